@@ -1,0 +1,59 @@
+/* Text forms of port, MAC, WWN, byte and FC-address lists.
+ *
+ * To text: buf (may be NULL) receives at most buflen bytes with the terminator; the result is the length
+ * of the complete text, as if buf were unlimited, so a result of buflen or more means the copy was cut.
+ * Port, MAC and WWN lists are cut between items, byte and FC-address texts between pieces. -1: the array
+ * is NULL while the count is not 0 (errno EINVAL), or memory ran out.
+ *
+ * From text: array (may be NULL) receives at most arraylen items; the result is the number of items in
+ * the text, which may exceed arraylen. A NULL text gives 0; -1 means the text is malformed, and items
+ * before the fault may already be stored.
+ *
+ * Byte text is two lower-case hexadecimal digits a byte, with ':' between the bytes when delimited;
+ * list items are joined by ','. Ports are decimal; ranges such as 3-5 are read too. FC addresses are six
+ * hexadecimal digits, "0x" optional.
+ */
+#ifndef ZEL_CONVERT_H
+#define ZEL_CONVERT_H
+
+#include <stddef.h>
+
+#include "zel/base.h"
+
+ZEL_EXTERN_C_BEGIN
+
+ZEL_API int zel_portArrayToStr(char* buf, unsigned int buflen, const uint16_t* array, uint16_t arraylen);
+ZEL_API int zel_strToPortArray(uint16_t* array, unsigned int arraylen, const char* str);
+
+ZEL_API int zel_MACArrayToStr(char* buf, unsigned int buflen, const ZEL_MAC_T* array, uint16_t arraylen,
+                              int delimited);
+/** Items of exactly 6 bytes; blanks and commas between items are skipped. */
+ZEL_API int zel_strToMACArray(ZEL_MAC_T* array, unsigned int arraylen, const char* str);
+
+ZEL_API int zel_WWNArrayToStr(char* buf, unsigned int buflen, const ZEL_WWN_T* array, uint16_t arraylen,
+                              int delimited);
+/** Items of exactly 8 bytes; blanks and commas between items are skipped. */
+ZEL_API int zel_strToWWNArray(ZEL_WWN_T* array, unsigned int arraylen, const char* str);
+
+ZEL_API int zel_byteArrayToStr(char* buf, unsigned int buflen, const unsigned char* array,
+                               unsigned int arraylen, int delimited);
+/** Reading stops at the end of the text or at a blank; the text is delimited when it holds a ':'. */
+ZEL_API int zel_strToByteArray(unsigned char* array, unsigned int arraylen, const char* hexstr);
+
+/** Each address as six digits, preceded by "0x" when prefix is nonzero. */
+ZEL_API int zel_fcaddrArrayToStr(char* buf, size_t buflen, const ZEL_FCADDR_T* array, size_t arraylen,
+                                 int prefix);
+ZEL_API int zel_strToFcaddrArray(ZEL_FCADDR_T* array, size_t arraylen, const char* str);
+
+/** Writes the bytes as hexadecimal digits without separators and a terminator: str holds
+ *  2 x bytelen + 1 characters. */
+ZEL_API void zel_ByteToStr(char* str, const unsigned char* bytes, int bytelen);
+
+/** Reads len hexadecimal digits, two to a byte, into (len + 1) / 2 bytes; each pair counts up to its
+ *  first character that is no hexadecimal digit. Reading stops at the text's terminator; the bytes left
+ *  are set to 0. */
+ZEL_API void zel_StrToByte(unsigned char* bytes, const char* str, int len);
+
+ZEL_EXTERN_C_END
+
+#endif

@@ -1,0 +1,111 @@
+/* States, types and modes that the public records share. */
+#ifndef ZEL_STATES_H
+#define ZEL_STATES_H
+
+#include "zel/base.h"
+
+ZEL_EXTERN_C_BEGIN
+
+typedef enum zel_portstate_e ZEL_ENUM_BASE {
+    ZEL_PS_UNKNOWN = 0,
+    ZEL_PS_ONLINE = 1,
+    ZEL_PS_OFFLINE = 2,
+    ZEL_PS_DIAGNOSTICS = 3,
+    ZEL_PS_DOWNED = 4,
+    ZEL_PS_ISOLATED = 5,
+    ZEL_PS_OTHER = 255
+} ZEL_PORTSTATE_T;
+
+typedef enum zel_porttype_e ZEL_ENUM_BASE {
+    ZEL_PORTTYPE_UNKNOWN = 0,
+    ZEL_PORTTYPE_GL = 2,
+    ZEL_PORTTYPE_G = 3,
+    ZEL_PORTTYPE_E = 4,
+    ZEL_PORTTYPE_F = 5,
+    ZEL_PORTTYPE_FL = 6,
+    ZEL_PORTTYPE_Donor = 7,
+    ZEL_PORTTYPE_N = 8,
+    ZEL_PORTTYPE_NL = 9,
+    ZEL_PORTTYPE_TH = 10,
+    ZEL_PORTTYPE_TF = 11,
+    ZEL_PORTTYPE_PT = 12,
+    ZEL_PORTTYPE_TR = 13,
+    ZEL_PORTTYPE_TAP = 14,
+    ZEL_PORTTYPE_OTHER = 255
+} ZEL_PORTTYPE_T;
+
+typedef enum zel_mediatype_e ZEL_ENUM_BASE {
+    ZEL_MEDIA_UNKNOWN = 0,
+    ZEL_MEDIA_LL = 1,
+    ZEL_MEDIA_LC = 2,
+    ZEL_MEDIA_SN = 3,
+    ZEL_MEDIA_EL = 4,
+    ZEL_MEDIA_SA = 5,
+    ZEL_MEDIA_LA = 6,
+    ZEL_MEDIA_OTHER = 255
+} ZEL_MEDIATYPE_T;
+
+typedef enum zel_switchstate_e ZEL_ENUM_BASE {
+    ZEL_SS_UNKNOWN = 0,
+    ZEL_SS_ONLINE = 1,
+    ZEL_SS_OFFLINE = 2,
+    ZEL_SS_DIAGNOSTICS = 3,
+    ZEL_SS_DOWNED = 4,
+    ZEL_SS_OTHER = 255
+} ZEL_SWITCHSTATE_T;
+
+typedef enum zel_hw_status_e ZEL_ENUM_BASE {
+    ZEL_HS_UNKNOWN = 0,
+    ZEL_HS_GOOD = 1,
+    ZEL_HS_BAD = 2,
+    ZEL_HS_NOTINSTALLED = 3,
+    ZEL_HS_COMPROMISED = 4,
+    ZEL_HS_OTHER = 255
+} ZEL_HW_STATUS_T;
+
+typedef enum zel_mfs_mode_e ZEL_ENUM_BASE {
+    ZEL_MFS_UNKNOWN = 0,
+    ZEL_MFS_NORMAL = 1,
+    ZEL_MFS_FULL_LOCK = 2,
+    ZEL_MFS_PARTIAL_LOCK = 3,
+    ZEL_MFS_OTHER = 255
+} ZEL_MFS_MODE_T;
+
+typedef enum zel_ip_addr_mode_e ZEL_ENUM_BASE {
+    ZEL_IAM_UNKNOWN = 0,
+    ZEL_IAM_STATIC = 1,
+    ZEL_IAM_BOOTP = 2,
+    ZEL_IAM_RARP = 3,
+    ZEL_IAM_DHCP = 4,
+    ZEL_IAM_OTHER = 255
+} ZEL_IP_ADDR_MODE_T;
+
+/** Why an E_Port is isolated. */
+typedef enum zel_isolation_reason_e ZEL_ENUM_BASE {
+    ZEL_IR_UNKNOWN = 0,
+    ZEL_IR_ELPINCOMPATABILITY = 1,
+    ZEL_IR_ESCINCOMPATABILITY = 2,
+    ZEL_IR_EFPDOMAINOVERLAP = 3,
+    ZEL_IR_EFPBADDOMAIN = 4,
+    ZEL_IR_ADMINOFFLINE = 5,
+    ZEL_IR_DOMAINLOCKED = 6,
+    ZEL_IR_RDIREJECT = 7,
+    ZEL_IR_RDIBADDOMAIN = 8,
+    ZEL_IR_ZONEMERGEFAILURE = 9,
+    ZEL_IR_DOMAINOVERLAP = 10,
+    ZEL_IR_REMOTEISOLATED = 11,
+    ZEL_IR_ISLSECURITY = 12,
+    ZEL_IR_NOPRINCIPALSWITCH = 13,
+    ZEL_IR_ELPTOVMISMATCH = 14,
+    ZEL_IR_INVALIDATTACH = 15,
+    ZEL_IR_MEDIAMISMATCH = 17,
+    ZEL_IR_BADCONFIGURATION = 18,
+    ZEL_IR_WRONGFABRICPORTTYPE = 19,
+    ZEL_IR_HYBRIDWWNENFORCED = 20,
+    ZEL_IR_NONE = 254,
+    ZEL_IR_OTHER = 255
+} ZEL_ISOLATION_REASON_T;
+
+ZEL_EXTERN_C_END
+
+#endif

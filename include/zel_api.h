@@ -1,0 +1,23 @@
+/* VUVIDE: configure and monitor Fibre Channel switches.
+ *
+ * This is the one header a client includes. Rules common to every call:
+ * - A call returns a ZEL_RESULT_T (zel/result.h) unless its comment says otherwise; ZEL_SUCCESS is 0.
+ * - Records passed in are filled in place. Lists and buffers the library hands out are freed with
+ *   zel_libFreeMemory().
+ * - Input texts are not kept after the call returns.
+ * - The library starts no work of its own before a connect call, reads no file or environment
+ *   variable, raises no signal and installs no handler; its threads block all signals.
+ * - Every call may be made from any thread. Calls on one switch handle are served one after another.
+ */
+#ifndef ZEL_API_H
+#define ZEL_API_H
+
+#include "zel/base.h"
+#include "zel/convert.h"
+#include "zel/events.h"
+#include "zel/library.h"
+#include "zel/result.h"
+#include "zel/states.h"
+#include "zel/trace.h"
+
+#endif

@@ -1,0 +1,236 @@
+// The trace facility: one level, destination, size limit and lock for the whole process.
+#include "foundation/zel_trace.h"
+
+#include <pthread.h>
+#include <sys/time.h>
+
+#include <atomic>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "foundation/zel_threads.h"
+#include "foundation/zel_version.h"
+
+namespace {
+
+constexpr long kDefaultMaxFileSize = 524288;
+constexpr std::size_t kPathStorage = 1022;  // gTraceFile; traceOldFile has 2 more for ".0"
+constexpr std::size_t kMaxPathLength = kPathStorage - 1;
+constexpr int kDumpRowBytes = 32;
+constexpr int kDumpHexColumn = 72;
+
+pthread_mutex_t traceLock = PTHREAD_MUTEX_INITIALIZER;
+std::atomic<int> gTraceLevel{ZEL_TRACE_NONE};
+long maxFileSize = kDefaultMaxFileSize;  // guarded by traceLock
+char gTraceFile[kPathStorage];           // empty: standard error
+char traceOldFile[kPathStorage + 2];
+
+struct Locked {
+    Locked() { pthread_mutex_lock(&traceLock); }
+    ~Locked() { pthread_mutex_unlock(&traceLock); }
+    Locked(const Locked&) = delete;
+    Locked& operator=(const Locked&) = delete;
+};
+
+const char* levelText(int level) {
+    static const char* const texts[] = {"[NONE]", "[ERROR]", "[WARNING]", "[INFO]", "[MSG]"};
+    return level >= ZEL_TRACE_NONE && level <= ZEL_TRACE_MSGS ? texts[level] : "";
+}
+
+// Copies the full trace file into its ".0" copy and empties it; returns the emptied file, or nullptr
+// when it cannot be reopened. The size limit wins over the copy: the file is emptied even when the copy
+// cannot be made.
+FILE* rotate(FILE* stream) {
+    if (FILE* old = std::fopen(traceOldFile, "wb")) {
+        std::fclose(stream);
+        stream = std::fopen(gTraceFile, "rb");
+        if (stream != nullptr) {
+            char chunk[1024];
+            std::size_t got = 0;
+            while ((got = std::fread(chunk, 1, sizeof chunk, stream)) > 0) {
+                if (std::fwrite(chunk, 1, got, old) < got) break;
+            }
+        }
+        std::fclose(old);
+    }
+    if (stream != nullptr) std::fclose(stream);
+    stream = std::fopen(gTraceFile, "wb");
+    if (stream != nullptr) {
+        char stamp[16];
+        std::fprintf(stream, "%s Trace File Rotated (zellib v%s)\n", zel_timestamp(stamp), zel::kVersion);
+    }
+    return stream;
+}
+
+// The stream for one line or dump, under the lock: standard error, or the trace file opened for
+// appending and rotated when it has reached its limit. nullptr: the line is lost.
+FILE* openStream() {
+    if (gTraceFile[0] == '\0') return stderr;
+    FILE* stream = std::fopen(gTraceFile, "ab");
+    if (stream == nullptr) return nullptr;
+    std::fseek(stream, 0, SEEK_END);
+    if (maxFileSize > 0 && std::ftell(stream) >= maxFileSize) return rotate(stream);
+    return stream;
+}
+
+void closeStream(FILE* stream) {
+    if (stream != stderr) std::fclose(stream);
+}
+
+// Runs `write(stream, timestamp)` for one line or dump under the lock.
+template <typename Write>
+void withStream(Write&& write) {
+    Locked guard;
+    FILE* stream = openStream();
+    if (stream == nullptr) return;
+    char stamp[16];
+    write(stream, zel_timestamp(stamp));
+    closeStream(stream);
+}
+
+constexpr std::size_t kLineText = 2048;
+
+}  // namespace
+
+extern "C" {
+
+ZEL_API void zel_traceSetLevel(ZEL_TRACELEVEL_T level) {
+    gTraceLevel.store(level);
+}
+
+ZEL_API ZEL_TRACELEVEL_T zel_traceGetLevel(void) {
+    return static_cast<ZEL_TRACELEVEL_T>(gTraceLevel.load());
+}
+
+ZEL_API void zel_traceSetMaxFileSize(long size) {
+    Locked guard;
+    maxFileSize = size;
+}
+
+ZEL_API int zel_traceSetFile(const char* filename) {
+    Locked guard;
+    gTraceFile[0] = '\0';
+    if (filename == nullptr || filename[0] == '\0') return 0;
+    if (std::strlen(filename) > kMaxPathLength) return -1;
+    FILE* stream = std::fopen(filename, "ab");
+    if (stream == nullptr) return -1;
+    char stamp[16];
+    if (std::fprintf(stream, "%s Trace File Opened (zellib v%s)\n", zel_timestamp(stamp), zel::kVersion) <
+        0) {
+        std::fclose(stream);
+        return -1;
+    }
+    std::snprintf(gTraceFile, sizeof gTraceFile, "%s", filename);
+    std::snprintf(traceOldFile, sizeof traceOldFile, "%s.0", filename);
+    std::fclose(stream);
+    return 0;
+}
+
+ZEL_API char* zel_timestamp(char* dest) {
+    timeval now{};
+    tm local{};
+    if (gettimeofday(&now, nullptr) != 0 || localtime_r(&now.tv_sec, &local) == nullptr) {
+        std::memcpy(dest, "--:--:--.---", 13);
+        return dest;
+    }
+    std::snprintf(dest, 13, "%02d:%02d:%02d.%03lu", local.tm_hour, local.tm_min, local.tm_sec,
+                  static_cast<unsigned long>(now.tv_usec / 1000));
+    return dest;
+}
+
+ZEL_API void zel__trace(ZEL_TRACELEVEL_T level, const char* functionName, const char* str) {
+    withStream([&](FILE* stream, const char* stamp) {
+        std::fprintf(stream, "%s %9s %s: %s\n", stamp, levelText(level), functionName, str);
+    });
+}
+
+ZEL_API void zel__trace_call(const char* functionName) {
+    withStream([&](FILE* stream, const char* stamp) {
+        std::fprintf(stream, "%s    [CALL] 0x%lx. %s.\n", stamp, zel_mtCurrentThreadID(), functionName);
+    });
+}
+
+ZEL_API void zel__trace_err(ZEL_RESULT_T rc, const char* functionName, const char* str) {
+    withStream([&](FILE* stream, const char* stamp) {
+        std::fprintf(stream, "%s   [ERROR] %s: 0x%X '%s' %s\n", stamp, functionName,
+                     static_cast<unsigned>(rc), zel_strerror(rc), str);
+    });
+}
+
+ZEL_API void zel__trace_rc(ZEL_TRACELEVEL_T level, const char* functionName, const char* str, int rc) {
+    char text[256];
+    const char* errorText = strerror_r(rc, text, sizeof text);  // GNU form: returns the text
+    withStream([&](FILE* stream, const char* stamp) {
+        std::fprintf(stream, "%s %9s %s: %s, rc: %i (%s)\n", stamp, levelText(level), functionName, str, rc,
+                     errorText);
+    });
+}
+
+ZEL_API void zel__trace_errorstring(ZEL_TRACELEVEL_T level, const char* functionName, const char* str,
+                                    const char* errorstring) {
+    withStream([&](FILE* stream, const char* stamp) {
+        std::fprintf(stream, "%s %9s %s: %s: %s\n", stamp, levelText(level), functionName, str, errorstring);
+    });
+}
+
+ZEL_API void zel__trace_msgdump(const unsigned char* msg, int msglen, int incoming) {
+    if (msg == nullptr) return;
+    withStream([&](FILE* stream, const char* stamp) {
+        for (int offset = 0; offset < msglen; offset += kDumpRowBytes) {
+            const int n = msglen - offset < kDumpRowBytes ? msglen - offset : kDumpRowBytes;
+            char hex[kDumpHexColumn + 1];
+            char text[kDumpRowBytes + 1];
+            int used = 0;
+            for (int i = 0; i < n; ++i) {
+                const unsigned char c = msg[offset + i];
+                used += std::snprintf(hex + used, sizeof hex - static_cast<std::size_t>(used), "%2.2x", c);
+                if (i % 4 == 3) hex[used++] = ' ';
+                text[i] = (c >= 0x20 && c <= 0x7E) ? static_cast<char>(c) : '.';
+            }
+            hex[used] = '\0';
+            text[n] = '\0';
+            std::fprintf(stream, "%s %s %4.4u %-72s%s\n", stamp, incoming ? "I<" : "O>",
+                         static_cast<unsigned>(offset), hex, text);
+        }
+    });
+}
+
+}  // extern "C"
+
+namespace zel::trace {
+
+void line(ZEL_TRACELEVEL_T level, const char* functionName, const char* format, ...) {
+    if (!at(level)) return;
+    char text[kLineText];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    zel__trace(level, functionName, text);
+}
+
+void error(ZEL_RESULT_T rc, const char* functionName, const char* format, ...) {
+    if (!at(ZEL_TRACE_ERRS)) return;
+    char text[kLineText];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    zel__trace_err(rc, functionName, text);
+}
+
+void withText(ZEL_TRACELEVEL_T level, const char* functionName, const char* str, const char* text) {
+    if (at(level)) zel__trace_errorstring(level, functionName, str, text);
+}
+
+void withErrno(ZEL_TRACELEVEL_T level, const char* functionName, const char* str, int rc) {
+    if (at(level)) zel__trace_rc(level, functionName, str, rc);
+}
+
+void call(const char* functionName) {
+    if (at(ZEL_TRACE_INFO)) zel__trace_call(functionName);
+}
+
+}  // namespace zel::trace

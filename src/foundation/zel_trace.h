@@ -1,0 +1,46 @@
+// The trace writers and the helpers that call sites use.
+//
+// The writers do not filter by level: a call site asks first, so that no text is formatted while the
+// trace is off. The helpers in zel::trace ask for it: a line of level n is written when the process level
+// is at least n (errors at 1, warnings at 2, calls and information at 3, message dumps at 4).
+#pragma once
+
+#include "zel/result.h"
+#include "zel/trace.h"
+
+ZEL_EXTERN_C_BEGIN
+
+ZEL_API void zel__trace(ZEL_TRACELEVEL_T level, const char* functionName, const char* str);
+ZEL_API void zel__trace_call(const char* functionName);
+ZEL_API void zel__trace_err(ZEL_RESULT_T rc, const char* functionName, const char* str);
+ZEL_API void zel__trace_rc(ZEL_TRACELEVEL_T level, const char* functionName, const char* str, int rc);
+ZEL_API void zel__trace_errorstring(ZEL_TRACELEVEL_T level, const char* functionName, const char* str,
+                                    const char* errorstring);
+ZEL_API void zel__trace_msgdump(const unsigned char* msg, int msglen, int incoming);
+
+ZEL_EXTERN_C_END
+
+namespace zel::trace {
+
+inline bool at(ZEL_TRACELEVEL_T level) {
+    return zel_traceGetLevel() >= level;
+}
+
+// A plain line.
+void line(ZEL_TRACELEVEL_T level, const char* functionName, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
+
+// An error line with a result code and its text, at level 1.
+void error(ZEL_RESULT_T rc, const char* functionName, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
+
+// A line followed by a text of its own (a socket's error text, an event tag).
+void withText(ZEL_TRACELEVEL_T level, const char* functionName, const char* str, const char* text);
+
+// A line followed by a C library error number and its text.
+void withErrno(ZEL_TRACELEVEL_T level, const char* functionName, const char* str, int rc);
+
+// The call line of a public operation, at level 3.
+void call(const char* functionName);
+
+}  // namespace zel::trace

@@ -1,0 +1,68 @@
+#include "support/zel_test.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "foundation/zel_clock.h"
+
+namespace zel::test {
+
+TempDir::TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "zel-test-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+    path_ = pattern;
+}
+
+TempDir::~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+void writeFile(const std::string& path, const std::string& content) {
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+TraceCapture::TraceCapture(ZEL_TRACELEVEL_T level) : path_(dir_.file("trace.log")) {
+    zel_traceSetFile(path_.c_str());
+    zel_traceSetLevel(level);
+}
+
+TraceCapture::~TraceCapture() {
+    zel_traceSetLevel(ZEL_TRACE_NONE);
+    zel_traceSetFile(nullptr);
+}
+
+std::string TraceCapture::text() const {
+    return readFile(path_);
+}
+
+std::vector<std::string> TraceCapture::lines() const {
+    std::vector<std::string> out;
+    std::istringstream in(text());
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
+bool TraceCapture::has(const std::string& part) const {
+    return text().find(part) != std::string::npos;
+}
+
+FastClock::FastClock(unsigned factor) {
+    zel::clock::setSpeed(factor);
+}
+FastClock::~FastClock() {
+    zel::clock::setSpeed(1);
+}
+
+}  // namespace zel::test

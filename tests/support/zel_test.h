@@ -1,0 +1,57 @@
+// Helpers shared by the test suites.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "zel/trace.h"
+
+namespace zel::test {
+
+// A directory of its own for one test, removed with everything in it at the end.
+class TempDir {
+  public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+  private:
+    std::string path_;
+};
+
+std::string readFile(const std::string& path);
+void writeFile(const std::string& path, const std::string& content);
+
+// Sends the trace to a file of its own at the given level for the life of the object, then back to
+// standard error at level 0.
+class TraceCapture {
+  public:
+    explicit TraceCapture(ZEL_TRACELEVEL_T level);
+    ~TraceCapture();
+    TraceCapture(const TraceCapture&) = delete;
+    TraceCapture& operator=(const TraceCapture&) = delete;
+
+    std::string text() const;
+    std::vector<std::string> lines() const;
+    // True when some line contains `part`.
+    bool has(const std::string& part) const;
+    const std::string& path() const { return path_; }
+
+  private:
+    TempDir dir_;
+    std::string path_;
+};
+
+// Makes the library's clock run `factor` times faster for the life of the object.
+class FastClock {
+  public:
+    explicit FastClock(unsigned factor);
+    ~FastClock();
+    FastClock(const FastClock&) = delete;
+    FastClock& operator=(const FastClock&) = delete;
+};
+
+}  // namespace zel::test
