@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -11,6 +12,25 @@
 #include "foundation/zel_clock.h"
 
 namespace zel::net {
+namespace {
+
+std::atomic<int> socketCount{0};
+std::atomic<bool> socketsInitialized{false};
+
+}  // namespace
+
+void startSockets() { socketsInitialized.store(true); }
+
+void finishSockets() {
+    socketsInitialized.store(false);
+    int count = socketCount.load();
+    while (count < 1 && !socketCount.compare_exchange_weak(count, 0)) {
+    }
+}
+
+void noteOpened() { socketCount.fetch_add(1); }
+void noteClosed() { socketCount.fetch_sub(1); }
+int openSockets() { return socketCount.load(); }
 
 int Socket::reset(int fd) {
     const int rc = fd_ >= 0 ? ::close(fd_) : 0;

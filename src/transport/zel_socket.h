@@ -94,6 +94,15 @@ inline ssize_t sendTo(int fd, const void* buf, size_t count, const Address& to) 
     return ::sendto(fd, buf, count, MSG_NOSIGNAL, to.raw(), to.length());
 }
 
+// The count of open sockets that the IP contexts and the FTP client made, and the start and finish hooks
+// of the socket layer. This platform's socket library needs no start-up: the hooks only keep the count,
+// which the finish hook clears once no socket is left.
+void startSockets();
+void finishSockets();
+void noteOpened();
+void noteClosed();
+int openSockets();
+
 // "%d - %.200s" with the calling thread's error number and its text.
 struct ErrorText {
     char text[256];
