@@ -37,9 +37,10 @@ timespec deadlineAfter(unsigned int timeout_ms) {
 extern "C" void* threadMain(void* arg) {
     auto* thread = static_cast<ZEL_THREAD_T*>(arg);
     int done = 0;
-    while (done == 0 && !thread->stopRequested.load()) {
+    // As with deferred cancellation, a request is acted on only after a call: the body runs at least once.
+    do {
         thread->pFunc(thread, thread->pData, &done);
-    }
+    } while (done == 0 && !thread->stopRequested.load());
     return nullptr;
 }
 
