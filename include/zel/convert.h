@@ -2,16 +2,17 @@
  *
  * To text: buf (may be NULL) receives at most buflen bytes with the terminator; the result is the length
  * of the complete text, as if buf were unlimited, so a result of buflen or more means the copy was cut.
- * Port, MAC and WWN lists are cut between items, byte and FC-address texts between pieces. -1: the array
- * is NULL while the count is not 0 (errno EINVAL), or memory ran out.
+ * Port, MAC and WWN lists are cut between items (a cut list never ends with ','), byte and FC-address
+ * texts between two-digit pieces and separators. -1, with buf untouched: the array is NULL while the
+ * count is not 0 (errno EINVAL), or the text would be longer than an int counts (errno EOVERFLOW).
  *
  * From text: array (may be NULL) receives at most arraylen items; the result is the number of items in
- * the text, which may exceed arraylen. A NULL text gives 0; -1 means the text is malformed, and items
- * before the fault may already be stored.
+ * the text, which may exceed arraylen. A NULL text gives 0; -1 means the text is malformed (or holds
+ * more items than an int counts), and items before the fault may already be stored.
  *
  * Byte text is two lower-case hexadecimal digits a byte, with ':' between the bytes when delimited;
- * list items are joined by ','. Ports are decimal; ranges such as 3-5 are read too. FC addresses are six
- * hexadecimal digits, "0x" optional.
+ * list items are joined by ','. Ports are decimal; ranges such as 3-5 are read too, and so are the forms
+ * of C ("0x10" is 16, "010" is 8). FC addresses are six hexadecimal digits, "0x" optional.
  */
 #ifndef ZEL_CONVERT_H
 #define ZEL_CONVERT_H
@@ -46,12 +47,12 @@ ZEL_API int zel_fcaddrArrayToStr(char* buf, size_t buflen, const ZEL_FCADDR_T* a
 ZEL_API int zel_strToFcaddrArray(ZEL_FCADDR_T* array, size_t arraylen, const char* str);
 
 /** Writes the bytes as hexadecimal digits without separators and a terminator: str holds
- *  2 x bytelen + 1 characters. */
+ *  2 x bytelen + 1 characters. NULL bytes write the empty text. */
 ZEL_API void zel_ByteToStr(char* str, const unsigned char* bytes, int bytelen);
 
-/** Reads len hexadecimal digits, two to a byte, into (len + 1) / 2 bytes; each pair counts up to its
- *  first character that is no hexadecimal digit. Reading stops at the text's terminator; the bytes left
- *  are set to 0. */
+/** Reads len hexadecimal digits, two to a byte, into (len + 1) / 2 bytes; an odd last digit makes a
+ *  byte of its own. Each pair counts up to its first character that is no hexadecimal digit (no sign,
+ *  blank or "0x"). Reading stops at the text's terminator; the bytes left are set to 0. */
 ZEL_API void zel_StrToByte(unsigned char* bytes, const char* str, int len);
 
 ZEL_EXTERN_C_END
