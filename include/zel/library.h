@@ -7,7 +7,8 @@
 
 ZEL_EXTERN_C_BEGIN
 
-/** Copies the library's version text ("4.4.0.4") into *pVersion. */
+/** Copies the library's version text ("4.4.0.4") and its terminator into *pVersion; the rest of the text
+ *  is left as it was. */
 ZEL_API ZEL_RESULT_T zel_libGetVersion(ZEL_STRING_T* pVersion);
 
 /** The library's internal build tag; static text. */
@@ -29,19 +30,20 @@ typedef struct zel_lib_initssl_s {
 typedef int ZEL_VALIDATE_CERT_CALLBACK_T(char* switchAddress, char* certificate);
 
 /** Prepares TLS for the process; call once before a TLS connect. The random-seed file must exist and be
- *  readable (ZEL_ERR_SSL_INVALID_RAND_FILE). */
+ *  readable (ZEL_ERR_SSL_INVALID_RAND_FILE). ZEL_ERR_INVALID_PARAMETER for NULL options. */
 ZEL_API ZEL_RESULT_T zel_libInitializeSSL(ZEL_LIB_INITSSL_T* options);
 
 /** Ends TLS for the process. */
 ZEL_API ZEL_RESULT_T zel_libFinalizeSSL(void);
 
 /** Derives a switch's node name and port number from one of its port names (formats 2 and 3); both
- *  outputs are zeroed first. ZEL_ERR_FAILED for another format. */
+ *  outputs are zeroed first. ZEL_ERR_FAILED for another format, ZEL_ERR_INVALID_PARAMETER for NULL. */
 ZEL_API ZEL_RESULT_T zel_libCalcNodeNameFromPortName(const unsigned char* portName, ZEL_WWN_T* pNodeName,
                                                      int* pPortNo);
 
 /** Derives a port name from a switch's node name (formats 1 and 5) and the low 8 bits of the port
- *  number; ZEL_ERR_INVALID_WWN with a zeroed port name for another format. */
+ *  number; ZEL_ERR_INVALID_WWN with a zeroed port name for another format, ZEL_ERR_INVALID_PARAMETER for
+ *  NULL. For ports 0 to 255 it undoes zel_libCalcNodeNameFromPortName(). */
 ZEL_API ZEL_RESULT_T zel_libCalcPortNameFromNodeName(const unsigned char* nodeName, int portNo,
                                                      ZEL_WWN_T* portName);
 
