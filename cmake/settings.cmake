@@ -1,8 +1,8 @@
 # Values that must match the switches the library manages. The defaults are this project's own and are
 # accepted by the simulated switch; set each one to what the real switches expect.
 set(ZEL_MD5_SALT "Vq3kT9zR" CACHE STRING "The 8-character MD5-crypt salt of the login and user administration")
-set(ZEL_INTERNAL_USER "fabsvc" CACHE STRING "User name of the library's internal in-band login")
-set(ZEL_INTERNAL_PASSWORD "Tz8-mQ4-wK2" CACHE STRING "Password of the library's internal in-band login")
+set(ZEL_INTERNAL_USER "falcon" CACHE STRING "User name of the library's internal in-band login")
+set(ZEL_INTERNAL_PASSWORD "falcon" CACHE STRING "Password of the library's internal in-band login")
 set(ZEL_FTP_USER "ferret" CACHE STRING "User name of the switch's FTP account")
 set(ZEL_FTP_PASSWORD "ferret" CACHE STRING "Password of the switch's FTP account")
 set(ZEL_COMPANY_ID_1 "0x00D0A7" CACHE STRING "First IEEE company ID of the switches' maker")

@@ -13,10 +13,14 @@
 #define ZEL_API_H
 
 #include "zel/base.h"
+#include "zel/connect.h"
 #include "zel/convert.h"
 #include "zel/events.h"
+#include "zel/fabric.h"
+#include "zel/features.h"
 #include "zel/library.h"
 #include "zel/result.h"
+#include "zel/sml.h"
 #include "zel/states.h"
 #include "zel/trace.h"
 

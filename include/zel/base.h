@@ -45,6 +45,9 @@ typedef unsigned char ZEL_DOMAINID_T;
 /** A text of up to 255 characters and its terminator. */
 typedef char ZEL_STRING_T[256];
 
+/** The client's handle of one switch, made by a connect call and released by zel_Disconnect(). */
+typedef struct zel_connection_s* ZEL_SWITCH_HANDLE_T;
+
 /** A 64-bit counter as two 32-bit words, high word first. */
 typedef struct zel_int64_s {
     uint32_t high;

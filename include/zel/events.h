@@ -3,6 +3,7 @@
 #define ZEL_EVENTS_H
 
 #include "zel/base.h"
+#include "zel/result.h"
 
 /* The event codes: value and enumerator. */
 /* clang-format off */
@@ -126,6 +127,49 @@ ZEL_EXTERN_C_BEGIN
 #define ZEL_EVENT_ENUMERATOR_(value, name) name = value,
 typedef enum zel_eventcode_e ZEL_ENUM_BASE { ZEL_EVENT_CODES(ZEL_EVENT_ENUMERATOR_) } ZEL_EVENTCODE_T;
 #undef ZEL_EVENT_ENUMERATOR_
+
+/** Where on the switch an event arose; 0 in events the library makes itself. */
+typedef struct zel_eventsource_s {
+    int Chassis;
+    int Blade;
+    int Port;
+} ZEL_EVENTSOURCE_T;
+
+/** One switch event. Text holds at most 1396 characters; it is empty in events the library makes
+ *  (ZEL_EVENT_CONNECTION_LOST, ZEL_EVENT_CONNECTION_RESTORED, ZEL_EVENT_CPU_SWITCHOVER and the attribute
+ *  changes). */
+typedef struct zel_event_s {
+    ZEL_EVENTCODE_T Code;
+    ZEL_EVENTSOURCE_T Source;
+    char Text[1397];
+} ZEL_EVENT_T;
+
+/** The client's event callback, called on a thread of the library that serves this handle alone. The
+ *  event is valid during the call only. The callback must not call zel_Disconnect() on its own handle. */
+typedef void ZEL_EVENT_CALLBACK_T(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_EVENT_T* event, void* pAuxData);
+
+/** One code of a registration list. result: 0 registered, 1 not available on this switch, otherwise the
+ *  switch's own SML error number for it. */
+typedef struct zel_event_regblock_s {
+    ZEL_EVENTCODE_T eventCode;
+    ZEL_RESULT_T result;
+} ZEL_EVENT_REGBLOCK_T;
+
+/** Registers for every event the switch offers. Registering again replaces the earlier registration and
+ *  callback. Before a switch, chassis or blade operational, state or alarm event the attribute-change
+ *  event of the same kind is delivered, when it is registered too. */
+ZEL_API ZEL_RESULT_T zel_enRegisterForEvents(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_EVENT_CALLBACK_T* handler,
+                                             void* pAuxData);
+
+/** Registers for the listed codes and fills each block's result. Codes the switch lacks do not fail the
+ *  call. */
+ZEL_API ZEL_RESULT_T zel_enRegisterForEventList(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_EVENT_CALLBACK_T* handler,
+                                                void* pAuxData, ZEL_EVENT_REGBLOCK_T* eventBlock,
+                                                int eventBlockCount);
+
+/** Ends the handle's event registrations; events stop at once, also those still queued. Refused with
+ *  ZEL_ERR_FAILED from inside the handle's own callback. */
+ZEL_API ZEL_RESULT_T zel_enDeregisterForEvents(ZEL_SWITCH_HANDLE_T hSwitch);
 
 /** The enumerator's own name of an event code ("ZEL_EVENT_FABRIC_CHANGE" for 1), or
  *  "Unrecognized event code". The text is static. */

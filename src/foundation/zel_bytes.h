@@ -2,6 +2,7 @@
 // host's byte order; no record is ever laid over received bytes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace zel::bytes {
@@ -25,6 +26,12 @@ inline void store32(unsigned char* p, uint32_t value) {
     p[1] = static_cast<unsigned char>(value >> 16);
     p[2] = static_cast<unsigned char>(value >> 8);
     p[3] = static_cast<unsigned char>(value);
+}
+
+// Clears memory that held a secret; the compiler may not leave the stores out.
+inline void wipe(void* p, std::size_t size) {
+    volatile auto* bytes = static_cast<volatile unsigned char*>(p);
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = 0;
 }
 
 }  // namespace zel::bytes

@@ -1,0 +1,45 @@
+#include "client/zel_entry.h"
+
+#include <cstring>
+
+#include "client/zel_admin.h"
+
+namespace zel {
+
+ZEL_RESULT_T Call::notNull(const void* pointer, const char* what) const {
+    if (pointer != nullptr) return ZEL_SUCCESS;
+    trace::line(ZEL_TRACE_WARNINGS, name_, "ZEL_ERR_INVALID_PARAMETER: %s was NULL", what);
+    return ZEL_ERR_INVALID_PARAMETER;
+}
+
+ZEL_RESULT_T Call::text(const char* value, const char* what, std::size_t maxLength) const {
+    ZEL_TRY(notNull(value, what));
+    if (std::strlen(value) <= maxLength) return ZEL_SUCCESS;
+    trace::line(ZEL_TRACE_WARNINGS, name_, "ZEL_ERR_STRING_TOO_LARGE: %s", what);
+    return ZEL_ERR_STRING_TOO_LARGE;
+}
+
+ZEL_RESULT_T Call::value(bool ok, const char* what) const {
+    if (ok) return ZEL_SUCCESS;
+    trace::line(ZEL_TRACE_WARNINGS, name_, "ZEL_ERR_INVALID_VALUE: %s", what);
+    return ZEL_ERR_INVALID_VALUE;
+}
+
+ZEL_RESULT_T Call::feature(ZEL_SWITCHFEATURE_T wanted) const {
+    const ZEL_RESULT_T rc = zel_connCheckFeature(connection_, wanted);
+    return rc == ZEL_SUCCESS ? ZEL_SUCCESS : ZEL_ERR_COMMAND_NOT_SUPPORTED;
+}
+
+ZEL_RESULT_T Call::revisionAbove(unsigned int threshold) const {
+    return zel_connGetRevision(connection_) > threshold ? ZEL_SUCCESS : ZEL_ERR_COMMAND_NOT_SUPPORTED;
+}
+
+ZEL_RESULT_T Call::notDeferred() const {
+    int inDeferred = 0;
+    ZEL_TRY(zel_mgmtIsDeferredModeActive(connection_, &inDeferred));
+    if (inDeferred == 0) return ZEL_SUCCESS;
+    trace::line(ZEL_TRACE_ERRS, name_, "Early exit: Function not available in deferred mode");
+    return ZEL_ERR_DEFERRED_MODE_ACTIVE;
+}
+
+}  // namespace zel

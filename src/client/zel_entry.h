@@ -1,0 +1,84 @@
+// What every public call stands on: its call trace, the handle check, argument and gate checks with
+// their trace texts, and the catch that keeps exceptions inside the library.
+//
+//     return zel::entry(__func__, hSwitch, [&](zel::Call& call) {
+//         ZEL_TRY(call.notNull(pName, "pName"));
+//         return zel_smlGetFabricName(hSwitch, *pName);
+//     });
+#pragma once
+
+#include <cstddef>
+#include <new>
+
+#include "foundation/zel_trace.h"
+#include "session/zel_connection.h"
+
+// Returns the result of `expr` from the enclosing function unless it is ZEL_SUCCESS.
+#define ZEL_TRY(expr)                                                                \
+    do {                                                                             \
+        if (const ZEL_RESULT_T zel_try_rc_ = (expr); zel_try_rc_ != ZEL_SUCCESS) {   \
+            return zel_try_rc_;                                                      \
+        }                                                                            \
+    } while (0)
+
+namespace zel {
+
+// The checks of one public call, each traced with the call's name.
+class Call {
+  public:
+    Call(const char* functionName, ZEL_CONNECTION_T* connection) : name_(functionName), connection_(connection) {}
+
+    const char* name() const { return name_; }
+    ZEL_CONNECTION_T* connection() const { return connection_; }
+
+    // ZEL_ERR_INVALID_PARAMETER for a missing pointer: "ZEL_ERR_INVALID_PARAMETER: <what> was NULL".
+    ZEL_RESULT_T notNull(const void* pointer, const char* what) const;
+    // A text of at most `maxLength` characters; ZEL_ERR_STRING_TOO_LARGE, traced
+    // "ZEL_ERR_STRING_TOO_LARGE: <what>", when longer.
+    ZEL_RESULT_T text(const char* value, const char* what, std::size_t maxLength) const;
+    // ZEL_ERR_INVALID_VALUE, traced "ZEL_ERR_INVALID_VALUE: <what>", when `ok` is false.
+    ZEL_RESULT_T value(bool ok, const char* what) const;
+    // ZEL_ERR_COMMAND_NOT_SUPPORTED unless the switch has the feature.
+    ZEL_RESULT_T feature(ZEL_SWITCHFEATURE_T feature) const;
+    // ZEL_ERR_COMMAND_NOT_SUPPORTED unless the switch's firmware revision is above `threshold`.
+    ZEL_RESULT_T revisionAbove(unsigned int threshold) const;
+    // ZEL_ERR_DEFERRED_MODE_ACTIVE while the handle is in deferred activation.
+    ZEL_RESULT_T notDeferred() const;
+
+  private:
+    const char* name_;
+    ZEL_CONNECTION_T* connection_;
+};
+
+// Runs `body` with no exception leaving it: memory exhaustion is ZEL_ERR_MEMORY_ALLOC_ERROR, anything
+// else ZEL_ERR_FAILED.
+template <typename Body>
+ZEL_RESULT_T guarded(Body&& body) noexcept {
+    try {
+        return body();
+    } catch (const std::bad_alloc&) {
+        return ZEL_ERR_MEMORY_ALLOC_ERROR;
+    } catch (...) {
+        return ZEL_ERR_FAILED;
+    }
+}
+
+// A public call on a switch handle: traces the call, checks the handle (ZEL_ERR_INVALID_HANDLE,
+// ZEL_ERR_CONNECTION_LOST), then runs `body(call)` guarded.
+template <typename Body>
+ZEL_RESULT_T entry(const char* functionName, ZEL_CONNECTION_T* connection, Body&& body) noexcept {
+    trace::call(functionName);
+    if (const ZEL_RESULT_T rc = zel_connCheckStatus(connection); rc != ZEL_SUCCESS) return rc;
+    Call call(functionName, connection);
+    return guarded([&] { return body(call); });
+}
+
+// A public call without a handle to check.
+template <typename Body>
+ZEL_RESULT_T entryWithoutHandle(const char* functionName, Body&& body) noexcept {
+    trace::call(functionName);
+    Call call(functionName, nullptr);
+    return guarded([&] { return body(call); });
+}
+
+}  // namespace zel

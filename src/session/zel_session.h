@@ -1,0 +1,85 @@
+// The session: the library's login to one switch, the switch's identity as learnt at login, the
+// connections that share the login, and the queue of requests in flight, of which only the head is on
+// the wire.
+#pragma once
+
+#include "session/zel_records.h"
+
+ZEL_EXTERN_C_BEGIN
+
+// Record and connections
+ZEL_API ZEL_RESULT_T zel_sessionCreate(ZEL_SESSION_T** ppSession);
+ZEL_API ZEL_RESULT_T zel_sessionDestroy(ZEL_SESSION_T* pSession);
+ZEL_API ZEL_RESULT_T zel_sessionOpenOB(ZEL_SESSION_T* pSession, const char* userName, const char* userPassword);
+ZEL_API ZEL_RESULT_T zel_sessionOpenIB(ZEL_SESSION_T* pSession, const unsigned char* switchAddr,
+                                       const unsigned char* switchName, const char* userName,
+                                       const char* userPassword);
+ZEL_API ZEL_RESULT_T zel_sessionClose(ZEL_SESSION_T* pSession);
+ZEL_API ZEL_RESULT_T zel_sessionAddConnection(ZEL_SESSION_T* pSession, ZEL_CONNECTION_T* pConnection);
+ZEL_API ZEL_RESULT_T zel_sessionDeleteConnection(ZEL_SESSION_T* pSession, ZEL_CONNECTION_T* pConnection);
+ZEL_API ZEL_RESULT_T zel_sessionGetConnectionCount(ZEL_SESSION_T* pSession, int* connectionCount);
+ZEL_API int zel_getSessionEventQueueSize(ZEL_SESSION_T* pSession);
+ZEL_API ZEL_RESULT_T zel_sessionLockAdmin(ZEL_SESSION_T* pSession, ZEL_CONNECTION_T* pConnection);
+ZEL_API ZEL_RESULT_T zel_sessionReleaseAdmin(ZEL_SESSION_T* pSession);
+ZEL_API ZEL_RESULT_T zel_sessionStartDataTransferMode(ZEL_SESSION_T* pSession);
+ZEL_API ZEL_RESULT_T zel_sessionStopDataTransferMode(ZEL_SESSION_T* pSession);
+
+// Accessors, each under the session's dataLock
+ZEL_API ZEL_RESULT_T zel_sessionGetSwitchWWN(ZEL_SESSION_T* pSession, ZEL_WWN_T* pWWN);
+ZEL_API ZEL_RESULT_T zel_sessionGetFCAddr(ZEL_SESSION_T* pSession, ZEL_FCADDR_T* fcAddr);
+ZEL_API ZEL_RESULT_T zel_sessionUpdateFCAddr(ZEL_SESSION_T* pSession, const unsigned char* fcAddr);
+ZEL_API ZEL_RESULT_T zel_sessionGetIPAddr(ZEL_SESSION_T* pSession, struct sockaddr_storage* ip_addr);
+ZEL_API ZEL_RESULT_T zel_sessionUpdateIPAddr(ZEL_SESSION_T* pSession, struct sockaddr_storage ip_addr);
+ZEL_API ZEL_RESULT_T zel_sessionGetIsProxy(ZEL_SESSION_T* pSession, int* isProxy);
+ZEL_API ZEL_RESULT_T zel_sessionGetStatus(ZEL_SESSION_T* pSession, int* status);
+ZEL_API ZEL_RESULT_T zel_sessionGetFWVersion(ZEL_SESSION_T* pSession, unsigned char* buf, size_t bufsz);
+ZEL_API unsigned int zel_sessionGetRevision(ZEL_SESSION_T* pSession);
+ZEL_API ZEL_RESULT_T zel_sessionGetFeatures(ZEL_SESSION_T* pSession, ZEL_RAWFEATURES_T* rawfeatures);
+ZEL_API ZEL_RESULT_T zel_sessionCheckFeature(ZEL_SESSION_T* pSession, ZEL_SWITCHFEATURE_T feature);
+ZEL_API ZEL_PLATFORM_T zel_sessionGetPlatform(ZEL_SESSION_T* pSession);
+ZEL_API ZEL_OPERATING_MODE_T zel_sessionGetOperatingMode(ZEL_SESSION_T* pSession);
+ZEL_API ZEL_RESULT_T zel_sessionSetOperatingMode(ZEL_SESSION_T* pSession, ZEL_OPERATING_MODE_T mode);
+ZEL_API int zel_sessionGetMaxPorts(ZEL_SESSION_T* pSession);
+ZEL_API ZEL_RESULT_T zel_sessionSetMaxPorts(ZEL_SESSION_T* pSession, int maxPorts);
+ZEL_API ZEL_DOMAINID_T zel_sessionGetDomainID(ZEL_SESSION_T* pSession);
+ZEL_API ZEL_RESULT_T zel_sessionSetDomainID(ZEL_SESSION_T* pSession, ZEL_DOMAINID_T domainID);
+
+// Requests, timers, keep-alive and re-open (run on the agent thread, but for the queuing)
+ZEL_API ZEL_RESULT_T zel_SendMsg(ZEL_SESSION_T* pSession, ZEL_CONNECTION_T* pConnection, void* sendbuf,
+                                 unsigned int sendcnt, unsigned int timeout_ms, int maxretries, int exchangeType);
+ZEL_API ZEL_RESULT_T zel_PrepareMessage(ZEL_SESSION_T* pSession, void* sendbuf, unsigned int sendSize);
+ZEL_API ZEL_RESULT_T zel_sessionSendRequest(ZEL_SESSION_T* pSession, ZEL_CONNECTION_T* pConnection, void* sendbuf,
+                                            unsigned int sendcnt, unsigned int timeout_ms, int maxretries);
+ZEL_API ZEL_RESULT_T zel_sessionHandleRequest(ZEL_SESSION_T* pSession);
+ZEL_API ZEL_RESULT_T zel_sessionHandleResponse(ZEL_SESSION_T* pSession, char* rspMsg, int rspMsgLen);
+ZEL_API ZEL_RESULT_T zel_sessionHandleTimer(ZEL_SESSION_T* pSession);
+ZEL_API ZEL_RESULT_T zel_sessionHandleReOpen(ZEL_SESSION_T* pSession);
+ZEL_API ZEL_RESULT_T zel_sessionUpdateStatus(ZEL_SESSION_T* pSession, int status);
+ZEL_API void zel_ClearExchangeList(ZEL_SESSION_T* pSession, int bSignal);
+ZEL_API void zel_HandleSessionEvent(ZEL_SESSION_T* pSession, ZEL_EVENTOBJ_T* pEventObj);
+ZEL_API ZEL_RESULT_T zel_SendNoOpToSwitch(ZEL_SESSION_T* pSession);
+ZEL_API ZEL_RESULT_T zel_SystemConfigReq(ZEL_SESSION_T* pSession);
+ZEL_API void zel_SystemConfigRsp(ZEL_SESSION_T* pSession, const char* responseMsg, int responseMsgLen);
+
+ZEL_EXTERN_C_END
+
+namespace zel::session {
+
+// zel_sessionSendRequest for a request whose text and answer are masked in message dumps.
+ZEL_RESULT_T sendRequest(ZEL_SESSION_T* session, ZEL_CONNECTION_T* connection, void* sendbuf, unsigned int sendcnt,
+                         unsigned int timeout_ms, int maxretries, bool secret);
+
+// zel_sessionHandleResponse for a message the agent received addressed to the gateway (FFFFFD) and
+// re-addressed to the proxy.
+ZEL_RESULT_T handleResponse(ZEL_SESSION_T* session, char* rspMsg, int rspMsgLen, bool receivedAsDefault);
+
+// Forgets `connection` in every queued request, so that nothing is posted to it any more.
+void detachRequests(ZEL_SESSION_T* session, ZEL_CONNECTION_T* connection);
+
+// The earliest moment at which the session's timer pass has work, for the agent thread's sleep.
+ZEL_REALTIME_T nextDeadline(ZEL_SESSION_T* session, const ZEL_REALTIME_T& now);
+
+// Ends the running handshake: nothing runs it any more, and a waiting opener gets `result`.
+void endHandshake(ZEL_SESSION_T* session, ZEL_RESULT_T result);
+
+}  // namespace zel::session

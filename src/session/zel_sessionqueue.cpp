@@ -1,0 +1,570 @@
+// A session's queue of requests and its timer: numbering and queuing, sending the head, matching answers
+// to it, resends, keep-alive, ping supervision, loss and re-open.
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <arpa/inet.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "foundation/zel_locks.h"
+#include "foundation/zel_trace.h"
+#include "session/zel_comagent.h"
+#include "session/zel_connection.h"
+#include "session/zel_events.h"
+#include "session/zel_handshake.h"
+#include "session/zel_session.h"
+#include "sml/zel_smlcnv.h"
+#include "sml/zel_smlmsg.h"
+#include "transport/zel_utmsg.h"
+#include "transport/zel_utmsg_wire.h"
+
+namespace {
+
+using zel::after;
+using zel::expired;
+using zel::Held;
+using zel::trace::error;
+using zel::trace::line;
+
+constexpr int kPingPeriodMs = 5200;
+constexpr int kKeepAlivePeriodMs = 10000;
+constexpr int kReOpenPeriodMs = 10000;
+constexpr int kLoginRetryDelayMs = 500;
+constexpr unsigned int kPingExpiriesToDrop = 2;
+constexpr unsigned int kPingExpiriesToClose = 3;  // closed when the count goes beyond it
+constexpr unsigned int kMaxBusyPings = 100;
+constexpr const unsigned char kDefaultAddress[3] = {0xFF, 0xFF, 0xFD};
+
+ZEL_EXCHANGE_T* head(ZEL_SESSION_T* session) {
+    ZEL_PTRLIST_T* list = session->exchangeList;
+    return list->count > 0 ? static_cast<ZEL_EXCHANGE_T*>(list->items[0]) : nullptr;
+}
+
+void freeExchange(ZEL_EXCHANGE_T* exchange) {
+    std::free(exchange->message);
+    std::free(exchange);
+}
+
+void removeHead(ZEL_SESSION_T* session) {
+    ZEL_EXCHANGE_T* first = head(session);
+    if (first == nullptr) return;
+    zel_PtrListRemoveItem(session->exchangeList, first);
+    freeExchange(first);
+}
+
+void armPing(ZEL_SESSION_T* session, const ZEL_REALTIME_T& now) {
+    session->pingTimeout = after(now, kPingPeriodMs);
+    session->pingTOCounter = 0;
+}
+
+// Gives up the head request: a handshake step ends the handshake, and whoever waits gets `result`.
+void dropHead(ZEL_SESSION_T* session, ZEL_RESULT_T result, const char* failedPostText) {
+    ZEL_EXCHANGE_T* first = head(session);
+    if (first->exchangeType != ZEL_XT_NOANSWER) {
+        session->asyncProcess = ZEL_SAP_NONE;
+        if (first->connection != nullptr) {
+            line(ZEL_TRACE_INFO, "zel_sessionHandleTimer", "Sending error response to connection object");
+            if (zel_connHandleResponse(first->connection, nullptr, 0, result) != ZEL_SUCCESS) {
+                line(ZEL_TRACE_WARNINGS, "zel_sessionHandleTimer", "%s", failedPostText);
+            }
+        }
+    }
+    removeHead(session);
+}
+
+void resendHead(ZEL_EXCHANGE_T* first) {
+    --first->resendCount;
+    first->sendNow = 1;
+}
+
+// Without ping supervision: the head's own time-out decides.
+void headTimeout(ZEL_SESSION_T* session, const ZEL_REALTIME_T& now) {
+    ZEL_EXCHANGE_T* first = head(session);
+    if (first == nullptr || first->sendNow != 0 || !expired(now, first->expires, first->timeout_ms)) return;
+    if (first->resendCount > 0) {
+        resendHead(first);
+        line(ZEL_TRACE_INFO, "zel_sessionHandleTimer", "Marking record for resend");
+        return;
+    }
+    error(ZEL_ERR_NO_RESPONSE, "zel_sessionHandleTimer", "ResendCount = 0, No Response from switch");
+    line(ZEL_TRACE_INFO, "zel_sessionHandleTimer", "Resetting reOpenTimeout");
+    session->reOpenTimeout = after(now, kReOpenPeriodMs);
+    dropHead(session, ZEL_ERR_NO_RESPONSE, "zel_connHandleResponse Failed");
+}
+
+// With ping supervision: the pings decide, and their absence drops the head and then the session.
+void pingTimeout(ZEL_SESSION_T* session, const ZEL_REALTIME_T& now) {
+    if (!expired(now, session->pingTimeout, kPingPeriodMs)) return;
+    ZEL_EXCHANGE_T* first = head(session);
+    if (first != nullptr && first->sendNow == 0 && ++first->noRespCounter >= kPingExpiriesToDrop) {
+        line(ZEL_TRACE_INFO, "zel_sessionHandleTimer", "noRespCounter >= 2, No Response from switch");
+        dropHead(session, ZEL_ERR_CONNECTION_LOST, "zel_connHandleResponse Failed");
+    }
+    if (++session->pingTOCounter > kPingExpiriesToClose) {
+        session->pingTOCounter = 0;
+        if (session->status.load() != 0) {
+            line(ZEL_TRACE_WARNINGS, "zel_sessionHandleTimer", "Session closed due to PING timeout");
+            zel_sessionUpdateStatus(session, 0);
+        }
+    }
+    session->pingTimeout = after(now, kPingPeriodMs);
+}
+
+bool proxyOpen(ZEL_SESSION_T* session) {
+    return session->isProxy != 0 || zel_agentProxyEnabled(session->agent) != 0;
+}
+
+// Whether the timer pass re-opens a closed session now. Only a session that has been open once is
+// re-opened; a first open tries its login again only while its opener waits.
+bool reOpenDue(ZEL_SESSION_T* session, const ZEL_REALTIME_T& now) {
+    if (session->status.load() != 0 || session->exchangeList->count != 0) return false;
+    if (!expired(now, session->reOpenTimeout, kReOpenPeriodMs) || !proxyOpen(session)) return false;
+    if (session->asyncProcess == ZEL_SAP_OPEN) return true;
+    return session->asyncProcess == ZEL_SAP_NONE && session->everOpened != 0;
+}
+
+using AnswerHandler = void (*)(ZEL_SESSION_T*, const char*, int);
+
+// The handshake steps' answers, by exchange type.
+AnswerHandler handlerOf(unsigned int exchangeType) {
+    switch (exchangeType) {
+        case ZEL_XT_LOGIN: return zel_LoginRsp;
+        case ZEL_XT_IDENTIFY: return zel_IdentifySwitchRsp;
+        case ZEL_XT_FEATURES: return zel_FeaturesRsp;
+        case ZEL_XT_SETTINGS: return zel_SessionSettingsRsp;
+        case ZEL_XT_RESTORE: return zel_RestoreRegistrationRsp;
+        case ZEL_XT_IPADDRESS: return zel_SystemConfigRsp;
+        case ZEL_XT_FEATURES2: return zel_FeaturesRsp2;
+        default: return nullptr;
+    }
+}
+
+// Queues one SML message of a single text made by the session itself.
+ZEL_RESULT_T queueText(ZEL_SESSION_T* session, const char* text, ZEL_MSGGROUP_TYPE_T type, unsigned int timeout,
+                       int retries, int exchangeType, ZEL_CONNECTION_T* connection) {
+    ZEL_FCADDR_T address;
+    zel_sessionGetFCAddr(session, &address);
+    ZEL_SML_REQ_T* message = nullptr;
+    int size = 0;
+    if (const ZEL_RESULT_T rc = zel_smlCreateMessage(&message, &size, text, type, address); rc != ZEL_SUCCESS) {
+        return rc;
+    }
+    const ZEL_RESULT_T rc = zel_SendMsg(session, connection, message, static_cast<unsigned int>(size), timeout,
+                                        retries, exchangeType);
+    std::free(message);
+    return rc;
+}
+
+ZEL_RESULT_T queue(ZEL_SESSION_T* session, ZEL_CONNECTION_T* connection, void* sendbuf, unsigned int sendcnt,
+                   unsigned int timeout_ms, int maxretries, int exchangeType, bool secret, bool onlyWhenOpen) {
+    static constexpr const char* kName = "zel_SendMsg";
+    if (const ZEL_RESULT_T rc = zel_PrepareMessage(session, sendbuf, sendcnt); rc != ZEL_SUCCESS) {
+        error(rc, kName, "zel_PrepareMessage failed");
+        return rc;
+    }
+    uint32_t sequence = 0;
+    if (const ZEL_RESULT_T rc = zel_umGetSequenceNo(sendbuf, static_cast<int>(sendcnt), &sequence);
+        rc != ZEL_SUCCESS) {
+        error(rc, kName, "zel_umGetSequenceNo failed");
+        return rc;
+    }
+    void* copy = std::malloc(sendcnt);
+    auto* exchange = static_cast<ZEL_EXCHANGE_T*>(std::calloc(1, sizeof(ZEL_EXCHANGE_T)));
+    if (copy == nullptr || exchange == nullptr) {
+        std::free(copy);
+        std::free(exchange);
+        error(ZEL_ERR_MEMORY_ALLOC_ERROR, kName, "calloc failed");
+        return ZEL_ERR_MEMORY_ALLOC_ERROR;
+    }
+    std::memcpy(copy, sendbuf, sendcnt);
+    exchange->exchangeType = static_cast<unsigned int>(exchangeType);
+    exchange->connection = connection;
+    exchange->sequenceNo = sequence;
+    exchange->resendCount = exchange->maxRetries = static_cast<unsigned int>(maxretries);
+    exchange->sendNow = 1;
+    exchange->timeout_ms = timeout_ms;
+    exchange->expires = after(zel::now(), static_cast<int>(timeout_ms));
+    exchange->message = copy;
+    exchange->messageSize = sendcnt;
+    exchange->secret = secret ? 1 : 0;
+    {
+        Held data(session->dataLock);
+        if (!data.ok()) {
+            freeExchange(exchange);
+            error(ZEL_ERR_SYNCH_FAILURE, kName, "Init DataLock Failed");
+            return ZEL_ERR_SYNCH_FAILURE;
+        }
+        // The open check and the append are one step: a request never lands on a session just lost.
+        if (onlyWhenOpen && session->status.load() == 0) {
+            freeExchange(exchange);
+            error(ZEL_ERR_CONNECTION_LOST, "zel_sessionSendRequest", "unable to send, session disabled");
+            return ZEL_ERR_CONNECTION_LOST;
+        }
+        if (zel_PtrListAddItem(session->exchangeList, exchange) == 0) {
+            freeExchange(exchange);
+            error(ZEL_ERR_FAILED, kName, "zel_PtrListAddItem failed");
+            return ZEL_ERR_FAILED;
+        }
+    }
+    if (secret) zel::agent::markSecret(session->agent, sequence);
+    zel::agent::wake(session->agent);
+    return ZEL_SUCCESS;
+}
+
+}  // namespace
+
+extern "C" {
+
+ZEL_API ZEL_RESULT_T zel_SendMsg(ZEL_SESSION_T* pSession, ZEL_CONNECTION_T* pConnection, void* sendbuf,
+                                 unsigned int sendcnt, unsigned int timeout_ms, int maxretries, int exchangeType) {
+    return queue(pSession, pConnection, sendbuf, sendcnt, timeout_ms, maxretries, exchangeType, false, false);
+}
+
+ZEL_API ZEL_RESULT_T zel_PrepareMessage(ZEL_SESSION_T* pSession, void* sendbuf, unsigned int sendSize) {
+    const unsigned int sequence = zel::agent::nextSequence(pSession->agent);
+    const int size = static_cast<int>(sendSize);
+    if (const ZEL_RESULT_T rc = zel_umSetSequenceNo(sendbuf, size, sequence); rc != ZEL_SUCCESS) {
+        // A message too short for its header has no checksum in front of it either.
+        error(rc, __func__, "zel_umSetSequenceNo failed");
+        return rc;
+    }
+    zel_umSetChksum(sendbuf, size);
+    return ZEL_SUCCESS;
+}
+
+ZEL_API ZEL_RESULT_T zel_sessionSendRequest(ZEL_SESSION_T* pSession, ZEL_CONNECTION_T* pConnection, void* sendbuf,
+                                            unsigned int sendcnt, unsigned int timeout_ms, int maxretries) {
+    return zel::session::sendRequest(pSession, pConnection, sendbuf, sendcnt, timeout_ms, maxretries, false);
+}
+
+ZEL_API ZEL_RESULT_T zel_sessionHandleRequest(ZEL_SESSION_T* pSession) {
+    Held agent(pSession->agent->dataLock);
+    Held data(pSession->dataLock);
+    if (!agent.ok() || !data.ok()) return ZEL_ERR_SYNCH_FAILURE;
+    ZEL_EXCHANGE_T* first = head(pSession);
+    if (first == nullptr || first->sendNow == 0) return ZEL_SUCCESS;
+    if (zel_agentSendMsg(pSession->agent, first->message, static_cast<int>(first->messageSize)) != ZEL_SUCCESS) {
+        error(ZEL_ERR_FAILED, __func__, "send failed");
+    }
+    first->expires = after(zel::now(), static_cast<int>(first->timeout_ms));
+    first->sendNow = 0;
+    first->idleCounter = first->busyCounter = first->noRespCounter = 0;
+    return ZEL_SUCCESS;
+}
+
+ZEL_API ZEL_RESULT_T zel_sessionHandleResponse(ZEL_SESSION_T* pSession, char* rspMsg, int rspMsgLen) {
+    return zel::session::handleResponse(pSession, rspMsg, rspMsgLen, false);
+}
+
+ZEL_API ZEL_RESULT_T zel_sessionHandleTimer(ZEL_SESSION_T* pSession) {
+    const ZEL_REALTIME_T now = zel::now();
+    bool reOpen = false;
+    {
+        Held data(pSession->dataLock);
+        if (!data.ok()) return ZEL_ERR_SYNCH_FAILURE;
+        if (pSession->pingEnabled == ZEL_FALSE) {
+            headTimeout(pSession, now);
+        } else {
+            pingTimeout(pSession, now);
+        }
+        if (pSession->status.load() != 0 && expired(now, pSession->keepAliveTimeout, kKeepAlivePeriodMs)) {
+            zel_SendNoOpToSwitch(pSession);
+            pSession->keepAliveTimeout = after(now, kKeepAlivePeriodMs);
+        }
+        reOpen = reOpenDue(pSession, now);
+        if (reOpen && pSession->asyncProcess == ZEL_SAP_NONE) {
+            line(ZEL_TRACE_INFO, __func__, "Reopening inband session");
+        }
+    }
+    if (reOpen) zel_sessionHandleReOpen(pSession);
+    return ZEL_SUCCESS;
+}
+
+ZEL_API ZEL_RESULT_T zel_sessionHandleReOpen(ZEL_SESSION_T* pSession) {
+    {
+        Held data(pSession->dataLock);
+        if (!data.ok()) return ZEL_ERR_SYNCH_FAILURE;
+        line(ZEL_TRACE_INFO, __func__, "Opening handle for session 0x%X", pSession->fcAddress[0]);
+        const bool firstOpen = pSession->asyncProcess == ZEL_SAP_OPEN;
+        if (!firstOpen) {
+            pSession->asyncLoginRetries = 0;
+            pSession->asyncProcess = ZEL_SAP_REOPEN;
+        }
+        pSession->reOpenTimeout = after(zel::now(), firstOpen ? kLoginRetryDelayMs : kReOpenPeriodMs);
+    }
+    const ZEL_RESULT_T rc = zel_LoginReq(pSession);
+    if (rc != ZEL_SUCCESS) {
+        error(rc, __func__, "zel_LoginReq failed");
+        Held data(pSession->dataLock);
+        pSession->asyncLoginRetries = 0;
+        zel::session::endHandshake(pSession, rc);
+    }
+    return rc;
+}
+
+ZEL_API ZEL_RESULT_T zel_sessionUpdateStatus(ZEL_SESSION_T* pSession, int status) {
+    const ZEL_EVENTCODE_T code = status != 0 ? ZEL_EVENT_CONNECTION_RESTORED : ZEL_EVENT_CONNECTION_LOST;
+    line(ZEL_TRACE_INFO, __func__, status != 0 ? "new status is 1 (ZEL_EVENT_CONNECTION_RESTORED)"
+                                               : "new status is 0 (ZEL_EVENT_CONNECTION_LOST)");
+    ZEL_EVENTOBJ_T event = zel::events::libraryEvent(code);
+    Held data(pSession->dataLock);
+    if (!data.ok()) return ZEL_ERR_SYNCH_FAILURE;
+    const int previous = pSession->status.load();
+    if ((previous != 0) != (status != 0)) {
+        if (pSession->asyncProcess != ZEL_SAP_OPEN) {
+            for (int i = 0; i < pSession->connectionList->count; ++i) {
+                zel_connHandleEvent(static_cast<ZEL_CONNECTION_T*>(pSession->connectionList->items[i]), &event);
+            }
+        }
+        if (status == 0) {
+            zel_ClearExchangeList(pSession, 1);
+            // A re-open whose requests were just cleared would wait for them for ever.
+            if (pSession->asyncProcess == ZEL_SAP_REOPEN) pSession->asyncProcess = ZEL_SAP_NONE;
+            pSession->reOpenTimeout = zel::now();
+        }
+    } else if (status == 0) {
+        zel_ClearExchangeList(pSession, 0);
+        if (pSession->asyncProcess == ZEL_SAP_REOPEN) pSession->asyncProcess = ZEL_SAP_NONE;
+    }
+    if (status != 0) pSession->everOpened = 1;
+    pSession->status.store(status != 0 ? 1 : 0);
+    return ZEL_SUCCESS;
+}
+
+ZEL_API void zel_ClearExchangeList(ZEL_SESSION_T* pSession, int bSignal) {
+    Held data(pSession->dataLock);
+    ZEL_PTRLIST_T* list = pSession->exchangeList;
+    for (int i = 0; i < list->count; ++i) {
+        auto* exchange = static_cast<ZEL_EXCHANGE_T*>(list->items[i]);
+        if (bSignal != 0 && exchange->connection != nullptr) {
+            zel_connHandleResponse(exchange->connection, nullptr, 0, ZEL_ERR_CONNECTION_LOST);
+        }
+        freeExchange(exchange);
+    }
+    list->count = 0;
+}
+
+ZEL_API void zel_HandleSessionEvent(ZEL_SESSION_T* pSession, ZEL_EVENTOBJ_T* pEventObj) {
+    static constexpr const char* kName = "zel_HandleSessionEvent";
+    const ZEL_EVENT_T& event = pEventObj->Event;
+    if (event.Code == ZEL_EVENT_DOMAINID_CHANGE && event.Source.Chassis <= 1) {
+        line(ZEL_TRACE_INFO, kName, "Received DomainID change event");
+        zel_sessionSetDomainID(pSession, static_cast<ZEL_DOMAINID_T>(std::atoi(event.Text) & 0xFF));
+        return;
+    }
+    if (event.Code == ZEL_EVENT_NETWORK_CFG_CHANGE) {
+        line(ZEL_TRACE_INFO, kName, "Received network config event.  Checking IPADDR");
+        zel_SystemConfigReq(pSession);
+        return;
+    }
+    Held data(pSession->dataLock);
+    armPing(pSession, zel::now());
+    if (!zel::events::isPing(pSession, pEventObj->Tag)) return;
+    line(ZEL_TRACE_INFO, kName, "PING");
+    ZEL_EXCHANGE_T* first = head(pSession);
+    if (first == nullptr || first->sendNow != 0) return;
+    const std::string_view holds(event.Text);
+    if (holds == "None") {
+        ++first->idleCounter;
+        first->noRespCounter = 0;
+        // The first ping after a send may predate the request's arrival; the second tells.
+        if (first->idleCounter + first->busyCounter > 1) {
+            line(ZEL_TRACE_INFO, kName, "idleCounter > 1, Response was dropped");
+            if (first->resendCount > 0) {
+                resendHead(first);
+            } else {
+                dropHead(pSession, ZEL_ERR_NO_RESPONSE, "zel_connHandleResponse failed");
+            }
+        }
+    } else if (holds == "Waiting" || holds == "Busy") {
+        ++first->busyCounter;
+        first->noRespCounter = 0;
+        if (first->busyCounter > kMaxBusyPings) {
+            error(ZEL_ERR_NO_RESPONSE, kName, "busyCounter > 100, Timeout anyway");
+            dropHead(pSession, ZEL_ERR_NO_RESPONSE, "zel_connHandleResponse failed");
+        }
+    }
+}
+
+ZEL_API ZEL_RESULT_T zel_SendNoOpToSwitch(ZEL_SESSION_T* pSession) {
+    const ZEL_RESULT_T rc = queueText(pSession, "Oper.Switch.Nop", ZEL_MGT_SMLGET, 0, 0, ZEL_XT_NOANSWER, nullptr);
+    if (rc != ZEL_SUCCESS) error(rc, __func__, "Failed sending keepalive to switch.");
+    return rc;
+}
+
+ZEL_API ZEL_RESULT_T zel_SystemConfigReq(ZEL_SESSION_T* pSession) {
+    if (pSession == nullptr) return ZEL_ERR_INVALID_PARAMETER;
+    const ZEL_RESULT_T rc = queueText(pSession, "Config.System.IPAddress;", ZEL_MGT_SMLGET, 5000, 0,
+                                      ZEL_XT_IPADDRESS, pSession->asyncConnection);
+    if (rc != ZEL_SUCCESS) error(rc, __func__, "zel_SendMsg failed");
+    return rc;
+}
+
+ZEL_API void zel_SystemConfigRsp(ZEL_SESSION_T* pSession, const char* responseMsg, int responseMsgLen) {
+    line(ZEL_TRACE_INFO, __func__, "entry");
+    if (responseMsgLen < static_cast<int>(zel::wire::kHeaderSize) ||
+        zel_umCheckHeader1(responseMsg, ZEL_FALSE) != ZEL_SUCCESS) {
+        return;
+    }
+    zel::handshake::Items items(responseMsg, responseMsgLen);
+    const std::optional<std::string> value = items.next();
+    if (!value) return;
+    char printable[1397];
+    if (zel_smlCnvToIPString(printable, sizeof printable, value->c_str()) == nullptr) return;
+    sockaddr_storage address{};
+    auto* v4 = reinterpret_cast<sockaddr_in*>(&address);
+    auto* v6 = reinterpret_cast<sockaddr_in6*>(&address);
+    if (inet_pton(AF_INET, printable, &v4->sin_addr) == 1) {
+        address.ss_family = AF_INET;
+    } else if (inet_pton(AF_INET6, printable, &v6->sin6_addr) == 1) {
+        address.ss_family = AF_INET6;
+    } else {
+        return;
+    }
+    zel_sessionUpdateIPAddr(pSession, address);
+}
+
+}  // extern "C"
+
+namespace zel::session {
+
+ZEL_RESULT_T sendRequest(ZEL_SESSION_T* session, ZEL_CONNECTION_T* connection, void* sendbuf, unsigned int sendcnt,
+                         unsigned int timeout_ms, int maxretries, bool secret) {
+    const ZEL_RESULT_T rc =
+        queue(session, connection, sendbuf, sendcnt, timeout_ms, maxretries, ZEL_XT_REQUEST, secret, true);
+    if (rc != ZEL_SUCCESS && rc != ZEL_ERR_CONNECTION_LOST) error(rc, "zel_sessionSendRequest", "zel_SendMsg failed");
+    return rc;
+}
+
+void detachRequests(ZEL_SESSION_T* session, ZEL_CONNECTION_T* connection) {
+    Held data(session->dataLock);
+    ZEL_PTRLIST_T* list = session->exchangeList;
+    for (int i = 0; i < list->count; ++i) {
+        auto* exchange = static_cast<ZEL_EXCHANGE_T*>(list->items[i]);
+        if (exchange->connection == connection) exchange->connection = nullptr;
+    }
+    if (session->asyncConnection == connection) session->asyncConnection = nullptr;
+}
+
+ZEL_RESULT_T handleResponse(ZEL_SESSION_T* session, char* rspMsg, int rspMsgLen, bool receivedAsDefault) {
+    static constexpr const char* kName = "zel_sessionHandleResponse";
+    ZEL_FCADDR_T address;
+    uint32_t sequence = 0;
+    uint16_t command = 0;
+    ZEL_FCADDR_T own;
+    if (zel_umGetFCAddr(rspMsg, rspMsgLen, &address) != ZEL_SUCCESS) {
+        error(ZEL_ERR_INVALID_RESPONSE, kName, "zel_umGetFCAddr failed");
+        return ZEL_ERR_INVALID_RESPONSE;
+    }
+    if (zel_umGetSequenceNo(rspMsg, rspMsgLen, &sequence) != ZEL_SUCCESS) {
+        error(ZEL_ERR_INVALID_RESPONSE, kName, "zel_umGetSequenceNo failed");
+        return ZEL_ERR_INVALID_RESPONSE;
+    }
+    if (zel_umGetCommand(rspMsg, rspMsgLen, &command) != ZEL_SUCCESS) {
+        error(ZEL_ERR_INVALID_RESPONSE, kName, "zel_umGetCommand failed");
+        return ZEL_ERR_INVALID_RESPONSE;
+    }
+    if (zel_sessionGetFCAddr(session, &own) != ZEL_SUCCESS) {
+        error(ZEL_ERR_SYNCH_FAILURE, kName, "zel_sessionGetFCAddr failed");
+        return ZEL_ERR_SYNCH_FAILURE;
+    }
+    // An in-band session keeps its address for a message that came addressed to the gateway.
+    const bool adopt = !(receivedAsDefault && session->isProxy == 0);
+    if (adopt && std::memcmp(address, own, sizeof own) != 0) {
+        line(ZEL_TRACE_INFO, kName, "Received msg fcaddr different than session, changing session DomainID");
+        ZEL_DOMAINID_T domain = address[0];
+        // The address carries the domain plus 0x60 in this mode; the session adds it again.
+        if (zel_sessionGetOperatingMode(session) == ZEL_OM_HARVON && domain >= 0x60) domain -= 0x60;
+        zel_sessionSetDomainID(session, domain);
+    }
+    if (command == zel::wire::kCmdSmlNotify) {
+        ZEL_EVENTOBJ_T event;
+        if (const ZEL_RESULT_T rc = zel_enParseEvent(rspMsg, rspMsgLen, &event); rc != ZEL_SUCCESS) {
+            error(rc, kName, "zel_enParseEvent failed");
+            return rc;
+        }
+        return zel_sessionHandleInboundEvent(session, &event);
+    }
+
+    Held data(session->dataLock);
+    if (!data.ok()) return ZEL_ERR_SYNCH_FAILURE;
+    ZEL_EXCHANGE_T* first = head(session);
+    if (first == nullptr) {
+        line(ZEL_TRACE_INFO, kName, "No exchange records in queue");
+        return ZEL_SUCCESS;
+    }
+    if (first->sequenceNo != sequence) {
+        line(ZEL_TRACE_INFO, kName, "Exchange record doesn't match response");
+        return ZEL_SUCCESS;
+    }
+    if (zel_umIsRoutingError(rspMsg) != 0 && session->isProxy != 0 && sequence != zel::wire::kProbeSequence) {
+        line(ZEL_TRACE_INFO, kName, "attempting to recover from routing error to proxy");
+        const int size = static_cast<int>(first->messageSize);
+        zel_umSetFCAddr(first->message, size, kDefaultAddress);
+        zel_umSetSequenceNo(first->message, size, zel::wire::kProbeSequence);
+        zel_umSetChksum(first->message, size);
+        first->sequenceNo = zel::wire::kProbeSequence;
+        first->idleCounter = first->busyCounter = first->noRespCounter = 0;
+        first->resendCount = first->maxRetries;
+        first->sendNow = 1;
+        first->expires = after(zel::now(), static_cast<int>(first->timeout_ms));
+        return ZEL_SUCCESS;
+    }
+    ZEL_RESULT_T rc = ZEL_SUCCESS;
+    if (first->exchangeType == ZEL_XT_REQUEST) {
+        const ZEL_RESULT_T status = zel_umCheckHeader1(rspMsg, ZEL_FALSE);
+        if (first->connection != nullptr &&
+            zel_connHandleResponse(first->connection, rspMsg, rspMsgLen, status) != ZEL_SUCCESS) {
+            error(ZEL_ERR_FAILED, kName, "zel_PostResponseToConnection Failed");
+        }
+        if (status == ZEL_SUCCESS) armPing(session, zel::now());
+    } else if (first->exchangeType != ZEL_XT_NOANSWER) {
+        if (AnswerHandler handler = handlerOf(first->exchangeType)) {
+            // The handler may queue the next step behind the head, which then becomes the head.
+            handler(session, rspMsg, rspMsgLen);
+        } else {
+            line(ZEL_TRACE_WARNINGS, kName, "Unknown exchangeType");
+            rc = ZEL_ERR_FAILED;
+        }
+    }
+    // The handler may have cleared the list (a lost session): only the same record is removed.
+    if (head(session) == first) removeHead(session);
+    return rc;
+}
+
+ZEL_REALTIME_T nextDeadline(ZEL_SESSION_T* session, const ZEL_REALTIME_T& now) {
+    Held data(session->dataLock);
+    ZEL_REALTIME_T next = after(now, kReOpenPeriodMs);
+    const auto consider = [&](const ZEL_REALTIME_T& deadline, unsigned int period) {
+        const ZEL_REALTIME_T due = expired(now, deadline, period) ? now : deadline;
+        if (zel_CompRTime(&due, &next) < 0) next = due;
+    };
+    ZEL_EXCHANGE_T* first = head(session);
+    if (first != nullptr && first->sendNow != 0) consider(now, 0);
+    if (session->pingEnabled == ZEL_FALSE) {
+        if (first != nullptr && first->sendNow == 0) consider(first->expires, first->timeout_ms);
+    } else {
+        consider(session->pingTimeout, kPingPeriodMs);
+    }
+    if (session->status.load() != 0) {
+        consider(session->keepAliveTimeout, kKeepAlivePeriodMs);
+    } else if (session->exchangeList->count == 0) {
+        consider(session->reOpenTimeout, kReOpenPeriodMs);
+    }
+    return next;
+}
+
+void endHandshake(ZEL_SESSION_T* session, ZEL_RESULT_T result) {
+    Held data(session->dataLock);
+    session->asyncProcess = ZEL_SAP_NONE;
+    if (session->asyncConnection != nullptr) {
+        zel_connHandleResponse(session->asyncConnection, nullptr, 0, result);
+    }
+}
+
+}  // namespace zel::session
