@@ -11,6 +11,7 @@
 #include "foundation/zel_trace.h"
 #include "session/zel_comagent.h"
 #include "session/zel_connection.h"
+#include "session/zel_smlsingle.h"
 #include "session/zel_events.h"
 #include "session/zel_session.h"
 #include "tls/zel_ssl.h"
@@ -27,7 +28,6 @@ ZEL_API ZEL_RESULT_T zel_cnGetFCAddrFromWWN(ZEL_CONNECTION_T* pConnection, const
 ZEL_API ZEL_RESULT_T zel_cnInternalConnect(ZEL_CONNECTION_T* pConnection, const unsigned char* targetWWN,
                                            ZEL_CONNECTION_T** ppTargetConnection);
 ZEL_API ZEL_RESULT_T zel_smlUnlockAdmin(ZEL_CONNECTION_T* pConnection);
-ZEL_API ZEL_RESULT_T zel_smlSetAttribute(ZEL_CONNECTION_T* pConnection, const char* cmd);
 ZEL_EXTERN_C_END
 
 namespace {

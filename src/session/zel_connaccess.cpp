@@ -6,12 +6,9 @@
 #include "foundation/zel_trace.h"
 #include "session/zel_comagent.h"
 #include "session/zel_connection.h"
+#include "session/zel_smlsingle.h"
 #include "session/zel_session.h"
 
-struct zel_sml_msggroup_s;
-ZEL_EXTERN_C_BEGIN
-ZEL_API ZEL_RESULT_T zel_smlGetAttribute(ZEL_CONNECTION_T* pConnection, const char* cmd, char* rspval);
-ZEL_EXTERN_C_END
 
 namespace {
 

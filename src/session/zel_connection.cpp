@@ -341,8 +341,10 @@ ZEL_API ZEL_RESULT_T zel_connRemoveInternalListener(ZEL_CONNECTION_T* pConnectio
 namespace zel::conn {
 
 ZEL_RESULT_T exchange(ZEL_CONNECTION_T* connection, void* sendbuf, unsigned int sendcnt, void* recvbuf,
-                      unsigned int recvcnt, unsigned int timeout, int maxretries, bool secret) {
+                      unsigned int recvcnt, unsigned int timeout, int maxretries, bool secret,
+                      unsigned int* received) {
     static constexpr const char* kName = "zel_connExchangeMsgs";
+    if (received != nullptr) *received = 0;
     if (const ZEL_RESULT_T rc = zel_connCheckStatus(connection); rc != ZEL_SUCCESS) return rc;
     if (sendbuf == nullptr || recvbuf == nullptr) {
         error(ZEL_ERR_INVALID_PARAMETER, kName, "Invalid Parameter");
@@ -412,6 +414,7 @@ ZEL_RESULT_T exchange(ZEL_CONNECTION_T* connection, void* sendbuf, unsigned int 
                 result = ZEL_ERR_INVALID_RESPONSE;
             } else {
                 std::memcpy(recvbuf, connection->recvMsg, connection->recvMsgSize);
+                if (received != nullptr) *received = connection->recvMsgSize;
             }
         }
         std::free(connection->recvMsg);

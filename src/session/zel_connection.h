@@ -50,9 +50,11 @@ ZEL_EXTERN_C_END
 
 namespace zel::conn {
 
-// zel_connExchangeMsgs, with the request and its answer masked in message dumps when `secret` is set.
+// zel_connExchangeMsgs, with the request and its answer masked in message dumps when `secret` is set;
+// `received` (may be NULL) gets the size of the answer.
 ZEL_RESULT_T exchange(ZEL_CONNECTION_T* connection, void* sendbuf, unsigned int sendcnt, void* recvbuf,
-                      unsigned int recvcnt, unsigned int timeout, int maxretries, bool secret);
+                      unsigned int recvcnt, unsigned int timeout, int maxretries, bool secret,
+                      unsigned int* received = nullptr);
 
 // zel_connWaitForEvent that also ends when the event-handler thread is asked to stop.
 ZEL_RESULT_T waitForEvent(ZEL_CONNECTION_T* connection, ZEL_EVENT_T** event, int timeout_ms);

@@ -1,6 +1,7 @@
 // Registration of a connection's events, the parsing, acknowledgement and delivery of notifications, and
 // the event-handler thread that calls the client.
 #include "session/zel_events.h"
+#include "session/zel_smlsingle.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -7,6 +7,7 @@
 #include "foundation/zel_locks.h"
 #include "foundation/zel_trace.h"
 #include "session/zel_connection.h"
+#include "session/zel_smlsingle.h"
 #include "session/zel_handshake.h"
 #include "session/zel_session.h"
 #include "sml/zel_smlmsg.h"

@@ -15,6 +15,7 @@
 #include "foundation/zel_trace.h"
 #include "session/zel_comagent.h"
 #include "session/zel_connection.h"
+#include "session/zel_smlsingle.h"
 #include "session/zel_events.h"
 #include "session/zel_handshake.h"
 #include "session/zel_session.h"

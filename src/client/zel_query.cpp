@@ -1,0 +1,122 @@
+#include "client/zel_query.h"
+#include "session/zel_smlsingle.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <memory>
+
+#include "client/zel_entry.h"
+#include "sml/zel_smlcnv.h"
+
+
+namespace zel {
+namespace {
+
+std::string vformat(const char* format, va_list args) {
+    va_list copy;
+    va_copy(copy, args);
+    const int length = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    std::string text(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
+    std::vsnprintf(text.data(), text.size() + 1, format, args);
+    return text;
+}
+
+}  // namespace
+
+Command key(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    Command command{vformat(format, args), false};
+    va_end(args);
+    return command;
+}
+
+Command secret(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    Command command{vformat(format, args), true};
+    va_end(args);
+    return command;
+}
+
+Query::Read& Query::Read::orElse(std::function<void()> defaultValue) {
+    fallback = std::move(defaultValue);
+    if (policy == Policy::kRequired) policy = Policy::kDefault;
+    return *this;
+}
+
+Query::Read& Query::Read::onlyWhenUnknown() {
+    policy = Policy::kDefaultOn96;
+    return *this;
+}
+
+Query::Read& Query::Read::ignored() {
+    policy = Policy::kIgnored;
+    return *this;
+}
+
+Query::Query(ZEL_CONNECTION_T* connection, ZEL_MSGGROUP_TYPE_T type) : connection_(connection), type_(type) {}
+
+Query::Read& Query::read(Command command, Reader reader) {
+    Read& added = reads_.emplace_back();
+    added.command = std::move(command);
+    added.reader = std::move(reader);
+    judgesErrors_.push_back(false);
+    return added;
+}
+
+Query::Read& Query::answer(Command command, Reader reader) {
+    Read& added = read(std::move(command), std::move(reader));
+    judgesErrors_.back() = true;
+    return added;
+}
+
+ZEL_RESULT_T Query::exchange(unsigned int timeout) {
+    group_.reset(zel_smlMgCreate(type_, static_cast<int>(reads_.size())));
+    if (!group_) return ZEL_ERR_MEMORY_ALLOC_ERROR;
+    if (reads_.empty()) return ZEL_SUCCESS;
+    for (const Read& read : reads_) {
+        ZEL_TRY(zel::sml::addCommand(group_.get(), read.command.text.c_str(), read.command.secret));
+    }
+    return zel_smlMgExchange(connection_, group_.get(), timeout);
+}
+
+ZEL_RESULT_T Query::verify() const {
+    for (std::size_t i = 0; i < reads_.size(); ++i) {
+        if (reads_[i].policy != Policy::kRequired || judgesErrors_[i]) continue;
+        const ZEL_SML_RESPONSE_T* response = zel_smlMgGetResponse(group_.get(), static_cast<int>(i));
+        if (response == nullptr) return ZEL_ERR_MISSING_SML_RESPONSE;
+        ZEL_TRY(zel_smlCnvToZELError(response->errorCode));
+    }
+    return ZEL_SUCCESS;
+}
+
+ZEL_RESULT_T Query::readAll() {
+    for (std::size_t i = 0; i < reads_.size(); ++i) {
+        const Read& read = reads_[i];
+        const ZEL_SML_RESPONSE_T* response = zel_smlMgGetResponse(group_.get(), static_cast<int>(i));
+        if (read.policy == Policy::kIgnored) continue;
+        if (response == nullptr) return ZEL_ERR_MISSING_SML_RESPONSE;
+        const ZEL_RESULT_T mapped = zel_smlCnvToZELError(response->errorCode);
+        if (judgesErrors_[i]) {
+            ZEL_TRY(read.reader(Answer{response->value != nullptr ? response->value : "", response->errorCode}));
+            continue;
+        }
+        if (mapped == ZEL_SUCCESS) {
+            // An answer that counts as success but carries an error number (0x60) has no value.
+            ZEL_TRY(read.reader(Answer{response->errorCode == 0 ? response->value : "", response->errorCode}));
+            continue;
+        }
+        // A key that this firmware does not know, or that is not for this port: the value is not available.
+        const bool unknown = mapped == ZEL_ERR_BAD_SML_CMD || mapped == ZEL_SMLERR_PORT_OPER_NOT_ALLOWED;
+        if (read.policy == Policy::kDefault || (read.policy == Policy::kDefaultOn96 && unknown)) {
+            if (read.fallback) read.fallback();
+            continue;
+        }
+        return mapped;
+    }
+    return ZEL_SUCCESS;
+}
+
+}  // namespace zel

@@ -1,0 +1,103 @@
+// A query: the keys a worker asks, each on one line with what reads its answer and what a refusal
+// means, sent as one message group. There is no running response index anywhere.
+//
+//     Query query{connection};
+//     query.read(key("Oper.Switch.User.%s.AdminAuthority", name), readInt(user.AdminAccess));
+//     query.read(key("Oper.Switch.User.%s.Expiration", name), readInt(user.DaysToExpire)).orElse([&] {
+//         user.DaysToExpire = 0;
+//     });
+//     return query.run();
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "session/zel_records.h"
+#include "sml/zel_smlmsg.h"
+
+namespace zel {
+
+// One SML command as a worker composes it; a secret one is masked, with its answer, in message dumps.
+struct Command {
+    std::string text;
+    bool secret = false;
+};
+
+// A command composed from a printf format.
+Command key(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// The same for a command that carries a password, a hash, a secret or a community.
+Command secret(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// The answer to one key: its value when the switch's SML error is 0.
+struct Answer {
+    const char* value;  // "" when the switch answered with an error
+    int smlError;       // the switch's own number
+};
+
+// Reads an answer into its target; a nonzero result fails the query.
+using Reader = std::function<ZEL_RESULT_T(const Answer&)>;
+
+class Query {
+  public:
+    // What a refusal of one key means.
+    enum class Policy {
+        kRequired,     // any SML error is the query's result
+        kDefault,      // any SML error: the default is filled in
+        kDefaultOn96,  // the key is unknown to the firmware (96) or not for this port (4318): the default
+        kIgnored,      // sent, and whatever comes back is not looked at
+    };
+
+    class Read {
+      public:
+        // The default for a refused key; any refusal, unless onlyWhenUnknown() narrows it.
+        Read& orElse(std::function<void()> fallback);
+        // Only a key unknown to the firmware or not for this port takes the default.
+        Read& onlyWhenUnknown();
+        Read& ignored();
+
+      private:
+        friend class Query;
+        Command command;
+        Reader reader;
+        Policy policy = Policy::kRequired;
+        std::function<void()> fallback;
+    };
+
+    explicit Query(ZEL_CONNECTION_T* connection, ZEL_MSGGROUP_TYPE_T type = ZEL_MGT_SMLGET);
+
+    Read& read(Command command, Reader reader);
+    // A key whose answer is judged by the reader itself, errors included.
+    Read& answer(Command command, Reader reader);
+
+    std::size_t size() const { return reads_.size(); }
+
+    // Exchanges the group (time-out per message) and runs the readers in key order; the first failure is
+    // the result.
+    ZEL_RESULT_T run(unsigned int timeout = kDefaultTimeoutMs) {
+        const ZEL_RESULT_T rc = exchange(timeout);
+        return rc != ZEL_SUCCESS ? rc : readAll();
+    }
+
+    // The two halves of run(), for a worker that tells an exchange failure from a reading failure.
+    ZEL_RESULT_T exchange(unsigned int timeout = kDefaultTimeoutMs);
+    ZEL_RESULT_T readAll();
+    // The first refusal of a required key, before any reader runs: the verification of a group of
+    // settings, or of queries whose values are judged together.
+    ZEL_RESULT_T verify() const;
+
+    static constexpr unsigned int kDefaultTimeoutMs = 5000;
+
+  private:
+    ZEL_CONNECTION_T* connection_;
+    ZEL_MSGGROUP_TYPE_T type_;
+    std::vector<Read> reads_;
+    std::vector<bool> judgesErrors_;
+    struct GroupDeleter {
+        void operator()(ZEL_SML_MSGGROUP_T* group) const { zel_smlMgFree(group); }
+    };
+    std::unique_ptr<ZEL_SML_MSGGROUP_T, GroupDeleter> group_;
+};
+
+}  // namespace zel

@@ -1,0 +1,20 @@
+// The binary util-message exchanges: get version, a configuration command and a command without body.
+#pragma once
+
+#include "session/zel_records.h"
+
+ZEL_EXTERN_C_BEGIN
+
+// The 88-byte get-version reply, kept in wire order: header, body, checksum.
+typedef struct msg_get_ver_ret_s {
+    unsigned char hdr[16];
+    unsigned char bdy[68];  // ut_version_ret_s
+    unsigned char sum[4];
+} ZEL_GET_VER_RET_T;
+
+ZEL_API ZEL_RESULT_T zel_umLoadVersion(ZEL_CONNECTION_T* pConnection, ZEL_GET_VER_RET_T* rspmsg, ZEL_BOOLEAN_T bPing);
+ZEL_API ZEL_RESULT_T zel_umSimpleConfigCommand(ZEL_CONNECTION_T* pConnection, unsigned int command,
+                                               unsigned int timeout);
+ZEL_API ZEL_RESULT_T zel_umSimpleCommand(ZEL_CONNECTION_T* pConnection, uint16_t command, unsigned int timeout);
+
+ZEL_EXTERN_C_END
