@@ -3,6 +3,7 @@
 #define ZEL_FEATURES_H
 
 #include "zel/base.h"
+#include "zel/states.h"
 
 ZEL_EXTERN_C_BEGIN
 
@@ -23,19 +24,6 @@ typedef enum zel_platform_e ZEL_ENUM_BASE {
     ZEL_PFM_GRANTHORN = 0x2006,
     ZEL_PFM_MERRIT = 0x2007
 } ZEL_PLATFORM_T;
-
-/** The switch's interoperability mode. In ZEL_OM_HARVON domain IDs appear in FC addresses plus 0x60. */
-typedef enum zel_operating_mode_e ZEL_ENUM_BASE {
-    ZEL_OM_UNKNOWN = 0,
-    ZEL_OM_VARNEL = 1,
-    ZEL_OM_BROCADE = 10,
-    ZEL_OM_BROCADE_B = 11,
-    ZEL_OM_HARVON = 20,
-    ZEL_OM_TRANSPARENT = 100,
-    ZEL_OM_HYBRID = 101,
-    ZEL_OM_HYBRID_AUTO = 102,
-    ZEL_OM_OTHER = 255
-} ZEL_OPERATING_MODE_T;
 
 /** The switch's optional capabilities, one raw byte each in the session. */
 typedef enum zel_switchfeature_e ZEL_ENUM_BASE {

@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "foundation/zel_locks.h"
+#include "zel/convert.h"
 #include "foundation/zel_trace.h"
 #include "session/zel_comagent.h"
 #include "session/zel_events.h"
 #include "session/zel_session.h"
+#include "foundation/zel_bytes.h"
 #include "transport/zel_ipconn.h"
 #include "transport/zel_socket.h"
 #include "transport/zel_utmsg.h"

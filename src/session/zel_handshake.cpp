@@ -21,6 +21,7 @@
 #include "sml/zel_smlmsg.h"
 #include "transport/zel_utmsg.h"
 #include "transport/zel_utmsg_wire.h"
+#include "zel/convert.h"
 #include "zel_settings.h"
 
 namespace {

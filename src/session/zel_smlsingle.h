@@ -3,10 +3,9 @@
 
 #include "session/zel_records.h"
 #include "sml/zel_smlmsg.h"
+#include "zel/states.h"
 
 ZEL_EXTERN_C_BEGIN
-
-typedef enum zel_switch_context_e ZEL_ENUM_BASE ZEL_SWITCH_CONTEXT_T;
 
 ZEL_API ZEL_RESULT_T zel_smlMgExchange(ZEL_CONNECTION_T* pConnection, ZEL_SML_MSGGROUP_T* mg, unsigned int timeout);
 ZEL_API ZEL_RESULT_T zel_smlGetAttribute(ZEL_CONNECTION_T* pConnection, const char* cmd, char* rspval);
