@@ -1,0 +1,122 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/zel_fabric.h"
+#include "support/zel_test.h"
+#include "zel_settings.h"
+
+namespace {
+
+using testing::Contains;
+using testing::HasSubstr;
+using testing::StartsWith;
+using zel::sim::kPassword;
+using zel::sim::kUser;
+using zel::test::FabricTest;
+using zel::test::TraceCapture;
+
+struct Credentials {
+    std::string user;
+    std::string password;
+    ZEL_RESULT_T expected;
+    const char* trace;
+};
+
+// No switch needs to answer: the checks come first.
+TEST(ConnectChecks, CredentialRules) {
+    const Credentials cases[] = {
+        {std::string(16, 'u'), "pw", ZEL_ERR_STRING_TOO_LARGE, "ZEL_ERR_INVALID_VALUE: userName too long"},
+        {"abcd;" + std::string(15, 'u'), "pw", ZEL_ERR_INVALID_VALUE, "ZEL_ERR_INVALID_VALUE: invalid char in userName"},
+        {"user", std::string(21, 'p'), ZEL_ERR_STRING_TOO_LARGE, "ZEL_ERR_INVALID_VALUE: userPassword too long"},
+        {"user", "a\tb", ZEL_ERR_INVALID_VALUE, "ZEL_ERR_INVALID_VALUE: invalid char in userPassword"},
+        {"user", "a.b", ZEL_ERR_INVALID_VALUE, "ZEL_ERR_INVALID_VALUE: invalid char in userPassword"},
+        {"user", "a\x80", ZEL_ERR_INVALID_VALUE, "ZEL_ERR_INVALID_VALUE: invalid char in userPassword"},
+        {"user,x", "pw", ZEL_ERR_INVALID_VALUE, "ZEL_ERR_INVALID_VALUE: invalid char in userName"},
+    };
+    for (const Credentials& c : cases) {
+        TraceCapture trace(ZEL_TRACE_WARNINGS);
+        ZEL_SWITCH_HANDLE_T handle = nullptr;
+        EXPECT_EQ(zel_IPConnect("127.0.0.1", c.user.c_str(), c.password.c_str(), &handle), c.expected) << c.trace;
+        EXPECT_TRUE(trace.has(c.trace)) << c.trace;
+        EXPECT_EQ(handle, nullptr);
+    }
+}
+
+TEST(ConnectChecks, NullArgumentsInOrder) {
+    TraceCapture trace(ZEL_TRACE_WARNINGS);
+    ZEL_SWITCH_HANDLE_T handle = nullptr;
+    EXPECT_EQ(zel_IPConnect(nullptr, nullptr, nullptr, nullptr), ZEL_ERR_INVALID_PARAMETER);
+    EXPECT_TRUE(trace.has("ZEL_ERR_INVALID_PARAMETER: targetIPAddress was NULL"));
+    EXPECT_EQ(zel_IPConnect("127.0.0.1", nullptr, nullptr, nullptr), ZEL_ERR_INVALID_PARAMETER);
+    EXPECT_TRUE(trace.has("ZEL_ERR_INVALID_PARAMETER: phSwitch was NULL"));
+    EXPECT_EQ(zel_IPConnect("127.0.0.1", nullptr, "pw", &handle), ZEL_ERR_INVALID_PARAMETER);
+    EXPECT_TRUE(trace.has("ZEL_ERR_INVALID_PARAMETER: userName was NULL"));
+    EXPECT_EQ(zel_Disconnect(nullptr), ZEL_ERR_INVALID_HANDLE);
+}
+
+TEST(ConnectChecks, TlsWithoutInitialisationIsRefusedFirst) {
+    EXPECT_EQ(zel_SSLConnect(nullptr, nullptr, nullptr, nullptr, ZEL_FALSE, nullptr), ZEL_ERR_SSL_NOT_INITIALIZED);
+    EXPECT_EQ(zel_SSLConnect2(nullptr, nullptr, nullptr, nullptr, ZEL_FALSE, nullptr), ZEL_ERR_SSL_NOT_INITIALIZED);
+}
+
+class Connect : public FabricTest {};
+
+TEST_F(Connect, PlainLoginSendsTheHashAndLearnsTheSwitch) {
+    connect();
+    ASSERT_NE(handle, nullptr);
+    const auto logins = fabric.received();
+    std::string password;
+    for (const auto& message : logins) {
+        if (message.command == 48 && message.subCommand == 0x502) password = message.password;
+    }
+    EXPECT_THAT(password, StartsWith(std::string("$1$") + zel::settings::kMd5Salt + "$"));
+    EXPECT_EQ(password.size(), 34u);
+    // The session asked for its ping notifications and its magic number.
+    const auto commands = fabric.commands();
+    EXPECT_THAT(commands, Contains(StartsWith("Cmd.Switch.SessionMagic.")));
+    EXPECT_THAT(commands, Contains("Cmd.Switch.PingTimer.5"));
+    EXPECT_THAT(commands, Contains("Notify.Switch.Ping.PING_" + zel::sim::wwnText(fabric.gateway().wwn()) +
+                                   ".Ack.False.Reg.True"));
+}
+
+TEST_F(Connect, RefusedPasswordGivesInvalidLogin) {
+    ZEL_SWITCH_HANDLE_T refused = nullptr;
+    EXPECT_EQ(zel_IPConnect(fabric.address().c_str(), kUser, "wrong-one", &refused), ZEL_ERR_INVALID_LOGIN);
+    EXPECT_EQ(refused, nullptr);
+}
+
+TEST_F(Connect, RawGetAndSet) {
+    connect();
+    fabric.gateway().set("Oper.Switch.Colour", "Blue");
+    char* value = nullptr;
+    int smlerror = 0;
+    ASSERT_EQ(zel_smlGet(handle, "Oper.Switch.Colour", &value, &smlerror), ZEL_SUCCESS);
+    EXPECT_STREQ(value, "Blue");
+    EXPECT_EQ(smlerror, 0);
+    zel_libFreeMemory(value);
+
+    fabric.gateway().fail("Oper.Switch.Missing", 4);
+    EXPECT_EQ(zel_smlGet(handle, "Oper.Switch.Missing", &value, &smlerror), ZEL_ERR_BAD_SML_CMD);
+    EXPECT_EQ(value, nullptr);
+    EXPECT_EQ(smlerror, 4);
+
+    fabric.gateway().fail("Config.Switch.Locked", 21);
+    EXPECT_EQ(zel_smlSet(handle, "Config.Switch.Locked.1", &smlerror), ZEL_ERR_ADMIN_LOCKED);
+    EXPECT_EQ(smlerror, 21);
+}
+
+TEST_F(Connect, TwoDirectHandlesShareNothing) {
+    connect();
+    ZEL_SWITCH_HANDLE_T second = nullptr;
+    ASSERT_EQ(zel_IPConnect(fabric.address().c_str(), kUser, kPassword, &second), ZEL_SUCCESS);
+    EXPECT_EQ(fabric.gateway().sessionCount(), 2);
+    EXPECT_EQ(zel_Disconnect(second), ZEL_SUCCESS);
+    char* value = nullptr;
+    fabric.gateway().set("Oper.Switch.Colour", "Red");
+    EXPECT_EQ(zel_smlGet(handle, "Oper.Switch.Colour", &value, nullptr), ZEL_SUCCESS);
+    zel_libFreeMemory(value);
+}
+
+}  // namespace

@@ -1,0 +1,38 @@
+#include "support/zel_fabric.h"
+
+#include <functional>
+
+namespace zel::test {
+
+std::string testAddress(int salt) {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string name = std::string(info->test_suite_name()) + "." + info->name();
+    const std::size_t hash = std::hash<std::string>{}(name) + static_cast<std::size_t>(salt) * 7919;
+    const unsigned block = static_cast<unsigned>(hash % (4 * 250 * 250));
+    return "127." + std::to_string(60 + block / (250 * 250)) + "." + std::to_string(block / 250 % 250 + 1) + "." +
+           std::to_string(block % 250 + 1);
+}
+
+FabricTest::FabricTest(int inbandSwitches) : fabric(testAddress(), inbandSwitches) {}
+
+FabricTest::~FabricTest() { disconnect(); }
+
+ZEL_SWITCH_HANDLE_T FabricTest::connect() {
+    EXPECT_EQ(zel_IPConnect(fabric.address().c_str(), zel::sim::kUser, zel::sim::kPassword, &handle), ZEL_SUCCESS);
+    return handle;
+}
+
+std::vector<std::string> FabricTest::commands() const {
+    std::vector<std::string> out;
+    for (std::string& command : const_cast<zel::sim::Fabric&>(fabric).commands()) {
+        if (command != "Oper.Switch.Nop") out.push_back(std::move(command));
+    }
+    return out;
+}
+
+void FabricTest::disconnect() {
+    if (handle != nullptr) EXPECT_EQ(zel_Disconnect(handle), ZEL_SUCCESS);
+    handle = nullptr;
+}
+
+}  // namespace zel::test

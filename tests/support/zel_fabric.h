@@ -1,0 +1,33 @@
+// A simulated fabric of its own for one test, and a handle connected to it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "sim/sim.h"
+#include "zel_api.h"
+
+namespace zel::test {
+
+// An address of its own for the running test, in 127.60.0.0/14, so that tests run side by side.
+std::string testAddress(int salt = 0);
+
+class FabricTest : public ::testing::Test {
+  protected:
+    explicit FabricTest(int inbandSwitches = 0);
+    ~FabricTest() override;
+
+    // Connects plainly with the simulated switch's account; fails the test when that does not work.
+    ZEL_SWITCH_HANDLE_T connect();
+    void disconnect();
+
+    // The SML commands the fabric received, without the keep-alives that come at their own pace.
+    std::vector<std::string> commands() const;
+
+    zel::sim::Fabric fabric;
+    ZEL_SWITCH_HANDLE_T handle = nullptr;
+};
+
+}  // namespace zel::test
