@@ -24,7 +24,7 @@ ZEL_SWITCH_HANDLE_T FabricTest::connect() {
 
 std::vector<std::string> FabricTest::commands() const {
     std::vector<std::string> out;
-    for (std::string& command : const_cast<zel::sim::Fabric&>(fabric).commands()) {
+    for (std::string& command : fabric.commands()) {
         if (command != "Oper.Switch.Nop") out.push_back(std::move(command));
     }
     return out;
