@@ -69,7 +69,7 @@ TEST_F(Inband, GatewayWwnJoinsTheProxySessionAndOutlivesTheDirectHandle) {
     EXPECT_EQ(zel_smlGet(inband, "Oper.Switch.Colour", &value, nullptr), ZEL_SUCCESS);
     zel_libFreeMemory(value);
     EXPECT_EQ(zel_Disconnect(inband), ZEL_SUCCESS);
-    EXPECT_TRUE(fabric.waitFor([&] { return fabric.linkCount() == 0; }));
+    EXPECT_TRUE(fabric.waitFor([&] { return fabric.gateway().sessionCount() == 0 && target.sessionCount() == 0; }));
 }
 
 }  // namespace

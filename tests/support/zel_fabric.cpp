@@ -31,7 +31,9 @@ std::vector<std::string> FabricTest::commands() const {
 }
 
 void FabricTest::disconnect() {
-    if (handle != nullptr) EXPECT_EQ(zel_Disconnect(handle), ZEL_SUCCESS);
+    if (handle != nullptr) {
+        EXPECT_EQ(zel_Disconnect(handle), ZEL_SUCCESS);
+    }
     handle = nullptr;
 }
 
