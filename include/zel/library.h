@@ -22,15 +22,17 @@ typedef struct zel_lib_initssl_s {
     char* randomSeedFileName;
 } ZEL_LIB_INITSSL_T;
 
-/** The client's check of a switch's certificate during every TLS handshake.
- *  switchAddress: the switch's address as numeric text. certificate: the switch's certificate in PEM
- *  form. Return nonzero to accept the switch, 0 to refuse it; a refusal fails the connect (or the
+/** The client's check of a switch's certificate, asked on every TLS handshake (connect and reconnect)
+ *  before the login is sent, on the thread that runs the handshake.
+ *  switchAddress: the address of the connected peer as numeric text (dotted IPv4 or IPv6 text).
+ *  certificate: the peer's certificate in PEM form, empty when it sent none. Both texts live only for
+ *  the call. Return nonzero to accept the switch, 0 to refuse it; a refusal fails the connect (or the
  *  reconnect) with ZEL_ERR_SSL_NEGOTIATION. A connect given no callback does not check the switch's
  *  certificate at all. */
 typedef int ZEL_VALIDATE_CERT_CALLBACK_T(char* switchAddress, char* certificate);
 
-/** Prepares TLS for the process; call once before a TLS connect. The random-seed file must exist and be
- *  readable (ZEL_ERR_SSL_INVALID_RAND_FILE). ZEL_ERR_INVALID_PARAMETER for NULL options. */
+/** Prepares TLS for the process; call once before a TLS connect. The random-seed file must exist, be
+ *  readable and not be empty (ZEL_ERR_SSL_INVALID_RAND_FILE). ZEL_ERR_INVALID_PARAMETER for NULL options. */
 ZEL_API ZEL_RESULT_T zel_libInitializeSSL(ZEL_LIB_INITSSL_T* options);
 
 /** Ends TLS for the process. */

@@ -12,6 +12,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "foundation/zel_numbers.h"
+
 namespace {
 
 constexpr char kHexDigits[] = "0123456789abcdef";
@@ -130,36 +132,17 @@ class CountedItems {
     std::uint64_t count_ = 0;
 };
 
-// A number read the way the C library's strtoul reads it in base 0 (decimal, hexadecimal after "0x",
-// octal after a leading 0) or 16 (with an optional "0x"): leading blanks and a sign are taken, an
-// overflow or a negated nonzero number reads as the largest value. Written out because newer C
-// libraries read a "0b" prefix in base 0, which the list forms do not have.
+// A number as the C library reads one (leading blanks, a sign, "0x" hexadecimal or a leading 0 for
+// octal in base 0), saturated at 32 bits: a negated nonzero number reads as a large value.
 struct Number {
     const char* end;  // the text itself when nothing could be read
     unsigned long value;
 };
 
 Number readNumber(const char* text, int base) {
-    const char* at = text;
-    while (isBlank(*at)) ++at;
-    const bool negative = *at == '-';
-    if (*at == '+' || *at == '-') ++at;
-    const bool hexPrefix = at[0] == '0' && (at[1] == 'x' || at[1] == 'X') && hexValue(at[2]) >= 0;
-    if (base == 0) base = hexPrefix ? 16 : at[0] == '0' ? 8 : 10;
-    if (base == 16 && hexPrefix) at += 2;
-
-    const char* digits = at;
-    unsigned long value = 0;
-    bool overflow = false;
-    for (int digit = hexValue(*at); digit >= 0 && digit < base; digit = hexValue(*++at)) {
-        const auto next = static_cast<unsigned long>(digit);
-        const auto radix = static_cast<unsigned long>(base);
-        if (value > (ULONG_MAX - next) / radix) overflow = true;
-        value = value * radix + next;
-    }
-    if (at == digits) return {text, 0};
-    if (overflow || (negative && value != 0)) value = ULONG_MAX;
-    return {at, value};
+    const zel::numbers::Integer number = zel::numbers::scan(text, base);
+    if (number.length == 0) return {text, 0};
+    return {text + number.length, number.asUInt32()};
 }
 
 // Byte text: pairs of hexadecimal digits, with ':' after each pair but the last when the text holds a

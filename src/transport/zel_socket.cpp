@@ -19,7 +19,9 @@ std::atomic<bool> socketsInitialized{false};
 
 }  // namespace
 
-void startSockets() { socketsInitialized.store(true); }
+void startSockets() {
+    socketsInitialized.store(true);
+}
 
 void finishSockets() {
     socketsInitialized.store(false);
@@ -28,9 +30,15 @@ void finishSockets() {
     }
 }
 
-void noteOpened() { socketCount.fetch_add(1); }
-void noteClosed() { socketCount.fetch_sub(1); }
-int openSockets() { return socketCount.load(); }
+void noteOpened() {
+    socketCount.fetch_add(1);
+}
+void noteClosed() {
+    socketCount.fetch_sub(1);
+}
+int openSockets() {
+    return socketCount.load();
+}
 
 int Socket::reset(int fd) {
     const int rc = fd_ >= 0 ? ::close(fd_) : 0;
