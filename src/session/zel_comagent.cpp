@@ -13,7 +13,6 @@
 #include "foundation/zel_trace.h"
 #include "session/zel_session.h"
 #include "transport/zel_ipconn.h"
-#include "transport/zel_msgdump.h"
 
 ZEL_EXTERN_C_BEGIN
 int AgentThreadFunction(ZEL_THREAD_T* pThread, void* pData, int* pDone);
@@ -318,7 +317,7 @@ void wake(ZEL_COMAGENT_T* agent) {
 }
 
 void markSecret(ZEL_COMAGENT_T* agent, unsigned int sequence) {
-    if (agent->ipContext->dump != nullptr) agent->ipContext->dump->markSecret(sequence);
+    zel::ip::markSecret(agent->ipContext, sequence);
 }
 
 }  // namespace zel::agent
