@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "foundation/zel_locks.h"
+#include "foundation/zel_numbers.h"
 #include "foundation/zel_trace.h"
 #include "session/zel_comagent.h"
 #include "session/zel_connection.h"
@@ -129,7 +130,8 @@ ZEL_API ZEL_RESULT_T zel_connGetSlotCount(ZEL_CONNECTION_T* pConnection, int* pS
             rc != ZEL_SUCCESS) {
             return rc;
         }
-        count = static_cast<int>(std::strtol(value, nullptr, 0));
+        // As the C library reads a count: decimal, "0x" hexadecimal or a leading 0 for octal; 0 for no number.
+        count = zel::numbers::scan(value, 0).asInt32();
     }
     Held data(pConnection->dataLock);
     if (!data.ok()) return ZEL_ERR_SYNCH_FAILURE;
