@@ -1,6 +1,7 @@
 // The IP connection context after the open: sockets, waiting, sending and receiving, and reconnecting.
 #include "transport/zel_ipconn.h"
 
+#include <netinet/tcp.h>
 #include <unistd.h>
 
 #include <cerrno>
