@@ -16,6 +16,7 @@
 #include "zel/convert.h"
 #include "zel/events.h"
 #include "zel/library.h"
+#include "zel/port_states.h"
 #include "zel/result.h"
 #include "zel/states.h"
 #include "zel/trace.h"
