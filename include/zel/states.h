@@ -106,6 +106,232 @@ typedef enum zel_isolation_reason_e ZEL_ENUM_BASE {
     ZEL_IR_OTHER = 255
 } ZEL_ISOLATION_REASON_T;
 
+/** The state of a blade. */
+typedef enum zel_bladestate_e ZEL_ENUM_BASE {
+    ZEL_BLS_UNKNOWN = 0,
+    ZEL_BLS_ONLINE = 1,
+    ZEL_BLS_OFFLINE = 2,
+    ZEL_BLS_DIAGNOSTICS = 3,
+    ZEL_BLS_DOWNED = 4,
+    ZEL_BLS_OFF = 5, /* powered off */
+    ZEL_BLS_PENDING = 6,
+    ZEL_BLS_OTHER = 255
+} ZEL_BLADESTATE_T;
+
+/** What a blade is. */
+typedef enum zel_bladetype_e ZEL_ENUM_BASE {
+    ZEL_BLADETYPE_UNKNOWN = 0,
+    ZEL_BLADETYPE_IO = 1,
+    ZEL_BLADETYPE_CC = 2,
+    ZEL_BLADETYPE_CPU = 3,
+    ZEL_BLADETYPE_PS = 4, /* power supply */
+    ZEL_BLADETYPE_FAN = 5,
+    ZEL_BLADETYPE_MP = 6,
+    ZEL_BLADETYPE_OTHER = 255
+} ZEL_BLADETYPE_T;
+
+/** The replaceable unit a blade is built as. */
+typedef enum zel_blade_fru_type_e ZEL_ENUM_BASE {
+    ZEL_BFT_UNKNOWN = 0,
+    ZEL_BFT_FC4G16 = 1,
+    ZEL_BFT_FC10G4 = 2,
+    ZEL_BFT_GW4G8I1G2 = 3,
+    ZEL_BFT_OTHER = 255
+} ZEL_BLADE_FRU_TYPE_T;
+
+/** Why the switch last reset. */
+typedef enum zel_last_reset_e ZEL_ENUM_BASE {
+    ZEL_LR_UNKNOWN = 0,
+    ZEL_LR_POWERUP = 1,
+    ZEL_LR_NORMALRESET = 2,
+    ZEL_LR_HARDRESET = 3,
+    ZEL_LR_HOTRESET = 4,
+    ZEL_LR_FAILEDHOTRESET = 5,
+    ZEL_LR_OTHER = 255
+} ZEL_LAST_RESET_T;
+
+/** The active CPU of a two-CPU director. */
+typedef enum zel_primary_cpu_e ZEL_ENUM_BASE {
+    ZEL_PCPU_UNKNOWN = 0,
+    ZEL_PCPU_CPU0 = 1, /* the CPU blade in slot 8 */
+    ZEL_PCPU_CPU1 = 2  /* the CPU blade in slot 9 */
+} ZEL_PRIMARY_CPU_T;
+
+/** The state of the standby CPU of a two-CPU director. */
+typedef enum zel_sec_cpu_status_e ZEL_ENUM_BASE {
+    ZEL_SCS_UNKNOWN = 0,
+    ZEL_SCS_COLDSTANDBY = 1,
+    ZEL_SCS_HOTSTANDBY = 2,
+    ZEL_SCS_INACTIVE = 3,
+    ZEL_SCS_FAULTED = 4,
+    ZEL_SCS_OTHER = 255
+} ZEL_SEC_CPU_STATUS_T;
+
+/** Why the CPUs of a two-CPU director last switched over. */
+typedef enum zel_switchover_reason_e ZEL_ENUM_BASE {
+    ZEL_SOR_UNKNOWN = 0,
+    ZEL_SOR_NONE = 1,
+    ZEL_SOR_ADMINISTRATIVE = 2,
+    ZEL_SOR_FAULTED = 3,
+    ZEL_SOR_CPUREMOVAL = 4,
+    ZEL_SOR_OTHER = 255
+} ZEL_SWITCHOVER_REASON_T;
+
+/** The air flow of a fan. The switch's "FrontToBack" is ZEL_FD_BACKTOFRONT, and the reverse. */
+typedef enum zel_fan_direction_e ZEL_ENUM_BASE {
+    ZEL_FD_UNKNOWN = 0,
+    ZEL_FD_BACKTOFRONT = 1,
+    ZEL_FD_FRONTOBACK = 2,
+    ZEL_FD_OTHER = 255
+} ZEL_FAN_DIRECTION_T;
+
+/** The status of a temperature sensor. */
+typedef enum zel_temp_status_e ZEL_ENUM_BASE {
+    ZEL_TEMP_UNKNOWN = 0,
+    ZEL_TEMP_NORMAL = 1,
+    ZEL_TEMP_WARM = 2,
+    ZEL_TEMP_OVERHEATING = 3,
+    ZEL_TEMP_OTHER = 255
+} ZEL_TEMP_STATUS_T;
+
+/** The status of a voltage sensor. */
+typedef enum zel_voltage_status_e ZEL_ENUM_BASE {
+    ZEL_VOLTAGE_UNKNOWN = 0,
+    ZEL_VOLTAGE_GOOD = 1,
+    ZEL_VOLTAGE_BAD = 2,
+    ZEL_VOLTAGE_OTHER = 255
+} ZEL_VOLTAGE_STATUS_T;
+
+/** The state of the link between the CPU blades of a two-CPU director. */
+typedef enum zel_pellock_cpu_icc_state_e ZEL_ENUM_BASE {
+    ZEL_PELLOCK_CPU_ICC_STATUS_UNKNOWN = 0,
+    ZEL_PELLOCK_CPU_ICC_STATUS_ONLINE = 1,
+    ZEL_PELLOCK_CPU_ICC_STATUS_OFFLINE = 2,
+    ZEL_PELLOCK_CPU_ICC_STATUS_COMPROMISED = 3,
+    ZEL_PELLOCK_CPU_ICC_STATUS_NOTINSTALLED = 4,
+    ZEL_PELLOCK_CPU_ICC_STATUS_ISOLATED = 5,
+    ZEL_PELLOCK_CPU_ICC_STATUS_DIAGNOSTICS = 6,
+    ZEL_PELLOCK_CPU_ICC_STATUS_OTHER = 255
+} ZEL_PELLOCK_CPU_ICC_STATE_T;
+
+/** Why the link between the CPU blades is isolated. Its numbering is not that of
+ *  ZEL_ISOLATION_REASON_T, and OTHER is 37. */
+typedef enum zel_pellock_cpu_icc_isoreason_e ZEL_ENUM_BASE {
+    ZEL_PELLOCK_CPU_ICC_ISOREASON_UNKNOWN = 0,
+    ZEL_PELLOCK_CPU_ICC_ISOREASON_ELPINCOMPATABILITY = 1,
+    ZEL_PELLOCK_CPU_ICC_ISOREASON_ESCINCOMPATABILITY = 2,
+    ZEL_PELLOCK_CPU_ICC_ISOREASON_EFPDOMAINOVERLAP = 3,
+    ZEL_PELLOCK_CPU_ICC_ISOREASON_ADMINOFFLINE = 4,
+    ZEL_PELLOCK_CPU_ICC_ISOREASON_DOMAINLOCKED = 5,
+    ZEL_PELLOCK_CPU_ICC_ISOREASON_RDIREJECT = 6,
+    ZEL_PELLOCK_CPU_ICC_ISOREASON_RDIBADDOMAIN = 7,
+    ZEL_PELLOCK_CPU_ICC_ISOREASON_ZONEMERGEFAILURE = 8,
+    ZEL_PELLOCK_CPU_ICC_ISOREASON_NOTAPPLICABLE = 9,
+    ZEL_PELLOCK_CPU_ICC_ISOREASON_DOMAINOVERLAP = 10,
+    ZEL_PELLOCK_CPU_ICC_ISOREASON_REMOTEISOLATED = 11,
+    ZEL_PELLOCK_CPU_ICC_ISOREASON_ISLSECURITY = 12,
+    ZEL_PELLOCK_CPU_ICC_ISOREASON_NOPRINCIPALSWITCH = 13,
+    ZEL_PELLOCK_CPU_ICC_ISOREASON_ELPTOVMISMATCH = 14,
+    ZEL_PELLOCK_CPU_ICC_ISOREASON_INVALIDATTACH = 15,
+    ZEL_PELLOCK_CPU_ICC_ISOREASON_EPORTRESTRICTED = 16,
+    ZEL_PELLOCK_CPU_ICC_ISOREASON_INTERVALMISMATCH = 17,
+    ZEL_PELLOCK_CPU_ICC_ISOREASON_MEDIAMISMATCH = 18,
+    ZEL_PELLOCK_CPU_ICC_ISOREASON_PORTBINDINGFAILURE = 20,
+    ZEL_PELLOCK_CPU_ICC_ISOREASON_VFMISMATCH = 21,
+    ZEL_PELLOCK_CPU_ICC_ISOREASON_UNSUPPORTEDSFP = 22,
+    ZEL_PELLOCK_CPU_ICC_ISOREASON_REMOTEUNRESPONSIVE = 23,
+    ZEL_PELLOCK_CPU_ICC_ISOREASON_INVALIDCONFIG = 24,
+    ZEL_PELLOCK_CPU_ICC_ISOREASON_SWITCHBINDINGFAILURE = 25,
+    ZEL_PELLOCK_CPU_ICC_ISOREASON_LINKTOSELF = 26,
+    ZEL_PELLOCK_CPU_ICC_ISOREASON_MEZZCARDOFFLINE = 27,
+    ZEL_PELLOCK_CPU_ICC_ISOREASON_RATESELECTUNSUPPORTED = 29,
+    ZEL_PELLOCK_CPU_ICC_ISOREASON_SIDMISMATCH = 30,
+    ZEL_PELLOCK_CPU_ICC_ISOREASON_MAPPEDPORTOFFLINE = 31,
+    ZEL_PELLOCK_CPU_ICC_ISOREASON_PTPARTNEROFFLINE = 32,
+    ZEL_PELLOCK_CPU_ICC_ISOREASON_PTADJACENTSERDES = 33,
+    ZEL_PELLOCK_CPU_ICC_ISOREASON_PTMEDIAMISMATCH = 34,
+    ZEL_PELLOCK_CPU_ICC_ISOREASON_WRONGFABRICPORTTYPE = 35,
+    ZEL_PELLOCK_CPU_ICC_ISOREASON_HYBRIDAUTOWWNENFORCE = 36,
+    ZEL_PELLOCK_CPU_ICC_ISOREASON_OTHER = 37
+} ZEL_PELLOCK_CPU_ICC_ISOREASON_T;
+
+/** The switch's operating (interoperability) mode. In ZEL_OM_HARVON domain IDs appear in FC addresses
+ *  plus 0x60. */
+typedef enum zel_operating_mode_e ZEL_ENUM_BASE {
+    ZEL_OM_UNKNOWN = 0,
+    ZEL_OM_VARNEL = 1,
+    ZEL_OM_BROCADE = 10,
+    ZEL_OM_BROCADE_B = 11,
+    ZEL_OM_HARVON = 20,
+    ZEL_OM_TRANSPARENT = 100,
+    ZEL_OM_HYBRID = 101,
+    ZEL_OM_HYBRID_AUTO = 102,
+    ZEL_OM_OTHER = 255
+} ZEL_OPERATING_MODE_T;
+
+/** The configuration a session works on at the switch. OTHER is 4. */
+typedef enum zel_switch_context_e ZEL_ENUM_BASE {
+    ZEL_SCONTEXT_UNKNOWN = 0,
+    ZEL_SCONTEXT_RUNNING = 1,
+    ZEL_SCONTEXT_CONFIGURED = 2,
+    ZEL_SCONTEXT_EDIT = 3,
+    ZEL_SCONTEXT_OTHER = 4
+} ZEL_SWITCH_CONTEXT_T;
+
+/** The zoning database a session works on at the switch. OTHER is 5. */
+typedef enum zel_zoning_context_e ZEL_ENUM_BASE {
+    ZEL_ZCONTEXT_UNKNOWN = 0,
+    ZEL_ZCONTEXT_RUNNING = 1,
+    ZEL_ZCONTEXT_CONFIGURED = 2,
+    ZEL_ZCONTEXT_MERGED = 3,
+    ZEL_ZCONTEXT_EDIT = 4,
+    ZEL_ZCONTEXT_OTHER = 5
+} ZEL_ZONING_CONTEXT_T;
+
+/** Where the switch authenticates devices or users. */
+typedef enum zel_authentication_server_e ZEL_ENUM_BASE {
+    ZEL_AS_UNKNOWN = 0, /* not read */
+    ZEL_AS_LOCAL = 1,
+    ZEL_AS_RADIUS = 2,
+    ZEL_AS_RADIUSLOCAL = 3,
+    ZEL_AS_OTHER = 255
+} ZEL_AUTHENTICATION_SERVER_T;
+
+/** How an FCoE switch redirects MAC traffic; UNKNOWN, for a value not read, is -1. */
+typedef enum zel_mac_redirect_e ZEL_ENUM_BASE {
+    ZEL_MAC_REDIRECT_UNKNOWN = -1,
+    ZEL_MAC_REDIRECT_BALANCE = 0,
+    ZEL_MAC_REDIRECT_NEVER = 1,
+    ZEL_MAC_REDIRECT_ALWAYS = 2,
+    ZEL_MAC_REDIRECT_OTHER = 255
+} ZEL_MAC_REDIRECT_T;
+
+/** The state of a port test. */
+typedef enum zel_porttest_status_e ZEL_ENUM_BASE {
+    ZEL_PTS_UNKNOWN = 0,
+    ZEL_PTS_RUNNING = 1,
+    ZEL_PTS_CANCELLED = 2,
+    ZEL_PTS_PASSED = 3,
+    ZEL_PTS_FAILED = 4,
+    ZEL_PTS_NEVERRUN = 5,
+    ZEL_PTS_PENDING = 6,
+    ZEL_PTS_CANCELLING = 7,
+    ZEL_PTS_OTHER = 255
+} ZEL_PORTTEST_STATUS_T;
+
+/** The state of a blade or switch test. */
+typedef enum zel_test_status_e ZEL_ENUM_BASE {
+    ZEL_TS_UNKNOWN = 0,
+    ZEL_TS_RUNNING = 1,
+    ZEL_TS_CANCELLED = 2,
+    ZEL_TS_PASSED = 3,
+    ZEL_TS_FAILED = 4,
+    ZEL_TS_NEVERRUN = 5,
+    ZEL_TS_PENDING = 6,
+    ZEL_TS_CANCELLING = 7,
+    ZEL_TS_OTHER = 255
+} ZEL_TEST_STATUS_T;
+
 ZEL_EXTERN_C_END
 
 #endif

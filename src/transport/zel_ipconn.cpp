@@ -1,6 +1,7 @@
 // The IP connection context after the open: sockets, waiting, sending and receiving, and reconnecting.
 #include "transport/zel_ipconn.h"
 
+#include <netinet/tcp.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -210,6 +211,11 @@ ZEL_RESULT_T openSocket(ZEL_IP_CONTEXT_T& context) {
         net::finishSockets();
         context.hsocket = 0;
         return rc;
+    }
+    // Requests are small and each waits for its answer: nothing is gained by holding them back.
+    if (context.socket_type == ZEL_IP_SOCKET_STREAM) {
+        const int on = 1;
+        ::setsockopt(socket.get(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     }
     context.hsocket = socket.release();
     net::noteOpened();

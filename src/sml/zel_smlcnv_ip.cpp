@@ -1,0 +1,55 @@
+// A printable IP address or host name as the switch writes an address.
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "sml/zel_smlcnv.h"
+
+// Defined by the transport (address text to socket address) and by the connection (features learnt at
+// login). Their headers take the place of these declarations once they are part of the library.
+typedef struct zel_connection_s ZEL_CONNECTION_T;
+enum zel_switchfeature_e : int32_t;
+typedef enum zel_switchfeature_e ZEL_SWITCHFEATURE_T;
+extern "C" {
+ZEL_RESULT_T zel_ipConvIPAddrStrToSS(struct sockaddr_storage* dest, const char* switchIPAddr);
+ZEL_RESULT_T zel_connCheckFeature(ZEL_CONNECTION_T* pConnection, ZEL_SWITCHFEATURE_T feature);
+}
+
+namespace {
+
+constexpr auto kFeatureIPv6 = static_cast<ZEL_SWITCHFEATURE_T>(41);  // ZEL_SF_IPV6
+constexpr std::size_t kDestSize = 35;                                // "2-" and 32 digits
+
+// The bytes as lower-case hexadecimal digits after an optional prefix.
+char* writeDigits(char* dest, const char* prefix, const unsigned char* bytes, std::size_t count) {
+    std::size_t at = static_cast<std::size_t>(std::snprintf(dest, kDestSize, "%s", prefix));
+    for (std::size_t i = 0; i < count; ++i, at += 2) {
+        std::snprintf(dest + at, kDestSize - at, "%2.2x", bytes[i]);
+    }
+    return dest;
+}
+
+}  // namespace
+
+extern "C" ZEL_API char* zel_smlCnvFromIPString(struct zel_connection_s* pConnection, char* dest,
+                                                const char* addrstr) {
+    if (dest == nullptr) return nullptr;
+    std::memset(dest, 0, kDestSize);
+    sockaddr_storage address{};
+    if (addrstr == nullptr || zel_ipConvIPAddrStrToSS(&address, addrstr) != ZEL_SUCCESS) return dest;
+    const bool typed = zel_connCheckFeature(pConnection, kFeatureIPv6) == ZEL_SUCCESS;
+    if (address.ss_family == AF_INET) {
+        sockaddr_in ipv4{};
+        std::memcpy(&ipv4, &address, sizeof ipv4);
+        return writeDigits(dest, typed ? "1-" : "", reinterpret_cast<const unsigned char*>(&ipv4.sin_addr),
+                           4);
+    }
+    if (address.ss_family == AF_INET6) {
+        sockaddr_in6 ipv6{};
+        std::memcpy(&ipv6, &address, sizeof ipv6);
+        return writeDigits(dest, typed ? "2-" : "", ipv6.sin6_addr.s6_addr, 16);
+    }
+    return dest;
+}
