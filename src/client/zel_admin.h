@@ -12,10 +12,7 @@ struct zel_sml_msggroup_s;
 
 ZEL_EXTERN_C_BEGIN
 
-typedef enum {
-    END_DEFERRED_CANCEL_EDITS = 0,
-    END_DEFERRED_WITH_ACTIVATE = 1
-} DEFERRED_MODE_EXIT_STRATEGY_T;
+typedef enum { END_DEFERRED_CANCEL_EDITS = 0, END_DEFERRED_WITH_ACTIVATE = 1 } DEFERRED_MODE_EXIT_STRATEGY_T;
 
 ZEL_API ZEL_RESULT_T zel_mgmtRequestAdmin(ZEL_CONNECTION_T* pConnection);
 ZEL_API ZEL_RESULT_T zel_mgmtReleaseAdmin(ZEL_CONNECTION_T* pConnection);
@@ -31,8 +28,9 @@ ZEL_API ZEL_RESULT_T zel_mgmtRequestCancel(ZEL_CONNECTION_T* pConnection, ZEL_MG
 ZEL_API ZEL_RESULT_T zel_mgmtRequestActivate(ZEL_CONNECTION_T* pConnection, ZEL_MGMT_DB_T db);
 ZEL_API ZEL_RESULT_T zel_mgmtStoreActivateCommand(ZEL_CONNECTION_T* pConnection, ZEL_MGMT_DB_T db);
 
-ZEL_API ZEL_RESULT_T zel_mgmtConfigTransactionGroup(ZEL_CONNECTION_T* pConnection, struct zel_sml_msggroup_s* mg,
-                                                    ZEL_MGMT_DB_T db, unsigned int tov);
+ZEL_API ZEL_RESULT_T zel_mgmtConfigTransactionGroup(ZEL_CONNECTION_T* pConnection,
+                                                    struct zel_sml_msggroup_s* mg, ZEL_MGMT_DB_T db,
+                                                    unsigned int tov);
 ZEL_API ZEL_RESULT_T zel_mgmtConfigTransactionSingle(ZEL_CONNECTION_T* pConnection, const char* command,
                                                      ZEL_MGMT_DB_T db, unsigned int tov);
 ZEL_API ZEL_RESULT_T zel_smlConfigTransaction(ZEL_CONNECTION_T* pConnection, struct zel_sml_msggroup_s* mg,

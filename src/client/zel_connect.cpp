@@ -11,9 +11,9 @@
 #include "foundation/zel_trace.h"
 #include "session/zel_comagent.h"
 #include "session/zel_connection.h"
-#include "session/zel_smlsingle.h"
 #include "session/zel_events.h"
 #include "session/zel_session.h"
+#include "session/zel_smlsingle.h"
 #include "tls/zel_ssl.h"
 #include "transport/zel_ipconn.h"
 #include "zel/fabric.h"
@@ -75,7 +75,8 @@ ZEL_RESULT_T checkCredentials(const zel::Call& call, const char* userName, const
 
 // Open link, agent, session and handle, in that order; on failure nothing remains.
 ZEL_RESULT_T connectDirect(const char* host, unsigned int encryption, ZEL_VALIDATE_CERT_CALLBACK_T* callback,
-                           bool noUdp, const char* userName, const char* userPassword, ZEL_SWITCH_HANDLE_T* phSwitch) {
+                           bool noUdp, const char* userName, const char* userPassword,
+                           ZEL_SWITCH_HANDLE_T* phSwitch) {
     *phSwitch = nullptr;
     zel_ip_opencontext_opt_s options{};
     std::snprintf(options.host, sizeof options.host, "%.*s", static_cast<int>(kMaxHost), host);
@@ -141,7 +142,8 @@ ZEL_RESULT_T joinSession(ZEL_COMAGENT_T* agent, ZEL_SESSION_T* session, const ch
     {
         Held lock(agent->dataLock);
         bool listed = false;
-        for (int i = 0; i < agent->sessionList->count; ++i) listed = listed || agent->sessionList->items[i] == session;
+        for (int i = 0; i < agent->sessionList->count; ++i)
+            listed = listed || agent->sessionList->items[i] == session;
         if (!listed) zel_PtrListAddItem(agent->sessionList, session);
     }
     *joined = connection;
@@ -220,13 +222,14 @@ ZEL_RESULT_T connectFabric(ZEL_CONNECTION_T* gateway, const unsigned char* wwn, 
 
 extern "C" {
 
-ZEL_API ZEL_RESULT_T zel_IPConnect(const char* targetIPAddress, const char* userName, const char* userPassword,
-                                   ZEL_SWITCH_HANDLE_T* phSwitch) {
+ZEL_API ZEL_RESULT_T zel_IPConnect(const char* targetIPAddress, const char* userName,
+                                   const char* userPassword, ZEL_SWITCH_HANDLE_T* phSwitch) {
     return zel::entryWithoutHandle(__func__, [&](zel::Call& call) {
         ZEL_TRY(call.notNull(targetIPAddress, "targetIPAddress"));
         ZEL_TRY(call.notNull(phSwitch, "phSwitch"));
         ZEL_TRY(checkCredentials(call, userName, userPassword));
-        return connectDirect(targetIPAddress, kEncryptionPlain, nullptr, false, userName, userPassword, phSwitch);
+        return connectDirect(targetIPAddress, kEncryptionPlain, nullptr, false, userName, userPassword,
+                             phSwitch);
     });
 }
 
@@ -250,16 +253,18 @@ ZEL_RESULT_T connectTls(const char* functionName, const char* targetIPAddress, c
 
 }  // namespace
 
-ZEL_API ZEL_RESULT_T zel_SSLConnect(const char* targetIPAddress, const char* userName, const char* userPassword,
-                                    ZEL_VALIDATE_CERT_CALLBACK_T* callback, ZEL_BOOLEAN_T allowClearText,
-                                    ZEL_SWITCH_HANDLE_T* phSwitch) {
-    return connectTls(__func__, targetIPAddress, userName, userPassword, callback, allowClearText, false, phSwitch);
+ZEL_API ZEL_RESULT_T zel_SSLConnect(const char* targetIPAddress, const char* userName,
+                                    const char* userPassword, ZEL_VALIDATE_CERT_CALLBACK_T* callback,
+                                    ZEL_BOOLEAN_T allowClearText, ZEL_SWITCH_HANDLE_T* phSwitch) {
+    return connectTls(__func__, targetIPAddress, userName, userPassword, callback, allowClearText, false,
+                      phSwitch);
 }
 
-ZEL_API ZEL_RESULT_T zel_SSLConnect2(const char* targetIPAddress, const char* userName, const char* userPassword,
-                                     ZEL_VALIDATE_CERT_CALLBACK_T* callback, ZEL_BOOLEAN_T allowClearText,
-                                     ZEL_SWITCH_HANDLE_T* phSwitch) {
-    return connectTls(__func__, targetIPAddress, userName, userPassword, callback, allowClearText, true, phSwitch);
+ZEL_API ZEL_RESULT_T zel_SSLConnect2(const char* targetIPAddress, const char* userName,
+                                     const char* userPassword, ZEL_VALIDATE_CERT_CALLBACK_T* callback,
+                                     ZEL_BOOLEAN_T allowClearText, ZEL_SWITCH_HANDLE_T* phSwitch) {
+    return connectTls(__func__, targetIPAddress, userName, userPassword, callback, allowClearText, true,
+                      phSwitch);
 }
 
 ZEL_API ZEL_RESULT_T zel_FabricConnect(ZEL_SWITCH_HANDLE_T gatewayHandle, const unsigned char* targetWWN,
@@ -270,7 +275,8 @@ ZEL_API ZEL_RESULT_T zel_FabricConnect(ZEL_SWITCH_HANDLE_T gatewayHandle, const 
         ZEL_TRY(call.notNull(phSwitch, "phSwitch"));
         ZEL_TRY(checkCredentials(call, userName, userPassword));
         ZEL_CONNECTION_T* connection = nullptr;
-        ZEL_TRY(connectFabric(gatewayHandle, targetWWN, userName, userPassword, false, call.name(), &connection));
+        ZEL_TRY(
+            connectFabric(gatewayHandle, targetWWN, userName, userPassword, false, call.name(), &connection));
         *phSwitch = connection;
         return ZEL_SUCCESS;
     });
@@ -304,8 +310,8 @@ ZEL_API ZEL_RESULT_T zel_cnInternalConnect(ZEL_CONNECTION_T* pConnection, const 
     return zel::entry(__func__, pConnection, [&](zel::Call& call) {
         *ppTargetConnection = nullptr;
         if (targetWWN == nullptr) return ZEL_ERR_INVALID_PARAMETER;
-        return connectFabric(pConnection, targetWWN, zel::settings::kInternalUser, zel::settings::kInternalPassword,
-                             true, call.name(), ppTargetConnection);
+        return connectFabric(pConnection, targetWWN, zel::settings::kInternalUser,
+                             zel::settings::kInternalPassword, true, call.name(), ppTargetConnection);
     });
 }
 
@@ -322,7 +328,8 @@ ZEL_API ZEL_RESULT_T zel_Disconnect(ZEL_SWITCH_HANDLE_T hSwitch) {
         }
         session = hSwitch->session;
         agent = session->agent;
-        if (hSwitch->eventHandlerThread != nullptr && zel_mtThreadIsCurrent(hSwitch->eventHandlerThread) != 0) {
+        if (hSwitch->eventHandlerThread != nullptr &&
+            zel_mtThreadIsCurrent(hSwitch->eventHandlerThread) != 0) {
             error(ZEL_ERR_FAILED, kName, "ZEL_ERR_FAILED: can't call from eventHandlerThread");
             return ZEL_ERR_FAILED;
         }

@@ -19,7 +19,8 @@ namespace zel {
 // The checks of one public call, each traced with the call's name.
 class Call {
   public:
-    Call(const char* functionName, ZEL_CONNECTION_T* connection) : name_(functionName), connection_(connection) {}
+    Call(const char* functionName, ZEL_CONNECTION_T* connection)
+        : name_(functionName), connection_(connection) {}
 
     const char* name() const { return name_; }
     ZEL_CONNECTION_T* connection() const { return connection_; }

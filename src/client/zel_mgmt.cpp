@@ -6,7 +6,6 @@
 #include "foundation/zel_locks.h"
 #include "foundation/zel_trace.h"
 
-
 namespace {
 
 using zel::Held;
@@ -26,7 +25,8 @@ struct Commands {
 // By database: RADIUS, SERVICES, SNMP, SWITCH, SYSTEM.
 constexpr Commands kDatabases[ZEL_MGMT_DB_COUNT] = {
     {"Cmd.Radius.StartSetup", "Cmd.Radius.SaveSetup", "Cmd.Radius.CancelSetup", "Cmd.Radius.ActSetup"},
-    {"Cmd.Services.StartSetup", "Cmd.Services.SaveSetup", "Cmd.Services.CancelSetup", "Cmd.Services.ActSetup"},
+    {"Cmd.Services.StartSetup", "Cmd.Services.SaveSetup", "Cmd.Services.CancelSetup",
+     "Cmd.Services.ActSetup"},
     {"Cmd.Snmp.StartSetup", "Cmd.Snmp.SaveSetup", "Cmd.Snmp.CancelSetup", "Cmd.Snmp.ActSetup"},
     {"Cmd.Switch.EditConfig", "Cmd.Switch.SaveConfig", "Cmd.Switch.CancelConfig", "Cmd.Switch.ActConfig"},
     {"Cmd.System.StartSetup", "Cmd.System.SaveSetup", "Cmd.System.CancelSetup", "Cmd.System.ActSetup"},
@@ -36,7 +36,9 @@ constexpr Commands kDatabases[ZEL_MGMT_DB_COUNT] = {
 constexpr ZEL_MGMT_DB_T kActivationOrder[] = {ZEL_MGMT_SWITCH_DB, ZEL_MGMT_RADIUS_DB, ZEL_MGMT_SERVICES_DB,
                                               ZEL_MGMT_SNMP_DB, ZEL_MGMT_SYSTEM_DB};
 
-bool validDatabase(ZEL_MGMT_DB_T db) { return static_cast<unsigned int>(db) < ZEL_MGMT_DB_COUNT; }
+bool validDatabase(ZEL_MGMT_DB_T db) {
+    return static_cast<unsigned int>(db) < ZEL_MGMT_DB_COUNT;
+}
 
 ZEL_RESULT_T lockFailed(const char* functionName) {
     error(ZEL_ERR_SYNCH_FAILURE, functionName, "Locking adminLock");
@@ -44,11 +46,13 @@ ZEL_RESULT_T lockFailed(const char* functionName) {
 }
 
 void nestingUp(ZEL_CONNECTION_T* connection, const char* functionName) {
-    if (++connection->currentAdminNesting > 1) error(ZEL_ERR_DEFERRED_ADMIN_NESTING, functionName, "Failure: AdminNesting > 1");
+    if (++connection->currentAdminNesting > 1)
+        error(ZEL_ERR_DEFERRED_ADMIN_NESTING, functionName, "Failure: AdminNesting > 1");
 }
 
 void nestingDown(ZEL_CONNECTION_T* connection, const char* functionName) {
-    if (--connection->currentAdminNesting < 0) error(ZEL_ERR_DEFERRED_ADMIN_NESTING, functionName, "Failure: AdminNesting < 0");
+    if (--connection->currentAdminNesting < 0)
+        error(ZEL_ERR_DEFERRED_ADMIN_NESTING, functionName, "Failure: AdminNesting < 0");
 }
 
 ZEL_RESULT_T sendReqAdmin(ZEL_CONNECTION_T* connection, const char* functionName) {
@@ -59,7 +63,8 @@ ZEL_RESULT_T sendReqAdmin(ZEL_CONNECTION_T* connection, const char* functionName
 }
 
 ZEL_RESULT_T sendRelAdmin(ZEL_CONNECTION_T* connection, const char* functionName) {
-    if (connection->adminModeActive == 0) line(ZEL_TRACE_WARNINGS, functionName, "Releasing admin lock but it was not active!");
+    if (connection->adminModeActive == 0)
+        line(ZEL_TRACE_WARNINGS, functionName, "Releasing admin lock but it was not active!");
     return zel_smlSetAttribute(connection, kRelAdmin);
 }
 
@@ -125,7 +130,8 @@ ZEL_API ZEL_RESULT_T zel_mgmtRequestAdmin(ZEL_CONNECTION_T* pConnection) {
                 pConnection->adminModeActive = 0;
             }
             return ZEL_ERR_ADMINMODE_MISMATCH;
-        case ZEL_ADMINMODE_DEFERRED: break;
+        case ZEL_ADMINMODE_DEFERRED:
+            break;
     }
     nestingUp(pConnection, __func__);
     return ZEL_SUCCESS;
@@ -150,7 +156,8 @@ ZEL_API ZEL_RESULT_T zel_mgmtReleaseAdmin(ZEL_CONNECTION_T* pConnection) {
             line(ZEL_TRACE_WARNINGS, __func__, "Requested to exit admin mode but already inactive!");
             sendRelAdmin(pConnection, __func__);
             return ZEL_ERR_ADMINMODE_MISMATCH;
-        case ZEL_ADMINMODE_DEFERRED: break;
+        case ZEL_ADMINMODE_DEFERRED:
+            break;
     }
     nestingDown(pConnection, __func__);
     return ZEL_SUCCESS;
@@ -162,12 +169,15 @@ ZEL_API ZEL_RESULT_T zel_mgmtRequestAdminWithoutSwitch(ZEL_CONNECTION_T* pConnec
     line(ZEL_TRACE_INFO, __func__, "Requesting admin without switch");
     switch (pConnection->adminState) {
         case ZEL_ADMINMODE_UNPRIVILEGED:
-            if (pConnection->adminModeActive != 0) line(ZEL_TRACE_WARNINGS, __func__, "Entering Admin, found admin already active!");
+            if (pConnection->adminModeActive != 0)
+                line(ZEL_TRACE_WARNINGS, __func__, "Entering Admin, found admin already active!");
             pConnection->adminState = ZEL_ADMINMODE_ADMIN;
             pConnection->adminModeActive = 1;
             break;
-        case ZEL_ADMINMODE_ADMIN: return ZEL_ERR_ADMINMODE_MISMATCH;
-        case ZEL_ADMINMODE_DEFERRED: break;
+        case ZEL_ADMINMODE_ADMIN:
+            return ZEL_ERR_ADMINMODE_MISMATCH;
+        case ZEL_ADMINMODE_DEFERRED:
+            break;
     }
     nestingUp(pConnection, __func__);
     return ZEL_SUCCESS;
@@ -179,12 +189,15 @@ ZEL_API ZEL_RESULT_T zel_mgmtReleaseAdminWithoutSwitch(ZEL_CONNECTION_T* pConnec
     line(ZEL_TRACE_INFO, __func__, "Releasing admin without switch");
     switch (pConnection->adminState) {
         case ZEL_ADMINMODE_ADMIN:
-            if (pConnection->adminModeActive == 0) line(ZEL_TRACE_WARNINGS, __func__, "Releasing admin lock but it was not active!");
+            if (pConnection->adminModeActive == 0)
+                line(ZEL_TRACE_WARNINGS, __func__, "Releasing admin lock but it was not active!");
             pConnection->adminState = ZEL_ADMINMODE_UNPRIVILEGED;
             pConnection->adminModeActive = 0;
             break;
-        case ZEL_ADMINMODE_UNPRIVILEGED: return ZEL_ERR_ADMINMODE_MISMATCH;
-        case ZEL_ADMINMODE_DEFERRED: break;
+        case ZEL_ADMINMODE_UNPRIVILEGED:
+            return ZEL_ERR_ADMINMODE_MISMATCH;
+        case ZEL_ADMINMODE_DEFERRED:
+            break;
     }
     nestingDown(pConnection, __func__);
     return ZEL_SUCCESS;
@@ -280,7 +293,8 @@ ZEL_API ZEL_RESULT_T zel_mgmtActivationModeStart(ZEL_SWITCH_HANDLE_T hSwitch) {
         error(rc, __func__, "Failed to get admin");
         return rc;
     }
-    if (const ZEL_RESULT_T rc = zel_smlSetAttribute(hSwitch, kDatabases[ZEL_MGMT_SWITCH_DB].edit); rc != ZEL_SUCCESS) {
+    if (const ZEL_RESULT_T rc = zel_smlSetAttribute(hSwitch, kDatabases[ZEL_MGMT_SWITCH_DB].edit);
+        rc != ZEL_SUCCESS) {
         if (zel_smlSetAttribute(hSwitch, kRelAdmin) != ZEL_SUCCESS) {
             error(rc, __func__, "Double Fail: No RelAdmin for recovery attempt");
         }
@@ -332,13 +346,15 @@ ZEL_API ZEL_RESULT_T zel_beginDeferredActivation(ZEL_SWITCH_HANDLE_T hSwitch) {
 }
 
 ZEL_API ZEL_RESULT_T zel_finalizeDeferredActivation(ZEL_SWITCH_HANDLE_T hSwitch) {
-    return zel::entry(__func__, hSwitch,
-                      [&](zel::Call&) { return zel_mgmtEndDeferredActivation(hSwitch, END_DEFERRED_WITH_ACTIVATE); });
+    return zel::entry(__func__, hSwitch, [&](zel::Call&) {
+        return zel_mgmtEndDeferredActivation(hSwitch, END_DEFERRED_WITH_ACTIVATE);
+    });
 }
 
 ZEL_API ZEL_RESULT_T zel_cancelDeferredActivation(ZEL_SWITCH_HANDLE_T hSwitch) {
-    return zel::entry(__func__, hSwitch,
-                      [&](zel::Call&) { return zel_mgmtEndDeferredActivation(hSwitch, END_DEFERRED_CANCEL_EDITS); });
+    return zel::entry(__func__, hSwitch, [&](zel::Call&) {
+        return zel_mgmtEndDeferredActivation(hSwitch, END_DEFERRED_CANCEL_EDITS);
+    });
 }
 
 ZEL_API ZEL_RESULT_T zel_getDeferredActivationMode(ZEL_SWITCH_HANDLE_T hSwitch, int* inDeferred) {

@@ -8,35 +8,38 @@
 #include "client/zel_entry.h"
 #include "sml/zel_smlcnv.h"
 
-
 namespace zel {
 namespace {
 
-std::string vformat(const char* format, va_list args) {
-    va_list copy;
-    va_copy(copy, args);
-    const int length = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
+// The text of a printf format, from two lists started on the same arguments: one to measure, one to write.
+std::string vformat(const char* format, va_list measure, va_list write) {
+    const int length = std::vsnprintf(nullptr, 0, format, measure);
     std::string text(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
-    std::vsnprintf(text.data(), text.size() + 1, format, args);
+    std::vsnprintf(text.data(), text.size() + 1, format, write);
     return text;
 }
 
 }  // namespace
 
 Command key(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    Command command{vformat(format, args), false};
-    va_end(args);
+    va_list measure;
+    va_list write;
+    va_start(measure, format);
+    va_start(write, format);
+    Command command{vformat(format, measure, write), false};
+    va_end(write);
+    va_end(measure);
     return command;
 }
 
 Command secret(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    Command command{vformat(format, args), true};
-    va_end(args);
+    va_list measure;
+    va_list write;
+    va_start(measure, format);
+    va_start(write, format);
+    Command command{vformat(format, measure, write), true};
+    va_end(write);
+    va_end(measure);
     return command;
 }
 
@@ -100,12 +103,14 @@ ZEL_RESULT_T Query::readAll() {
         if (response == nullptr) return ZEL_ERR_MISSING_SML_RESPONSE;
         const ZEL_RESULT_T mapped = zel_smlCnvToZELError(response->errorCode);
         if (judgesErrors_[i]) {
-            ZEL_TRY(read.reader(Answer{response->value != nullptr ? response->value : "", response->errorCode}));
+            ZEL_TRY(
+                read.reader(Answer{response->value != nullptr ? response->value : "", response->errorCode}));
             continue;
         }
         if (mapped == ZEL_SUCCESS) {
             // An answer that counts as success but carries an error number (0x60) has no value.
-            ZEL_TRY(read.reader(Answer{response->errorCode == 0 ? response->value : "", response->errorCode}));
+            ZEL_TRY(
+                read.reader(Answer{response->errorCode == 0 ? response->value : "", response->errorCode}));
             continue;
         }
         // A key that this firmware does not know, or that is not for this port: the value is not available.

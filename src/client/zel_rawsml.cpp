@@ -30,7 +30,8 @@ ZEL_RESULT_T checkBatch(const zel::Call& call, const ZEL_SML_TRANSACTION_T* list
 }
 
 // One group for every item; the items are filled in order until one is left unanswered.
-ZEL_RESULT_T batch(ZEL_CONNECTION_T* connection, ZEL_SML_TRANSACTION_T* list, int count, ZEL_MSGGROUP_TYPE_T type) {
+ZEL_RESULT_T batch(ZEL_CONNECTION_T* connection, ZEL_SML_TRANSACTION_T* list, int count,
+                   ZEL_MSGGROUP_TYPE_T type) {
     for (int i = 0; i < count; ++i) {
         std::memset(list[i].response, 0, sizeof list[i].response);
         list[i].smlerror = kNoResponse;
@@ -74,7 +75,8 @@ ZEL_API ZEL_RESULT_T zel_smlSet(ZEL_SWITCH_HANDLE_T hSwitch, const char* command
     });
 }
 
-ZEL_API ZEL_RESULT_T zel_smlGet(ZEL_SWITCH_HANDLE_T hSwitch, const char* command, char** response, int* smlerror) {
+ZEL_API ZEL_RESULT_T zel_smlGet(ZEL_SWITCH_HANDLE_T hSwitch, const char* command, char** response,
+                                int* smlerror) {
     return zel::entry(__func__, hSwitch, [&](zel::Call& call) {
         if (smlerror != nullptr) *smlerror = kNoResponse;
         ZEL_TRY(call.notNull(command, "command"));

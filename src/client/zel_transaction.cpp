@@ -1,16 +1,16 @@
 // Configuration transactions: a group of settings sent inside an edit of one database under admin mode,
 // verified, then saved and activated, or cancelled.
 #include "client/zel_admin.h"
-#include "session/zel_smlsingle.h"
 #include "client/zel_entry.h"
 #include "foundation/zel_trace.h"
+#include "session/zel_smlsingle.h"
 #include "sml/zel_smlmsg.h"
-
 
 namespace {
 
 // Exchange, verification and save of a group whose edit is open; a failure of any of them is returned.
-ZEL_RESULT_T sendVerifySave(ZEL_CONNECTION_T* connection, ZEL_SML_MSGGROUP_T* mg, ZEL_MGMT_DB_T db, unsigned int tov) {
+ZEL_RESULT_T sendVerifySave(ZEL_CONNECTION_T* connection, ZEL_SML_MSGGROUP_T* mg, ZEL_MGMT_DB_T db,
+                            unsigned int tov) {
     ZEL_TRY(zel_smlMgExchange(connection, mg, tov));
     ZEL_TRY(zel_smlMgVerifyResponseList(mg));
     return zel_mgmtRequestSave(connection, db);
@@ -24,7 +24,8 @@ ZEL_API ZEL_RESULT_T zel_mgmtConfigTransactionGroup(ZEL_CONNECTION_T* pConnectio
                                                     ZEL_MGMT_DB_T db, unsigned int tov) {
     if (mg->cmdcount == 0) return ZEL_SUCCESS;
     return zel::withAdmin(pConnection, [&] {
-        ZEL_RESULT_T rc = zel::withEdit(pConnection, db, [&] { return sendVerifySave(pConnection, mg, db, tov); });
+        ZEL_RESULT_T rc =
+            zel::withEdit(pConnection, db, [&] { return sendVerifySave(pConnection, mg, db, tov); });
         // An activation that fails is not followed by a cancel: the settings are saved.
         if (rc == ZEL_SUCCESS) rc = zel_mgmtRequestActivate(pConnection, db);
         return rc;
@@ -48,13 +49,15 @@ ZEL_API ZEL_RESULT_T zel_mgmtConfigTransactionSingle(ZEL_CONNECTION_T* pConnecti
 ZEL_API ZEL_RESULT_T zel_smlConfigTransaction(ZEL_CONNECTION_T* pConnection, ZEL_SML_MSGGROUP_T* mg,
                                               unsigned int tov) {
     if (mg->cmdcount == 0) return ZEL_SUCCESS;
-    return zel::withAdmin(pConnection, [&] { return zel_smlConfigTransactionHaveAdmin(pConnection, mg, tov); });
+    return zel::withAdmin(pConnection,
+                          [&] { return zel_smlConfigTransactionHaveAdmin(pConnection, mg, tov); });
 }
 
 ZEL_API ZEL_RESULT_T zel_smlConfigTransactionHaveAdmin(ZEL_CONNECTION_T* pConnection, ZEL_SML_MSGGROUP_T* mg,
                                                        unsigned int tov) {
-    const ZEL_RESULT_T rc = zel::withEdit(pConnection, ZEL_MGMT_SWITCH_DB,
-                                          [&] { return sendVerifySave(pConnection, mg, ZEL_MGMT_SWITCH_DB, tov); });
+    const ZEL_RESULT_T rc = zel::withEdit(pConnection, ZEL_MGMT_SWITCH_DB, [&] {
+        return sendVerifySave(pConnection, mg, ZEL_MGMT_SWITCH_DB, tov);
+    });
     if (rc != ZEL_SUCCESS) return rc;
     return zel_mgmtRequestActivate(pConnection, ZEL_MGMT_SWITCH_DB);
 }
@@ -77,7 +80,8 @@ ZEL_API ZEL_RESULT_T zel_smlActivateSetupReleaseAdmin(ZEL_CONNECTION_T* pConnect
     ZEL_TRY(zel_mgmtIsDeferredModeActive(pConnection, &inDeferred));
     if (inDeferred != 0) return zel_mgmtStoreActivateCommand(pConnection, ZEL_MGMT_SYSTEM_DB);
     ZEL_SML_MSGGROUP_T* mg = zel_smlMgCreate(ZEL_MGT_SMLSET, 2);
-    ZEL_RESULT_T rc = mg == nullptr ? ZEL_ERR_MEMORY_ALLOC_ERROR : zel_smlMgAddCommand(mg, "Cmd.System.ActSetup");
+    ZEL_RESULT_T rc =
+        mg == nullptr ? ZEL_ERR_MEMORY_ALLOC_ERROR : zel_smlMgAddCommand(mg, "Cmd.System.ActSetup");
     if (rc == ZEL_SUCCESS) rc = zel_smlMgAddCommand(mg, "Cmd.Switch.RelAdmin");
     if (rc == ZEL_SUCCESS) rc = zel_smlMgExchange(pConnection, mg, tov);
     if (rc == ZEL_SUCCESS) rc = zel_smlMgVerifyResponseList(mg);

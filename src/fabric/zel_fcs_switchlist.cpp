@@ -6,8 +6,8 @@
 
 #include "client/zel_entry.h"
 #include "client/zel_query.h"
-#include "session/zel_smlsingle.h"
 #include "foundation/zel_trace.h"
+#include "session/zel_smlsingle.h"
 #include "sml/zel_smlcnv.h"
 #include "zel/convert.h"
 #include "zel/fabric.h"
@@ -17,7 +17,8 @@ ZEL_EXTERN_C_BEGIN
 ZEL_API ZEL_RESULT_T zel_smlGetSwitchList(ZEL_CONNECTION_T* pConnection, int* pSwitchCount,
                                           ZEL_FCS_SWITCH_T** pSwitchList);
 ZEL_API ZEL_RESULT_T zel_smlGetFabricName(ZEL_CONNECTION_T* pConnection, ZEL_WWN_T* pName);
-ZEL_API ZEL_RESULT_T cullStaleDomainRecords(ZEL_CONNECTION_T* hSwitch, int16_t* domainsCount, uint16_t* domains);
+ZEL_API ZEL_RESULT_T cullStaleDomainRecords(ZEL_CONNECTION_T* hSwitch, int16_t* domainsCount,
+                                            uint16_t* domains);
 ZEL_EXTERN_C_END
 
 namespace {
@@ -33,7 +34,9 @@ constexpr const char* kUnreachableHops = "255";
 constexpr int kEmptyLsdbRecord = ZEL_SMLERR_EP_EMPTY_LSDB_RECORD - ZEL_SMLERR_START;
 
 // Exactly one WWN in the text.
-bool oneWWN(const char* text, ZEL_WWN_T wwn) { return zel_strToWWNArray(reinterpret_cast<ZEL_WWN_T*>(wwn), 1, text) == 1; }
+bool oneWWN(const char* text, ZEL_WWN_T wwn) {
+    return zel_strToWWNArray(reinterpret_cast<ZEL_WWN_T*>(wwn), 1, text) == 1;
+}
 
 ZEL_RESULT_T fail(ZEL_RESULT_T rc, const char* text) {
     error(rc, "zel_smlGetSwitchList", "%s", text);
@@ -44,7 +47,8 @@ ZEL_RESULT_T fail(ZEL_RESULT_T rc, const char* text) {
 void readDetails(Query& query, int domain, ZEL_FCS_SWITCH_T& entry) {
     query.answer(key("Oper.Fabric.Entry.%d.WWN", domain), [&entry](const Answer& answer) {
         if (answer.smlError != 0) return zel_smlCnvToZELError(answer.smlError);
-        return oneWWN(answer.value, entry.Name) ? ZEL_SUCCESS : fail(ZEL_ERR_INVALID_RESPONSE, "fetching switch WWNN");
+        return oneWWN(answer.value, entry.Name) ? ZEL_SUCCESS
+                                                : fail(ZEL_ERR_INVALID_RESPONSE, "fetching switch WWNN");
     });
     query.answer(key("Oper.Fabric.Entry.%d.NodeID", domain), [&entry](const Answer& answer) {
         if (answer.smlError != 0) {
@@ -52,7 +56,8 @@ void readDetails(Query& query, int domain, ZEL_FCS_SWITCH_T& entry) {
             return ZEL_SUCCESS;
         }
         ZEL_FCADDR_T node{};
-        if (zel_strToFcaddrArray(&node, 1, answer.value) != 1) return fail(ZEL_ERR_INVALID_RESPONSE, "fetching NodeID");
+        if (zel_strToFcaddrArray(&node, 1, answer.value) != 1)
+            return fail(ZEL_ERR_INVALID_RESPONSE, "fetching NodeID");
         entry.ManagementID[0] = node[2];  // a domain controller FFFCdd is managed at dd 00 00
         return ZEL_SUCCESS;
     });
@@ -115,8 +120,9 @@ ZEL_API ZEL_RESULT_T zel_smlGetSwitchList(ZEL_CONNECTION_T* pConnection, int* pS
     {
         Query query{pConnection};
         query.read(key("Oper.Switch.WhoIsPrincipal"), [&](const Answer& answer) {
-            return oneWWN(answer.value, principal) ? ZEL_SUCCESS
-                                                   : fail(ZEL_ERR_INVALID_RESPONSE, "Failed to parse principal switch response!");
+            return oneWWN(answer.value, principal)
+                       ? ZEL_SUCCESS
+                       : fail(ZEL_ERR_INVALID_RESPONSE, "Failed to parse principal switch response!");
         });
         query.read(key("Oper.Eport.LsdbRecordList.255"), [&](const Answer& answer) {
             const int found = zel_strToPortArray(domains, kMaxDomains, answer.value);
@@ -132,8 +138,8 @@ ZEL_API ZEL_RESULT_T zel_smlGetSwitchList(ZEL_CONNECTION_T* pConnection, int* pS
     if (const ZEL_RESULT_T rc = cullStaleDomainRecords(pConnection, &count, domains); rc != ZEL_SUCCESS) {
         return fail(rc, "Failed to cull domain records!");
     }
-    auto* list = static_cast<ZEL_FCS_SWITCH_T*>(std::calloc(count > 0 ? static_cast<std::size_t>(count) : 1,
-                                                           sizeof(ZEL_FCS_SWITCH_T)));
+    auto* list = static_cast<ZEL_FCS_SWITCH_T*>(
+        std::calloc(count > 0 ? static_cast<std::size_t>(count) : 1, sizeof(ZEL_FCS_SWITCH_T)));
     if (list == nullptr) return ZEL_ERR_MEMORY_ALLOC_ERROR;
     Query details{pConnection};
     for (int i = 0; i < count; ++i) {
@@ -156,7 +162,8 @@ ZEL_API ZEL_RESULT_T zel_smlGetSwitchList(ZEL_CONNECTION_T* pConnection, int* pS
     return ZEL_SUCCESS;
 }
 
-ZEL_API ZEL_RESULT_T cullStaleDomainRecords(ZEL_CONNECTION_T* hSwitch, int16_t* domainsCount, uint16_t* domains) {
+ZEL_API ZEL_RESULT_T cullStaleDomainRecords(ZEL_CONNECTION_T* hSwitch, int16_t* domainsCount,
+                                            uint16_t* domains) {
     if (*domainsCount == 0) return ZEL_SUCCESS;
     // Each domain's hop count: an empty record or an unreachable domain is culled.
     std::vector<Answer> hops;
@@ -165,20 +172,24 @@ ZEL_API ZEL_RESULT_T cullStaleDomainRecords(ZEL_CONNECTION_T* hSwitch, int16_t* 
     values.resize(static_cast<std::size_t>(*domainsCount));
     hops.resize(static_cast<std::size_t>(*domainsCount));
     for (int i = 0; i < *domainsCount; ++i) {
-        query.answer(key("Oper.Eport.LsdbRecord.%d.Hops", domains[i]), [&hops, &values, i](const Answer& answer) {
-            values[static_cast<std::size_t>(i)] = answer.value;
-            hops[static_cast<std::size_t>(i)] = Answer{values[static_cast<std::size_t>(i)].c_str(), answer.smlError};
-            return ZEL_SUCCESS;
-        });
+        query.answer(key("Oper.Eport.LsdbRecord.%d.Hops", domains[i]),
+                     [&hops, &values, i](const Answer& answer) {
+                         values[static_cast<std::size_t>(i)] = answer.value;
+                         hops[static_cast<std::size_t>(i)] =
+                             Answer{values[static_cast<std::size_t>(i)].c_str(), answer.smlError};
+                         return ZEL_SUCCESS;
+                     });
     }
     ZEL_TRY(query.run());
     // Backwards, so that a removal moves only the entries already judged.
     for (int i = *domainsCount - 1; i >= 0; --i) {
         const Answer& answer = hops[static_cast<std::size_t>(i)];
-        const bool stale = answer.smlError == kEmptyLsdbRecord || (answer.smlError == 0 && std::strcmp(answer.value, kUnreachableHops) == 0);
+        const bool stale = answer.smlError == kEmptyLsdbRecord ||
+                           (answer.smlError == 0 && std::strcmp(answer.value, kUnreachableHops) == 0);
         if (!stale && answer.smlError != 0) return zel_smlCnvToZELError(answer.smlError);
         if (!stale) continue;
-        std::memmove(&domains[i], &domains[i + 1], sizeof(uint16_t) * static_cast<std::size_t>(*domainsCount - i - 1));
+        std::memmove(&domains[i], &domains[i + 1],
+                     sizeof(uint16_t) * static_cast<std::size_t>(*domainsCount - i - 1));
         --*domainsCount;
     }
     return ZEL_SUCCESS;

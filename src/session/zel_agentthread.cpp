@@ -7,17 +7,17 @@
 #include <cstring>
 #include <vector>
 
+#include "foundation/zel_bytes.h"
 #include "foundation/zel_locks.h"
-#include "zel/convert.h"
 #include "foundation/zel_trace.h"
 #include "session/zel_comagent.h"
 #include "session/zel_events.h"
 #include "session/zel_session.h"
-#include "foundation/zel_bytes.h"
 #include "transport/zel_ipconn.h"
 #include "transport/zel_socket.h"
 #include "transport/zel_utmsg.h"
 #include "transport/zel_utmsg_wire.h"
+#include "zel/convert.h"
 
 namespace {
 
@@ -33,8 +33,12 @@ constexpr int kReadChunk = 2048;
 constexpr int kLongestSleepMs = 1000;
 constexpr const unsigned char kDefaultAddress[3] = {0xFF, 0xFF, 0xFD};
 
-bool isStream(const ZEL_COMAGENT_T* agent) { return agent->ipMode == ZEL_IPM_TCP; }
-bool linkUp(const ZEL_COMAGENT_T* agent) { return agent->ipContext->connected != 0; }
+bool isStream(const ZEL_COMAGENT_T* agent) {
+    return agent->ipMode == ZEL_IPM_TCP;
+}
+bool linkUp(const ZEL_COMAGENT_T* agent) {
+    return agent->ipContext->connected != 0;
+}
 
 void drainWakeups(ZEL_COMAGENT_T* agent) {
     char bytes[64];
@@ -44,8 +48,9 @@ void drainWakeups(ZEL_COMAGENT_T* agent) {
 
 // Sleeps until the wake pipe or (when given) the link is ready, at most `timeoutMs`.
 zel::net::Ready sleepOn(ZEL_COMAGENT_T* agent, bool link, bool write, int timeoutMs) {
-    pollfd fds[2] = {{agent->wakeRead, POLLIN, 0},
-                     {link ? agent->ipContext->hsocket : -1, static_cast<short>(POLLIN | (write ? POLLOUT : 0)), 0}};
+    pollfd fds[2] = {
+        {agent->wakeRead, POLLIN, 0},
+        {link ? agent->ipContext->hsocket : -1, static_cast<short>(POLLIN | (write ? POLLOUT : 0)), 0}};
     zel::net::Ready ready;
     if (zel::net::wait(std::span(fds, link ? 2 : 1), timeoutMs) < 0) {
         if (errno != EINTR) error(ZEL_ERR_SOCKET_SELECT_FAILURE, "AgentThreadFunction", "poll failed");
@@ -98,7 +103,8 @@ void linkDownPass(ZEL_COMAGENT_T* agent) {
     }
     const ZEL_REALTIME_T current = zel::now();
     const ZEL_REALTIME_T due = agent->reconnectTimer;
-    const int wait = expired(current, due, kReconnectPeriodMs) ? 0 : static_cast<int>(zel_MSDiffRTime(&due, &current));
+    const int wait =
+        expired(current, due, kReconnectPeriodMs) ? 0 : static_cast<int>(zel_MSDiffRTime(&due, &current));
     sleepOn(agent, false, false, wait);
 }
 
@@ -259,7 +265,8 @@ ZEL_RESULT_T receiveStream(ZEL_COMAGENT_T* agent, void** msgbuf, int* msglen) {
 ZEL_RESULT_T receiveDatagram(ZEL_COMAGENT_T* agent, void** msgbuf, int* msglen) {
     if (!linkUp(agent)) return ZEL_ERR_CONNECTION_LOST;
     ZEL_BOOLEAN_T readable = ZEL_FALSE;
-    if (const ZEL_RESULT_T rc = zel_ipSelect(agent->ipContext, 0, &readable, nullptr, nullptr); rc != ZEL_SUCCESS) {
+    if (const ZEL_RESULT_T rc = zel_ipSelect(agent->ipContext, 0, &readable, nullptr, nullptr);
+        rc != ZEL_SUCCESS) {
         return rc;
     }
     if (readable == ZEL_FALSE) return ZEL_ERR_NO_RESPONSE;
@@ -298,7 +305,8 @@ ZEL_RESULT_T routeEvent(ZEL_COMAGENT_T* agent, char* msgbuf, int msglen, bool re
     }
     ZEL_WWN_T wwn{};
     if (!wwnOfTag(event.Tag, wwn)) {
-        zel__trace_errorstring(ZEL_TRACE_ERRS, kName, "Failed to parse Event Tag - bad string format?", event.Tag);
+        zel__trace_errorstring(ZEL_TRACE_ERRS, kName, "Failed to parse Event Tag - bad string format?",
+                               event.Tag);
         return ZEL_ERR_FAILED;
     }
     ZEL_SESSION_T* session = nullptr;
@@ -315,8 +323,8 @@ ZEL_RESULT_T routeEvent(ZEL_COMAGENT_T* agent, char* msgbuf, int msglen, bool re
 }
 
 // Routing by sequence number, and of notifications by the WWN in their tag.
-ZEL_RESULT_T findSessionHandleResponse(ZEL_COMAGENT_T* agent, char* msgbuf, int msglen, const unsigned char* fcaddr,
-                                       uint16_t cmd) {
+ZEL_RESULT_T findSessionHandleResponse(ZEL_COMAGENT_T* agent, char* msgbuf, int msglen,
+                                       const unsigned char* fcaddr, uint16_t cmd) {
     static constexpr const char* kName = "findSessionHandleResponse";
     const bool receivedAsDefault = std::memcmp(fcaddr, kDefaultAddress, 3) == 0;
     uint32_t sequence = 0;
@@ -393,7 +401,8 @@ ZEL_API int zel_RouteReceivedMsg(ZEL_COMAGENT_T* pAgent, char* msgbuf, int msgle
             if (std::memcmp(proxyAddress, kDefaultAddress, 3) == 0) {
                 line(ZEL_TRACE_INFO, kName, "to proxy");
                 taken = zel::session::handleResponse(pAgent->proxySession, msgbuf, msglen,
-                                                     std::memcmp(received, kDefaultAddress, 3) == 0) == ZEL_SUCCESS;
+                                                     std::memcmp(received, kDefaultAddress, 3) == 0) ==
+                        ZEL_SUCCESS;
             } else {
                 taken = findSessionHandleResponse(pAgent, msgbuf, msglen, received, command) == ZEL_SUCCESS;
             }

@@ -48,7 +48,8 @@ ZEL_SESSION_T* findSession(ZEL_COMAGENT_T* agent, Test test) {
         auto* session = static_cast<ZEL_SESSION_T*>(agent->sessionList->items[i]);
         if (sessionMatches(session, test)) return session;
     }
-    if (agent->proxySession != nullptr && sessionMatches(agent->proxySession, test)) return agent->proxySession;
+    if (agent->proxySession != nullptr && sessionMatches(agent->proxySession, test))
+        return agent->proxySession;
     return nullptr;
 }
 
@@ -208,7 +209,9 @@ ZEL_API int zel_CompareSessionWWN(void* item, void* searchval) {
 ZEL_API int zel_CompareSessionSeqNumber(void* item, void* searchval) {
     const ZEL_PTRLIST_T* list = static_cast<ZEL_SESSION_T*>(item)->exchangeList;
     if (list->count == 0) return 1;
-    return static_cast<ZEL_EXCHANGE_T*>(list->items[0])->sequenceNo == *static_cast<unsigned int*>(searchval) ? 0 : 1;
+    return static_cast<ZEL_EXCHANGE_T*>(list->items[0])->sequenceNo == *static_cast<unsigned int*>(searchval)
+               ? 0
+               : 1;
 }
 
 ZEL_API ZEL_RESULT_T zel_agentStartDataTransferMode(ZEL_COMAGENT_T* pAgent) {
@@ -241,7 +244,8 @@ ZEL_API ZEL_RESULT_T zel_agentSendMsg(ZEL_COMAGENT_T* pAgent, const void* messag
         pAgent->writeBuffer = static_cast<unsigned char*>(grown);
         pAgent->writeBufferAllocated = needed;
     }
-    std::memcpy(pAgent->writeBuffer + pAgent->writeBufferSize, message, static_cast<std::size_t>(messageSize));
+    std::memcpy(pAgent->writeBuffer + pAgent->writeBufferSize, message,
+                static_cast<std::size_t>(messageSize));
     pAgent->writeBufferSize = needed;
     if (pAgent->ipMode == ZEL_IPM_UDP) pAgent->datagrams.push_back(messageSize);
     return ZEL_SUCCESS;
@@ -270,16 +274,19 @@ ZEL_API ZEL_RESULT_T zel_agentUpdateIPAddr(ZEL_COMAGENT_T* pAgent, struct sockad
     if (!agent.ok()) return lockFailed(__func__);
     const int family = pAgent->remote.ss_family;
     // An address of the other family would be read by the link's family: refused, nothing changes.
-    if ((family != AF_INET && family != AF_INET6) || ip_addr.ss_family != family) return ZEL_ERR_INVALID_IPADDRESS;
+    if ((family != AF_INET && family != AF_INET6) || ip_addr.ss_family != family)
+        return ZEL_ERR_INVALID_IPADDRESS;
     if (family == AF_INET) {
         auto* current = reinterpret_cast<sockaddr_in*>(&pAgent->remote);
         const auto* wanted = reinterpret_cast<const sockaddr_in*>(&ip_addr);
-        if (std::memcmp(&current->sin_addr, &wanted->sin_addr, sizeof current->sin_addr) == 0) return ZEL_SUCCESS;
+        if (std::memcmp(&current->sin_addr, &wanted->sin_addr, sizeof current->sin_addr) == 0)
+            return ZEL_SUCCESS;
         current->sin_addr = wanted->sin_addr;
     } else {
         auto* current = reinterpret_cast<sockaddr_in6*>(&pAgent->remote);
         const auto* wanted = reinterpret_cast<const sockaddr_in6*>(&ip_addr);
-        if (std::memcmp(&current->sin6_addr, &wanted->sin6_addr, sizeof current->sin6_addr) == 0) return ZEL_SUCCESS;
+        if (std::memcmp(&current->sin6_addr, &wanted->sin6_addr, sizeof current->sin6_addr) == 0)
+            return ZEL_SUCCESS;
         current->sin6_addr = wanted->sin6_addr;
     }
     pAgent->remoteChanged = 1;
@@ -296,7 +303,9 @@ ZEL_API int zel_agentProxyEnabled(ZEL_COMAGENT_T* pAgent) {
     return proxy != nullptr && zel_sessionGetStatus(proxy, &status) == ZEL_SUCCESS && status != 0 ? 1 : 0;
 }
 
-ZEL_API int zel_agentIsConnectionSecure(ZEL_COMAGENT_T* pAgent) { return pAgent->secure.load() ? 1 : 0; }
+ZEL_API int zel_agentIsConnectionSecure(ZEL_COMAGENT_T* pAgent) {
+    return pAgent->secure.load() ? 1 : 0;
+}
 
 }  // extern "C"
 

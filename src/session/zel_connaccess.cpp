@@ -7,9 +7,8 @@
 #include "foundation/zel_trace.h"
 #include "session/zel_comagent.h"
 #include "session/zel_connection.h"
-#include "session/zel_smlsingle.h"
 #include "session/zel_session.h"
-
+#include "session/zel_smlsingle.h"
 
 namespace {
 
@@ -17,14 +16,38 @@ using zel::Held;
 
 // The public feature record: each member and the capability it is read from, in record order.
 constexpr ZEL_SWITCHFEATURE_T kPublicFeatures[] = {
-    ZEL_SF_ZONING,       ZEL_SF_SECURITY,          ZEL_SF_HOT_RESET,        ZEL_SF_NS,
-    ZEL_SF_FDMI,         ZEL_SF_THRESHOLD,         ZEL_SF_EMBEDDED_GUI,     ZEL_SF_TELNET,
-    ZEL_SF_UTIL,         ZEL_SF_SSH,               ZEL_SF_SSL,              ZEL_SF_SNMP,
-    ZEL_SF_NTP,          ZEL_SF_CIM,               ZEL_SF_FTP,              ZEL_SF_MS,
-    ZEL_SF_FCOE,         ZEL_SF_ETH_PASSTHROUGH,   ZEL_SF_WRITABLE_SFP_DATA, ZEL_SF_TRANSPARENT,
-    ZEL_SF_HYBRID,       ZEL_SF_VEPORTS,           ZEL_SF_DEFAULT_ZONE,     ZEL_SF_DEFAULT_VISIBILITY,
-    ZEL_SF_RESETFACTORY, ZEL_SF_CALLHOME,          ZEL_SF_CALLHOME_TECH,    ZEL_SF_IPSEC,
-    ZEL_SF_IKE,          ZEL_SF_NICKNAMES,         ZEL_SF_ENHANCED_DIAGS,   ZEL_SF_CPUFAILOVER,
+    ZEL_SF_ZONING,
+    ZEL_SF_SECURITY,
+    ZEL_SF_HOT_RESET,
+    ZEL_SF_NS,
+    ZEL_SF_FDMI,
+    ZEL_SF_THRESHOLD,
+    ZEL_SF_EMBEDDED_GUI,
+    ZEL_SF_TELNET,
+    ZEL_SF_UTIL,
+    ZEL_SF_SSH,
+    ZEL_SF_SSL,
+    ZEL_SF_SNMP,
+    ZEL_SF_NTP,
+    ZEL_SF_CIM,
+    ZEL_SF_FTP,
+    ZEL_SF_MS,
+    ZEL_SF_FCOE,
+    ZEL_SF_ETH_PASSTHROUGH,
+    ZEL_SF_WRITABLE_SFP_DATA,
+    ZEL_SF_TRANSPARENT,
+    ZEL_SF_HYBRID,
+    ZEL_SF_VEPORTS,
+    ZEL_SF_DEFAULT_ZONE,
+    ZEL_SF_DEFAULT_VISIBILITY,
+    ZEL_SF_RESETFACTORY,
+    ZEL_SF_CALLHOME,
+    ZEL_SF_CALLHOME_TECH,
+    ZEL_SF_IPSEC,
+    ZEL_SF_IKE,
+    ZEL_SF_NICKNAMES,
+    ZEL_SF_ENHANCED_DIAGS,
+    ZEL_SF_CPUFAILOVER,
 };
 static_assert(sizeof(kPublicFeatures) / sizeof(kPublicFeatures[0]) * sizeof(ZEL_BOOLEAN_T) ==
               sizeof(ZEL_SWITCH_FEATURES_T));
@@ -77,7 +100,8 @@ ZEL_API ZEL_RESULT_T zel_connGetFWVersion(ZEL_CONNECTION_T* pConnection, unsigne
     std::memset(buf, 0, bufsz);
     Held data(pConnection->dataLock);
     if (!data.ok()) return ZEL_ERR_SYNCH_FAILURE;
-    std::memcpy(buf, pConnection->fwVersion, bufsz < sizeof pConnection->fwVersion ? bufsz : sizeof pConnection->fwVersion);
+    std::memcpy(buf, pConnection->fwVersion,
+                bufsz < sizeof pConnection->fwVersion ? bufsz : sizeof pConnection->fwVersion);
     return ZEL_SUCCESS;
 }
 
@@ -130,7 +154,8 @@ ZEL_API ZEL_RESULT_T zel_connGetSlotCount(ZEL_CONNECTION_T* pConnection, int* pS
             rc != ZEL_SUCCESS) {
             return rc;
         }
-        // As the C library reads a count: decimal, "0x" hexadecimal or a leading 0 for octal; 0 for no number.
+        // As the C library reads a count: decimal, "0x" hexadecimal or a leading 0 for octal; 0 for no
+        // number.
         count = zel::numbers::scan(value, 0).asInt32();
     }
     Held data(pConnection->dataLock);

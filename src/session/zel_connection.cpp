@@ -76,18 +76,24 @@ ZEL_API ZEL_RESULT_T zel_connCreate(ZEL_CONNECTION_T** ppConnection) {
     };
     const auto steps = [&](int index) -> Step {
         switch (index) {
-            case 0: return {zel_mtCreateLock(&connection->exchangeLock) != 0, ZEL_ERR_SYNCH_FAILURE,
-                            "Init Exchange Lock Failed"};
-            case 1: return {zel_mtCreateLock(&connection->dataLock) != 0, ZEL_ERR_SYNCH_FAILURE,
-                            "Init Data Lock Failed"};
-            case 2: return {zel_mtCreateSignal(&connection->eventSignal) != 0, ZEL_ERR_SYNCH_FAILURE,
-                            "Init Event Signal Failed"};
-            case 3: return {zel_mtCreateSignal(&connection->recvMsgSignal) != 0, ZEL_ERR_SYNCH_FAILURE,
-                            "Init Message Signal Failed"};
-            case 4: return {zel_mtCreateLock(&connection->adminLock) != 0, ZEL_ERR_SYNCH_FAILURE,
-                            "Creating admin lock"};
-            default: return {zel_FIFOCreate(&connection->eventStack, kEventQueueLimit, ZEL_FALSE) != 0,
-                             ZEL_ERR_MEMORY_ALLOC_ERROR, "Create eventStack Failed"};
+            case 0:
+                return {zel_mtCreateLock(&connection->exchangeLock) != 0, ZEL_ERR_SYNCH_FAILURE,
+                        "Init Exchange Lock Failed"};
+            case 1:
+                return {zel_mtCreateLock(&connection->dataLock) != 0, ZEL_ERR_SYNCH_FAILURE,
+                        "Init Data Lock Failed"};
+            case 2:
+                return {zel_mtCreateSignal(&connection->eventSignal) != 0, ZEL_ERR_SYNCH_FAILURE,
+                        "Init Event Signal Failed"};
+            case 3:
+                return {zel_mtCreateSignal(&connection->recvMsgSignal) != 0, ZEL_ERR_SYNCH_FAILURE,
+                        "Init Message Signal Failed"};
+            case 4:
+                return {zel_mtCreateLock(&connection->adminLock) != 0, ZEL_ERR_SYNCH_FAILURE,
+                        "Creating admin lock"};
+            default:
+                return {zel_FIFOCreate(&connection->eventStack, kEventQueueLimit, ZEL_FALSE) != 0,
+                        ZEL_ERR_MEMORY_ALLOC_ERROR, "Create eventStack Failed"};
         }
     };
     for (int index = 0; index < 6; ++index, ++parts.built) {
@@ -215,7 +221,8 @@ ZEL_API int zel_connCompareEvents(void* item, void* searchval) {
     return std::memcmp(item, searchval, sizeof(ZEL_EVENT_T));
 }
 
-ZEL_API ZEL_RESULT_T zel_connStartEventHandler(ZEL_CONNECTION_T* pConnection, ZEL_THREADCALLBACK_T* callback) {
+ZEL_API ZEL_RESULT_T zel_connStartEventHandler(ZEL_CONNECTION_T* pConnection,
+                                               ZEL_THREADCALLBACK_T* callback) {
     Held data(pConnection->dataLock);
     if (!data.ok()) {
         error(ZEL_ERR_SYNCH_FAILURE, __func__, "CloseLock (dataLock) failed");
@@ -294,7 +301,8 @@ ZEL_API ZEL_RESULT_T zel_connIsRegisteredForEvent(ZEL_CONNECTION_T* pConnection,
     return ZEL_SUCCESS;
 }
 
-ZEL_API ZEL_RESULT_T zel_connWaitForEvent(ZEL_CONNECTION_T* pConnection, ZEL_EVENT_T** ppEvent, int timeout_ms) {
+ZEL_API ZEL_RESULT_T zel_connWaitForEvent(ZEL_CONNECTION_T* pConnection, ZEL_EVENT_T** ppEvent,
+                                          int timeout_ms) {
     if (pConnection == nullptr || ppEvent == nullptr) {
         error(ZEL_ERR_INVALID_PARAMETER, __func__, "Invalid Parameter");
         return ZEL_ERR_INVALID_PARAMETER;
@@ -302,8 +310,8 @@ ZEL_API ZEL_RESULT_T zel_connWaitForEvent(ZEL_CONNECTION_T* pConnection, ZEL_EVE
     return zel::conn::waitForEvent(pConnection, ppEvent, timeout_ms);
 }
 
-ZEL_API ZEL_RESULT_T zel_connAddInternalListener(ZEL_CONNECTION_T* pConnection, ZEL_LISTEN_CALLBACK_T* pListener,
-                                                 void* pListenerData) {
+ZEL_API ZEL_RESULT_T zel_connAddInternalListener(ZEL_CONNECTION_T* pConnection,
+                                                 ZEL_LISTEN_CALLBACK_T* pListener, void* pListenerData) {
     HeldSignal events(pConnection->eventSignal);
     if (!events.ok()) {
         error(ZEL_ERR_SYNCH_FAILURE, __func__, "Failed to obtain lock for events");
@@ -372,7 +380,8 @@ ZEL_RESULT_T exchange(ZEL_CONNECTION_T* connection, void* sendbuf, unsigned int 
         connection->recvMsgStatus = ZEL_ERR_FAILED;
     }
     ZEL_SESSION_T* session = connection->session;
-    if (const ZEL_RESULT_T rc = session::sendRequest(session, connection, sendbuf, sendcnt, timeout, maxretries, secret);
+    if (const ZEL_RESULT_T rc =
+            session::sendRequest(session, connection, sendbuf, sendcnt, timeout, maxretries, secret);
         rc != ZEL_SUCCESS) {
         error(rc, kName, "zel_sessionSendRequest failed");
         return rc;
@@ -388,10 +397,12 @@ ZEL_RESULT_T exchange(ZEL_CONNECTION_T* connection, void* sendbuf, unsigned int 
             session::detachRequests(session, connection);
             return ZEL_ERR_SYNCH_FAILURE;
         }
-        while (connection->recvMsgStatus != ZEL_SUCCESS && connection->recvMsgStatus != ZEL_ERR_CONNECTION_LOST) {
+        while (connection->recvMsgStatus != ZEL_SUCCESS &&
+               connection->recvMsgStatus != ZEL_ERR_CONNECTION_LOST) {
             const ZEL_REALTIME_T current = zel::now();
             const unsigned int spent = zel_MSDiffRTime(&current, &start);
-            const int rc = spent >= budget ? ETIMEDOUT : zel_mtWaitForSignal(connection->recvMsgSignal, budget - spent);
+            const int rc =
+                spent >= budget ? ETIMEDOUT : zel_mtWaitForSignal(connection->recvMsgSignal, budget - spent);
             const ZEL_REALTIME_T woken = zel::now();
             if (rc == ETIMEDOUT || zel_MSDiffRTime(&woken, &start) >= budget) {
                 connection->recvMsgStatus = ZEL_ERR_NO_RESPONSE;
@@ -403,7 +414,9 @@ ZEL_RESULT_T exchange(ZEL_CONNECTION_T* connection, void* sendbuf, unsigned int 
                 error(ZEL_ERR_SYNCH_FAILURE, kName, "Wait returned an error");
                 break;
             }
-            if (connection->recvMsgStatus == ZEL_SUCCESS || connection->recvMsgStatus == ZEL_ERR_CONNECTION_LOST) break;
+            if (connection->recvMsgStatus == ZEL_SUCCESS ||
+                connection->recvMsgStatus == ZEL_ERR_CONNECTION_LOST)
+                break;
             if (zel_connCheckStatus(connection) != ZEL_SUCCESS) break;
             error(connection->recvMsgStatus, kName, "Wait succeeded, but we received unexpected return code");
         }

@@ -22,9 +22,10 @@ ZEL_API ZEL_RESULT_T zel_connStartEventHandler(ZEL_CONNECTION_T* pConnection, ZE
 ZEL_API ZEL_RESULT_T zel_connStopEventHandler(ZEL_CONNECTION_T* pConnection);
 ZEL_API ZEL_RESULT_T zel_connIsRegisteredForEvent(ZEL_CONNECTION_T* pConnection, ZEL_EVENTCODE_T eventCode,
                                                   ZEL_FLAG_T* registrationStatus);
-ZEL_API ZEL_RESULT_T zel_connWaitForEvent(ZEL_CONNECTION_T* pConnection, ZEL_EVENT_T** ppEvent, int timeout_ms);
-ZEL_API ZEL_RESULT_T zel_connAddInternalListener(ZEL_CONNECTION_T* pConnection, ZEL_LISTEN_CALLBACK_T* pListener,
-                                                 void* pListenerData);
+ZEL_API ZEL_RESULT_T zel_connWaitForEvent(ZEL_CONNECTION_T* pConnection, ZEL_EVENT_T** ppEvent,
+                                          int timeout_ms);
+ZEL_API ZEL_RESULT_T zel_connAddInternalListener(ZEL_CONNECTION_T* pConnection,
+                                                 ZEL_LISTEN_CALLBACK_T* pListener, void* pListenerData);
 ZEL_API ZEL_RESULT_T zel_connRemoveInternalListener(ZEL_CONNECTION_T* pConnection,
                                                     ZEL_LISTEN_CALLBACK_T* pListener);
 

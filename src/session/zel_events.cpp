@@ -52,8 +52,8 @@ std::string wwnText(ZEL_CONNECTION_T* connection, ZEL_RESULT_T& rc) {
 
 std::string registrationCommand(const ZEL_NOTIFICATION_ENTRY_T& row, const std::string& wwn, bool on) {
     char command[256];
-    std::snprintf(command, sizeof command, "%s.%i_%s.Ack.True.Reg.%s", row.cmd, static_cast<int>(row.eventCode),
-                  wwn.c_str(), on ? "True" : "False");
+    std::snprintf(command, sizeof command, "%s.%i_%s.Ack.True.Reg.%s", row.cmd,
+                  static_cast<int>(row.eventCode), wwn.c_str(), on ? "True" : "False");
     return command;
 }
 
@@ -135,11 +135,13 @@ ZEL_RESULT_T groupByMode(ZEL_CONNECTION_T* connection, ZEL_EVENTREGISTRATION_T r
     const bool on = registration != ZEL_ER_DEREGISTER;
     for (int i = 0; i < notificationTableSize; ++i) {
         const ZEL_NOTIFICATION_ENTRY_T& row = notificationTable[i];
-        if (row.cmd == nullptr || row.isDefault != ZEL_TRUE || !available(connection, revision, row)) continue;
+        if (row.cmd == nullptr || row.isDefault != ZEL_TRUE || !available(connection, revision, row))
+            continue;
         if (registration == ZEL_ER_REGISTER_REQUIRED && row.required == 0) continue;
         if (registration == ZEL_ER_DEREGISTER && row.required != 0) continue;
         if (keep.count(row.eventCode) != 0) continue;
-        line(ZEL_TRACE_INFO, kName, "New state: %5s for %s.", on ? "True" : "False", zel_streventcode(row.eventCode));
+        line(ZEL_TRACE_INFO, kName, "New state: %5s for %s.", on ? "True" : "False",
+             zel_streventcode(row.eventCode));
         if (const ZEL_RESULT_T added = zel_smlMgAddCommand(group, registrationCommand(row, wwn, on).c_str());
             added != ZEL_SUCCESS) {
             error(added, kName, "Error adding %s.", zel_streventcode(row.eventCode));
@@ -185,12 +187,14 @@ ZEL_API ZEL_RESULT_T zel_enRegisterForEvents(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_EV
     try {
         for (int i = 0; i < notificationTableSize; ++i) {
             const ZEL_NOTIFICATION_ENTRY_T& row = notificationTable[i];
-            if (row.isDefault == ZEL_TRUE && row.required == 0) blocks.push_back({row.eventCode, ZEL_SUCCESS});
+            if (row.isDefault == ZEL_TRUE && row.required == 0)
+                blocks.push_back({row.eventCode, ZEL_SUCCESS});
         }
     } catch (const std::bad_alloc&) {
         return ZEL_ERR_MEMORY_ALLOC_ERROR;
     }
-    return zel_smlRegisterForEventList(hSwitch, handler, pAuxData, blocks.data(), static_cast<int>(blocks.size()));
+    return zel_smlRegisterForEventList(hSwitch, handler, pAuxData, blocks.data(),
+                                       static_cast<int>(blocks.size()));
 }
 
 ZEL_API ZEL_RESULT_T zel_enRegisterForEventList(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_EVENT_CALLBACK_T* handler,
@@ -216,7 +220,8 @@ ZEL_API ZEL_RESULT_T zel_enDeregisterForEvents(ZEL_SWITCH_HANDLE_T hSwitch) {
     // From its own callback the thread would have to join itself.
     {
         Held data(hSwitch->dataLock);
-        if (hSwitch->eventHandlerThread != nullptr && zel_mtThreadIsCurrent(hSwitch->eventHandlerThread) != 0) {
+        if (hSwitch->eventHandlerThread != nullptr &&
+            zel_mtThreadIsCurrent(hSwitch->eventHandlerThread) != 0) {
             error(ZEL_ERR_FAILED, __func__, "ZEL_ERR_FAILED: can't call from eventHandlerThread");
             return ZEL_ERR_FAILED;
         }
@@ -232,7 +237,8 @@ ZEL_API ZEL_RESULT_T zel_smlGetEventRegistrationMg(ZEL_CONNECTION_T* pConnection
 
 ZEL_API ZEL_RESULT_T zel_smlGetEventListRegistrationMg(ZEL_CONNECTION_T* pConnection,
                                                        ZEL_EVENT_REGBLOCK_T* eventBlock, int* eventBlockMgIdx,
-                                                       int eventBlockCount, struct zel_sml_msggroup_s** msggroup) {
+                                                       int eventBlockCount,
+                                                       struct zel_sml_msggroup_s** msggroup) {
     static constexpr const char* kName = "zel_smlGetEventListRegistrationMg";
     *msggroup = nullptr;
     const unsigned int revision = zel_connGetRevision(pConnection);
@@ -259,7 +265,8 @@ ZEL_API ZEL_RESULT_T zel_smlGetEventListRegistrationMg(ZEL_CONNECTION_T* pConnec
             block.result = ZEL_ERR_FAILED;
             line(ZEL_TRACE_INFO, kName, "Version/Feature mismatch %s.", name);
         } else {
-            if (const ZEL_RESULT_T added = zel_smlMgAddCommand(group, registrationCommand(*row, wwn, true).c_str());
+            if (const ZEL_RESULT_T added =
+                    zel_smlMgAddCommand(group, registrationCommand(*row, wwn, true).c_str());
                 added != ZEL_SUCCESS) {
                 error(added, kName, "Error adding %s.", name);
                 zel_smlMgFree(group);
@@ -291,7 +298,8 @@ ZEL_API ZEL_RESULT_T zel_smlRegisterForEventList(ZEL_CONNECTION_T* pConnection, 
     }
     ZEL_RESULT_T rc = zel_connStartEventHandler(pConnection, EventHandlerFunction);
     ZEL_SML_MSGGROUP_T* group = nullptr;
-    if (rc == ZEL_SUCCESS) rc = zel_smlGetEventListRegistrationMg(pConnection, eventBlock, index, eventBlockCount, &group);
+    if (rc == ZEL_SUCCESS)
+        rc = zel_smlGetEventListRegistrationMg(pConnection, eventBlock, index, eventBlockCount, &group);
     if (rc != ZEL_SUCCESS) {
         std::free(index);
         return rc;
@@ -345,8 +353,8 @@ ZEL_API ZEL_RESULT_T zel_enParseEvent(const void* eventMsg, int eventMsgLen, ZEL
     int chassis = 0;
     int blade = 0;
     int port = 0;
-    const ZEL_RESULT_T rc = zel_smlParseNotification(eventMsg, eventMsgLen, &tag, &chassis, &blade, &port,
-                                                     pEvent->Event.Text);
+    const ZEL_RESULT_T rc =
+        zel_smlParseNotification(eventMsg, eventMsgLen, &tag, &chassis, &blade, &port, pEvent->Event.Text);
     if (rc != ZEL_SUCCESS) {
         line(ZEL_TRACE_WARNINGS, "zel_enParseEvent", "ParseNotification Failed");
         std::memset(pEvent, 0, sizeof *pEvent);
@@ -372,7 +380,8 @@ ZEL_API ZEL_RESULT_T zel_enGetEventResponse(ZEL_EVENTOBJ_T* pEvent, ZEL_STRING_T
         return ZEL_ERR_FAILED;
     }
     if (row->cmd == nullptr) {
-        zel::trace::withText(ZEL_TRACE_WARNINGS, kName, "Internal event. No need to acknowledge.", pEvent->Tag);
+        zel::trace::withText(ZEL_TRACE_WARNINGS, kName, "Internal event. No need to acknowledge.",
+                             pEvent->Tag);
         return ZEL_ERR_FAILED;
     }
     std::snprintf(*pResponse, sizeof *pResponse, "%s.%s.Ack.True.Reg.True", row->cmd, pEvent->Tag);
@@ -395,7 +404,8 @@ ZEL_API ZEL_RESULT_T zel_sessionHandleInboundEvent(ZEL_SESSION_T* pSession, ZEL_
         bool queued = false;
         {
             Held data(pSession->dataLock);
-            queued = zel_PtrListFind(pSession->exchangeList, zel_CompareEventResp, acknowledgement) != nullptr;
+            queued =
+                zel_PtrListFind(pSession->exchangeList, zel_CompareEventResp, acknowledgement) != nullptr;
         }
         if (!queued) {
             ZEL_FCADDR_T address;
@@ -403,7 +413,8 @@ ZEL_API ZEL_RESULT_T zel_sessionHandleInboundEvent(ZEL_SESSION_T* pSession, ZEL_
             ZEL_SML_REQ_T* message = nullptr;
             int size = 0;
             rc = zel_smlCreateMessage(&message, &size, acknowledgement, ZEL_MGT_SMLSET, address);
-            if (rc == ZEL_SUCCESS) rc = zel_SendMsg(pSession, nullptr, message, static_cast<unsigned int>(size), 0, 0, 0);
+            if (rc == ZEL_SUCCESS)
+                rc = zel_SendMsg(pSession, nullptr, message, static_cast<unsigned int>(size), 0, 0, 0);
             if (rc != ZEL_SUCCESS) error(rc, kName, "zel_SendMsg failed");
             std::free(message);
         }
@@ -448,9 +459,9 @@ ZEL_API void EventCallback(ZEL_CONNECTION_T* connection, ZEL_EVENT_T* event) {
     if (zel::trace::at(ZEL_TRACE_INFO)) {
         ZEL_RESULT_T ignored = ZEL_SUCCESS;
         const std::string wwn = wwnText(connection, ignored);
-        line(ZEL_TRACE_INFO, kName, "0x%8lx For %s: 0x%x '%s' (%d:%d:%d:%s)", zel_mtCurrentThreadID(), wwn.c_str(),
-             static_cast<unsigned>(event->Code), zel_streventcode(event->Code), event->Source.Chassis,
-             event->Source.Blade, event->Source.Port, event->Text);
+        line(ZEL_TRACE_INFO, kName, "0x%8lx For %s: 0x%x '%s' (%d:%d:%d:%s)", zel_mtCurrentThreadID(),
+             wwn.c_str(), static_cast<unsigned>(event->Code), zel_streventcode(event->Code),
+             event->Source.Chassis, event->Source.Blade, event->Source.Port, event->Text);
     }
     ZEL_EVENT_CALLBACK_T* callback = nullptr;
     void* aux = nullptr;

@@ -17,9 +17,9 @@ typedef enum zel_eventregistration_e ZEL_ENUM_BASE {
 
 typedef struct zel_notification_entry_s {
     ZEL_EVENTCODE_T eventCode;
-    const char* cmd;        // the notification key; NULL for an event the library makes
-    unsigned int fwVersion; // the lowest revision that has it
-    int required;           // registered by the session itself at login
+    const char* cmd;         // the notification key; NULL for an event the library makes
+    unsigned int fwVersion;  // the lowest revision that has it
+    int required;            // registered by the session itself at login
     ZEL_SWITCHFEATURE_T feature;
     ZEL_BOOLEAN_T isDefault;
 } ZEL_NOTIFICATION_ENTRY_T;
@@ -36,7 +36,8 @@ ZEL_API ZEL_RESULT_T zel_smlGetEventRegistrationMg(ZEL_CONNECTION_T* pConnection
                                                    struct zel_sml_msggroup_s** msggroup);
 ZEL_API ZEL_RESULT_T zel_smlGetEventListRegistrationMg(ZEL_CONNECTION_T* pConnection,
                                                        ZEL_EVENT_REGBLOCK_T* eventBlock, int* eventBlockMgIdx,
-                                                       int eventBlockCount, struct zel_sml_msggroup_s** msggroup);
+                                                       int eventBlockCount,
+                                                       struct zel_sml_msggroup_s** msggroup);
 ZEL_API ZEL_RESULT_T zel_enParseEvent(const void* eventMsg, int eventMsgLen, ZEL_EVENTOBJ_T* pEvent);
 ZEL_API ZEL_RESULT_T zel_enGetEventResponse(ZEL_EVENTOBJ_T* pEvent, ZEL_STRING_T* pResponse);
 ZEL_API ZEL_RESULT_T zel_sessionHandleInboundEvent(ZEL_SESSION_T* pSession, ZEL_EVENTOBJ_T* event);

@@ -4,7 +4,8 @@ namespace zel::features {
 
 bool inFirstRequest(ZEL_SWITCHFEATURE_T number) {
     return (number >= ZEL_SF_ZONING && number <= ZEL_SF_EMBEDDED_GUI) ||
-           (number >= ZEL_SF_SSL && number <= ZEL_SF_CIM) || (number >= ZEL_SF_MS && number <= ZEL_SF_VEPORTS);
+           (number >= ZEL_SF_SSL && number <= ZEL_SF_CIM) ||
+           (number >= ZEL_SF_MS && number <= ZEL_SF_VEPORTS);
 }
 
 bool inSecondRequestBeforeVersion(ZEL_SWITCHFEATURE_T number) {
@@ -50,11 +51,20 @@ void preset(ZEL_RAWFEATURES_T& features, ZEL_PLATFORM_T platform) {
     for (const Feature& feature : kTable) {
         char& value = features.enabled[feature.number];
         switch (feature.preset) {
-            case kOff: value = 0; break;
-            case kOn: value = 1; break;
-            case kOffButCastrel: value = castrel ? 1 : 0; break;
-            case kOnButCastrel: value = castrel ? 0 : 1; break;
-            case kKept: break;
+            case kOff:
+                value = 0;
+                break;
+            case kOn:
+                value = 1;
+                break;
+            case kOffButCastrel:
+                value = castrel ? 1 : 0;
+                break;
+            case kOnButCastrel:
+                value = castrel ? 0 : 1;
+                break;
+            case kKept:
+                break;
         }
     }
 }

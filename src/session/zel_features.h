@@ -80,9 +80,9 @@ inline constexpr Feature kTable[ZEL_SF_MAX] = {
 
 // The keys that come before the capabilities in the first request, in order.
 inline constexpr const char* kFirstLeading[] = {
-    "Oper.Switch.MaxPorts",      "Oper.Switch.DomainID",          "Oper.UserPort.0.0.AsicType",
-    "Config.Zoning.MergeMode",   "Config.Switch.NonSW2Legacy",    "Config.Switch.TransparentMode",
-    "Config.Switch.HybridMode",  "Oper.Switch.FTFailovers",
+    "Oper.Switch.MaxPorts",     "Oper.Switch.DomainID",       "Oper.UserPort.0.0.AsicType",
+    "Config.Zoning.MergeMode",  "Config.Switch.NonSW2Legacy", "Config.Switch.TransparentMode",
+    "Config.Switch.HybridMode", "Oper.Switch.FTFailovers",
 };
 
 inline constexpr const char* kActiveVersionKey = "Oper.Switch.ActiveVer";

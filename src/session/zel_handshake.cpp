@@ -60,8 +60,8 @@ void settle(ZEL_SESSION_T* session, ZEL_RESULT_T rc) {
 }
 
 ZEL_RESULT_T queueStep(ZEL_SESSION_T* session, void* message, int size, int retries, int type) {
-    return zel_SendMsg(session, session->asyncConnection, message, static_cast<unsigned int>(size), kStepTimeoutMs,
-                       retries, type);
+    return zel_SendMsg(session, session->asyncConnection, message, static_cast<unsigned int>(size),
+                       kStepTimeoutMs, retries, type);
 }
 
 ZEL_RESULT_T queueSml(ZEL_SESSION_T* session, const std::string& text, ZEL_MSGGROUP_TYPE_T type, int retries,
@@ -81,17 +81,54 @@ ZEL_RESULT_T queueSml(ZEL_SESSION_T* session, const std::string& text, ZEL_MSGGR
 ZEL_PLATFORM_T platformOfChassis(uint32_t chassisType, bool& supported) {
     supported = true;
     switch (chassisType) {
-        case 0: case 1: case 2: case 3: case 4: case 5: case 6: case 7: case 10: case 11: case 12: case 34:
+        case 0:
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+        case 5:
+        case 6:
+        case 7:
+        case 10:
+        case 11:
+        case 12:
+        case 34:
             supported = false;
             return ZEL_PFM_INITIALIZING;
-        case 8: case 16: case 24: case 29: case 30: case 31: case 33: case 38: case 41: case 42:
+        case 8:
+        case 16:
+        case 24:
+        case 29:
+        case 30:
+        case 31:
+        case 33:
+        case 38:
+        case 41:
+        case 42:
             return ZEL_PFM_BREMOR;
-        case 25: case 26: case 27: case 28: case 32: return ZEL_PFM_CASTREL;
-        case 43: case 62: case 68: case 69: case 70: return ZEL_PFM_KIVRA;
-        case 56: return ZEL_PFM_PELLOCK;
-        case 71: case 73: case 81: case 82: return ZEL_PFM_GRANTHORN;
-        case 84: return ZEL_PFM_MERRIT;
-        default: return ZEL_PFM_LIDOVA;
+        case 25:
+        case 26:
+        case 27:
+        case 28:
+        case 32:
+            return ZEL_PFM_CASTREL;
+        case 43:
+        case 62:
+        case 68:
+        case 69:
+        case 70:
+            return ZEL_PFM_KIVRA;
+        case 56:
+            return ZEL_PFM_PELLOCK;
+        case 71:
+        case 73:
+        case 81:
+        case 82:
+            return ZEL_PFM_GRANTHORN;
+        case 84:
+            return ZEL_PFM_MERRIT;
+        default:
+            return ZEL_PFM_LIDOVA;
     }
 }
 
@@ -148,7 +185,8 @@ void readFirmwareVersion(ZEL_SESSION_T* session, const std::optional<std::string
         std::size_t at = 1;
         while (filled < sizeof session->fwVersion && at <= value->size()) {
             const std::size_t dot = value->find('.', at);
-            const std::string field = value->substr(at, dot == std::string::npos ? std::string::npos : dot - at);
+            const std::string field =
+                value->substr(at, dot == std::string::npos ? std::string::npos : dot - at);
             at = dot == std::string::npos ? value->size() + 1 : dot + 1;
             if (field.empty()) continue;
             const zel::numbers::Integer number = zel::numbers::scan(field.c_str(), 10);
@@ -160,7 +198,8 @@ void readFirmwareVersion(ZEL_SESSION_T* session, const std::optional<std::string
         }
     }
     if (version[0] == 0) {
-        for (int i = 0; i < 4; ++i) version[i] = static_cast<unsigned char>(session->revision >> (24 - 8 * i));
+        for (int i = 0; i < 4; ++i)
+            version[i] = static_cast<unsigned char>(session->revision >> (24 - 8 * i));
         version[4] = 0;
     }
 }
@@ -203,8 +242,8 @@ std::optional<std::string> Items::next() {
     if (hash == std::string::npos) return std::nullopt;
     std::string value = text_.substr(cursor_, hash - cursor_);
     const std::size_t semicolon = text_.find(';', hash);
-    const std::string number = text_.substr(hash + 1, semicolon == std::string::npos ? std::string::npos
-                                                                                      : semicolon - hash - 1);
+    const std::string number =
+        text_.substr(hash + 1, semicolon == std::string::npos ? std::string::npos : semicolon - hash - 1);
     cursor_ = semicolon == std::string::npos ? text_.size() : semicolon + 1;
     // Only an error number that is wholly zero is a value; "#04" is not.
     const std::optional<uint32_t> error = zel::numbers::toUInt32(number.c_str(), 16);
@@ -222,14 +261,15 @@ ZEL_API ZEL_RESULT_T zel_LoginReq(ZEL_SESSION_T* pSession) {
     {
         Held data(pSession->dataLock);
         if (!loginPassword(pSession, password, sizeof password)) return ZEL_ERR_FAILED;
-        if (std::strlen(pSession->userName) >= kCredentialField || std::strlen(password) >= kCredentialField) {
+        if (std::strlen(pSession->userName) >= kCredentialField ||
+            std::strlen(password) >= kCredentialField) {
             return ZEL_ERR_INVALID_PARAMETER;
         }
         std::snprintf(pSession->pwHash, sizeof pSession->pwHash, "%s", password);
         zel_umInitMsgHdr(message, kLoginSize, pSession->fcAddress, wire::kCmdConfig);
         zel::bytes::store32(message + wire::kOffSubCommand, wire::kSubCmdLogin);
-        std::memcpy(message + kOffUserName, pSession->userName, std::strlen(pSession->userName));
-        std::memcpy(message + kOffPassword, password, std::strlen(password));
+        std::memcpy(message + kOffUserName, pSession->userName, std::strlen(pSession->userName) + 1);
+        std::memcpy(message + kOffPassword, password, std::strlen(password) + 1);
     }
     const ZEL_RESULT_T rc = queueStep(pSession, message, kLoginSize, 3, ZEL_XT_LOGIN);
     zel::bytes::wipe(message, sizeof message);
@@ -276,12 +316,13 @@ ZEL_API void zel_IdentifySwitchRsp(ZEL_SESSION_T* pSession, const char* response
     }
     if (rc == ZEL_SUCCESS) {
         bool supported = false;
-        const ZEL_PLATFORM_T platform = platformOfChassis(zel::bytes::load32(reply + kOffChassisType), supported);
+        const ZEL_PLATFORM_T platform =
+            platformOfChassis(zel::bytes::load32(reply + kOffChassisType), supported);
         if (!supported) {
             rc = ZEL_ERR_CFG_NOT_SUPPORTED;
         } else {
-            const unsigned char domain = platform == ZEL_PFM_CASTREL ? reply[kOffChassisNumber + 3]
-                                                                     : reply[wire::kOffDestAddr];
+            const unsigned char domain =
+                platform == ZEL_PFM_CASTREL ? reply[kOffChassisNumber + 3] : reply[wire::kOffDestAddr];
             const unsigned char address[3] = {domain, 0, 0};
             const uint32_t revision = zel::bytes::load32(reply + kOffFlashRevision);
             const unsigned char* wwn = reply + kOffWorldWideName;
@@ -357,12 +398,14 @@ ZEL_API void zel_FeaturesRsp(ZEL_SESSION_T* pSession, const char* responseMsg, i
             if (pSession->numberOfSwitchovers != 0 && failovers != pSession->numberOfSwitchovers) {
                 ZEL_EVENTOBJ_T event = zel::events::libraryEvent(ZEL_EVENT_CPU_SWITCHOVER);
                 for (int i = 0; i < pSession->connectionList->count; ++i) {
-                    zel_connHandleEvent(static_cast<ZEL_CONNECTION_T*>(pSession->connectionList->items[i]), &event);
+                    zel_connHandleEvent(static_cast<ZEL_CONNECTION_T*>(pSession->connectionList->items[i]),
+                                        &event);
                 }
             }
             pSession->numberOfSwitchovers = failovers;
             for (const zel::features::Feature& feature : zel::features::kTable) {
-                if (zel::features::inFirstRequest(feature.number)) readCapability(pSession, items, feature.number);
+                if (zel::features::inFirstRequest(feature.number))
+                    readCapability(pSession, items, feature.number);
             }
         }
     }
@@ -421,7 +464,8 @@ ZEL_API ZEL_RESULT_T zel_SessionSettingsReq(ZEL_SESSION_T* pSession) {
 
     ZEL_RESULT_T rc = ZEL_SUCCESS;
     char command[128];
-    if (pSession->features.enabled[ZEL_SF_IPV6] == 1) rc = zel_smlMgAddCommand(group, "Cmd.System.NF-IPAddress.True");
+    if (pSession->features.enabled[ZEL_SF_IPV6] == 1)
+        rc = zel_smlMgAddCommand(group, "Cmd.System.NF-IPAddress.True");
     if (rc == ZEL_SUCCESS && pSession->revision > kOldestRevision) {
         std::snprintf(command, sizeof command, "Cmd.Switch.SessionMagic.%8.8X", pSession->magicNum);
         rc = zel_smlMgAddCommand(group, command);
@@ -442,7 +486,8 @@ ZEL_API ZEL_RESULT_T zel_SessionSettingsReq(ZEL_SESSION_T* pSession) {
         if (zel_smlMgPackCommands(group, 0, &request, &dataLength) < 1) {
             rc = ZEL_ERR_FAILED;
         } else {
-            rc = queueSml(pSession, reinterpret_cast<const char*>(request.data), ZEL_MGT_SMLSET, 0, ZEL_XT_SETTINGS);
+            rc = queueSml(pSession, reinterpret_cast<const char*>(request.data), ZEL_MGT_SMLSET, 0,
+                          ZEL_XT_SETTINGS);
         }
     }
     zel_smlMgFree(group);

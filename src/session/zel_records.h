@@ -162,11 +162,15 @@ struct zel_session_s {
     // The password as given, kept to hash it for a login on a plain link and to admit joiners;
     // wiped when the session is destroyed.
     char password[21];
-    int everOpened;                                // re-opened only after a first successful open
-    struct zel_sml_msggroup_s* restoreGroup;       // the registrations being restored, chunk by chunk
+    int everOpened;                           // re-opened only after a first successful open
+    struct zel_sml_msggroup_s* restoreGroup;  // the registrations being restored, chunk by chunk
 };
 
-typedef enum zel_ipmode_e ZEL_ENUM_BASE { ZEL_IPM_UNKNOWN = 0, ZEL_IPM_TCP = 1, ZEL_IPM_UDP = 2 } ZEL_IPMODE_T;
+typedef enum zel_ipmode_e ZEL_ENUM_BASE {
+    ZEL_IPM_UNKNOWN = 0,
+    ZEL_IPM_TCP = 1,
+    ZEL_IPM_UDP = 2
+} ZEL_IPMODE_T;
 
 struct zel_comagent_s {
     ZEL_IPMODE_T ipMode;
@@ -195,7 +199,7 @@ struct zel_comagent_s {
     std::atomic<bool> stopping;  // the thread is being stopped
     int wakeRead;                // a byte on this pipe ends the thread's wait
     int wakeWrite;
-    std::deque<int> datagrams;   // the sizes of the messages in writeBuffer, sent one datagram each
+    std::deque<int> datagrams;  // the sizes of the messages in writeBuffer, sent one datagram each
     // The switch's address as clients see and change it, under dataLock; the thread applies a change
     // to the link before its next connect or datagram.
     struct sockaddr_storage remote;

@@ -33,12 +33,14 @@ ZEL_RESULT_T appendGroup(ZEL_SML_MSGGROUP_T* into, ZEL_CONNECTION_T* connection,
                          int count) {
     std::vector<int> index(static_cast<std::size_t>(count));
     ZEL_SML_MSGGROUP_T* group = nullptr;
-    if (const ZEL_RESULT_T rc = zel_smlGetEventListRegistrationMg(connection, blocks, index.data(), count, &group);
+    if (const ZEL_RESULT_T rc =
+            zel_smlGetEventListRegistrationMg(connection, blocks, index.data(), count, &group);
         rc != ZEL_SUCCESS) {
         return rc;
     }
     ZEL_RESULT_T rc = ZEL_SUCCESS;
-    for (int i = 0; i < group->cmdcount && rc == ZEL_SUCCESS; ++i) rc = zel_smlMgAddCommand(into, group->commands[i]);
+    for (int i = 0; i < group->cmdcount && rc == ZEL_SUCCESS; ++i)
+        rc = zel_smlMgAddCommand(into, group->commands[i]);
     zel_smlMgFree(group);
     return rc;
 }
@@ -58,6 +60,7 @@ ZEL_RESULT_T buildRestore(ZEL_SESSION_T* session, ZEL_SML_MSGGROUP_T** restore) 
             continue;
         }
         std::vector<ZEL_EVENT_REGBLOCK_T> blocks;
+        blocks.reserve(static_cast<std::size_t>(connection->registeredEventsCount));
         for (int i = 0; i < connection->registeredEventsCount; ++i) {
             const ZEL_EVENT_REGBLOCK_T& block = connection->registeredEvents[i];
             if (covered.insert(block.eventCode).second || first) blocks.push_back(block);
@@ -65,7 +68,8 @@ ZEL_RESULT_T buildRestore(ZEL_SESSION_T* session, ZEL_SML_MSGGROUP_T** restore) 
         ZEL_RESULT_T rc = ZEL_SUCCESS;
         if (first) {
             line(ZEL_TRACE_INFO, "zel_RestoreRegistrationReq", "Getting registered events");
-            rc = appendGroup(*restore, connection, connection->registeredEvents, connection->registeredEventsCount);
+            rc = appendGroup(*restore, connection, connection->registeredEvents,
+                             connection->registeredEventsCount);
         } else if (!blocks.empty()) {
             rc = appendGroup(*restore, connection, blocks.data(), static_cast<int>(blocks.size()));
         }
@@ -94,11 +98,11 @@ ZEL_RESULT_T sendChunk(ZEL_SESSION_T* session) {
     session->rrOffset = session->rrOffset + packed < group->cmdcount ? session->rrOffset + packed : 0;
     ZEL_SML_REQ_T* message = nullptr;
     int size = 0;
-    ZEL_RESULT_T rc = zel_smlCreateMessage(&message, &size, reinterpret_cast<const char*>(request.data), ZEL_MGT_SMLSET,
-                                           session->fcAddress);
+    ZEL_RESULT_T rc = zel_smlCreateMessage(&message, &size, reinterpret_cast<const char*>(request.data),
+                                           ZEL_MGT_SMLSET, session->fcAddress);
     if (rc == ZEL_SUCCESS) {
-        rc = zel_SendMsg(session, session->asyncConnection, message, static_cast<unsigned int>(size), kChunkTimeoutMs, 0,
-                         ZEL_XT_RESTORE);
+        rc = zel_SendMsg(session, session->asyncConnection, message, static_cast<unsigned int>(size),
+                         kChunkTimeoutMs, 0, ZEL_XT_RESTORE);
     }
     std::free(message);
     return rc;
@@ -128,13 +132,15 @@ ZEL_API ZEL_RESULT_T zel_RestoreRegistrationReq(ZEL_SESSION_T* pSession) {
     return sendChunk(pSession);
 }
 
-ZEL_API void zel_RestoreRegistrationRsp(ZEL_SESSION_T* pSession, const char* responseMsg, int responseMsgLen) {
+ZEL_API void zel_RestoreRegistrationRsp(ZEL_SESSION_T* pSession, const char* responseMsg,
+                                        int responseMsgLen) {
     static constexpr const char* kName = "zel_RestoreRegistrationRsp";
     line(ZEL_TRACE_INFO, kName, "entry");
     // A refused chunk does not stop the restore.
     if (responseMsgLen < static_cast<int>(zel::wire::kHeaderSize)) {
         error(ZEL_ERR_INVALID_RESPONSE, kName, "short reply");
-    } else if (const ZEL_RESULT_T status = zel_umCheckHeader1(responseMsg, ZEL_FALSE); status != ZEL_SUCCESS) {
+    } else if (const ZEL_RESULT_T status = zel_umCheckHeader1(responseMsg, ZEL_FALSE);
+               status != ZEL_SUCCESS) {
         error(status, kName, "zel_umCheckHeader1 failed");
     }
     Held data(pSession->dataLock);

@@ -50,8 +50,9 @@ void freeRecord(ZEL_SESSION_T* session) {
 
 // The FC address of a domain in the session's mode.
 void addressOfDomain(const ZEL_SESSION_T* session, ZEL_DOMAINID_T domain, unsigned char* address) {
-    address[0] = session->operatingMode == ZEL_OM_HARVON ? static_cast<ZEL_DOMAINID_T>(domain + kHarvonDomainOffset)
-                                                         : domain;
+    address[0] = session->operatingMode == ZEL_OM_HARVON
+                     ? static_cast<ZEL_DOMAINID_T>(domain + kHarvonDomainOffset)
+                     : domain;
     address[1] = 0;
     address[2] = 0;
 }
@@ -193,7 +194,8 @@ ZEL_API int zel_getSessionEventQueueSize(ZEL_SESSION_T* pSession) {
 ZEL_API ZEL_RESULT_T zel_sessionLockAdmin(ZEL_SESSION_T* pSession, ZEL_CONNECTION_T* pConnection) {
     Held admin(pSession->adminLock);
     if (!admin.ok()) return ZEL_ERR_SYNCH_FAILURE;
-    if (pSession->adminConnection != nullptr && pSession->adminConnection != pConnection) return ZEL_ERR_FAILED;
+    if (pSession->adminConnection != nullptr && pSession->adminConnection != pConnection)
+        return ZEL_ERR_FAILED;
     pSession->adminConnection = pConnection;
     return ZEL_SUCCESS;
 }
@@ -264,7 +266,8 @@ ZEL_API ZEL_RESULT_T zel_sessionGetFWVersion(ZEL_SESSION_T* pSession, unsigned c
     std::memset(buf, 0, bufsz);
     Held data(pSession->dataLock);
     if (!data.ok()) return ZEL_ERR_SYNCH_FAILURE;
-    std::memcpy(buf, pSession->fwVersion, bufsz < sizeof pSession->fwVersion ? bufsz : sizeof pSession->fwVersion);
+    std::memcpy(buf, pSession->fwVersion,
+                bufsz < sizeof pSession->fwVersion ? bufsz : sizeof pSession->fwVersion);
     return ZEL_SUCCESS;
 }
 

@@ -10,7 +10,8 @@ ZEL_EXTERN_C_BEGIN
 // Record and connections
 ZEL_API ZEL_RESULT_T zel_sessionCreate(ZEL_SESSION_T** ppSession);
 ZEL_API ZEL_RESULT_T zel_sessionDestroy(ZEL_SESSION_T* pSession);
-ZEL_API ZEL_RESULT_T zel_sessionOpenOB(ZEL_SESSION_T* pSession, const char* userName, const char* userPassword);
+ZEL_API ZEL_RESULT_T zel_sessionOpenOB(ZEL_SESSION_T* pSession, const char* userName,
+                                       const char* userPassword);
 ZEL_API ZEL_RESULT_T zel_sessionOpenIB(ZEL_SESSION_T* pSession, const unsigned char* switchAddr,
                                        const unsigned char* switchName, const char* userName,
                                        const char* userPassword);
@@ -46,10 +47,12 @@ ZEL_API ZEL_RESULT_T zel_sessionSetDomainID(ZEL_SESSION_T* pSession, ZEL_DOMAINI
 
 // Requests, timers, keep-alive and re-open (run on the agent thread, but for the queuing)
 ZEL_API ZEL_RESULT_T zel_SendMsg(ZEL_SESSION_T* pSession, ZEL_CONNECTION_T* pConnection, void* sendbuf,
-                                 unsigned int sendcnt, unsigned int timeout_ms, int maxretries, int exchangeType);
+                                 unsigned int sendcnt, unsigned int timeout_ms, int maxretries,
+                                 int exchangeType);
 ZEL_API ZEL_RESULT_T zel_PrepareMessage(ZEL_SESSION_T* pSession, void* sendbuf, unsigned int sendSize);
-ZEL_API ZEL_RESULT_T zel_sessionSendRequest(ZEL_SESSION_T* pSession, ZEL_CONNECTION_T* pConnection, void* sendbuf,
-                                            unsigned int sendcnt, unsigned int timeout_ms, int maxretries);
+ZEL_API ZEL_RESULT_T zel_sessionSendRequest(ZEL_SESSION_T* pSession, ZEL_CONNECTION_T* pConnection,
+                                            void* sendbuf, unsigned int sendcnt, unsigned int timeout_ms,
+                                            int maxretries);
 ZEL_API ZEL_RESULT_T zel_sessionHandleRequest(ZEL_SESSION_T* pSession);
 ZEL_API ZEL_RESULT_T zel_sessionHandleResponse(ZEL_SESSION_T* pSession, char* rspMsg, int rspMsgLen);
 ZEL_API ZEL_RESULT_T zel_sessionHandleTimer(ZEL_SESSION_T* pSession);
@@ -66,8 +69,8 @@ ZEL_EXTERN_C_END
 namespace zel::session {
 
 // zel_sessionSendRequest for a request whose text and answer are masked in message dumps.
-ZEL_RESULT_T sendRequest(ZEL_SESSION_T* session, ZEL_CONNECTION_T* connection, void* sendbuf, unsigned int sendcnt,
-                         unsigned int timeout_ms, int maxretries, bool secret);
+ZEL_RESULT_T sendRequest(ZEL_SESSION_T* session, ZEL_CONNECTION_T* connection, void* sendbuf,
+                         unsigned int sendcnt, unsigned int timeout_ms, int maxretries, bool secret);
 
 // zel_sessionHandleResponse for a message the agent received addressed to the gateway (FFFFFD) and
 // re-addressed to the proxy.

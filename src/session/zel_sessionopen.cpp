@@ -7,9 +7,9 @@
 #include "foundation/zel_locks.h"
 #include "foundation/zel_trace.h"
 #include "session/zel_connection.h"
-#include "session/zel_smlsingle.h"
 #include "session/zel_handshake.h"
 #include "session/zel_session.h"
+#include "session/zel_smlsingle.h"
 #include "sml/zel_smlmsg.h"
 
 namespace {
@@ -29,8 +29,10 @@ bool endsWait(ZEL_RESULT_T status) {
         case ZEL_ERR_INVALID_LOGIN:
         case ZEL_ERR_NO_RESPONSE:
         case ZEL_ERR_INVALID_RESPONSE:
-        case ZEL_ERR_NO_SWITCH_AT_ADDR: return true;
-        default: return false;
+        case ZEL_ERR_NO_SWITCH_AT_ADDR:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -39,7 +41,9 @@ ZEL_RESULT_T waitForOpen(ZEL_CONNECTION_T* opener, const char* functionName) {
     while (true) {
         const ZEL_REALTIME_T current = zel::now();
         const unsigned int spent = zel_MSDiffRTime(&current, &start);
-        const int rc = spent >= kOpenBudgetMs ? ETIMEDOUT : zel_mtWaitForSignal(opener->recvMsgSignal, kOpenBudgetMs - spent);
+        const int rc = spent >= kOpenBudgetMs
+                           ? ETIMEDOUT
+                           : zel_mtWaitForSignal(opener->recvMsgSignal, kOpenBudgetMs - spent);
         const ZEL_REALTIME_T woken = zel::now();
         if (rc == ETIMEDOUT || zel_MSDiffRTime(&woken, &start) >= kOpenBudgetMs) {
             error(ZEL_ERR_NO_RESPONSE, functionName, "Wait timed out, no response from switch");
@@ -51,7 +55,8 @@ ZEL_RESULT_T waitForOpen(ZEL_CONNECTION_T* opener, const char* functionName) {
         }
         if (endsWait(opener->recvMsgStatus)) return opener->recvMsgStatus;
         if (opener->recvMsgStatus != ZEL_ERR_FAILED) {
-            error(opener->recvMsgStatus, functionName, "Wait succeeded, but we received unexpected return code");
+            error(opener->recvMsgStatus, functionName,
+                  "Wait succeeded, but we received unexpected return code");
             opener->recvMsgStatus = ZEL_ERR_FAILED;
         }
     }
@@ -64,8 +69,8 @@ struct Target {
     const unsigned char* wwn;
 };
 
-ZEL_RESULT_T open(ZEL_SESSION_T* session, const Target& target, const char* userName, const char* userPassword,
-                  const char* functionName) {
+ZEL_RESULT_T open(ZEL_SESSION_T* session, const Target& target, const char* userName,
+                  const char* userPassword, const char* functionName) {
     ZEL_CONNECTION_T* opener = nullptr;
     if (const ZEL_RESULT_T rc = zel_connCreate(&opener); rc != ZEL_SUCCESS) {
         error(rc, functionName, "Create temp connection failed");
@@ -121,7 +126,8 @@ ZEL_RESULT_T open(ZEL_SESSION_T* session, const Target& target, const char* user
 
 extern "C" {
 
-ZEL_API ZEL_RESULT_T zel_sessionOpenOB(ZEL_SESSION_T* pSession, const char* userName, const char* userPassword) {
+ZEL_API ZEL_RESULT_T zel_sessionOpenOB(ZEL_SESSION_T* pSession, const char* userName,
+                                       const char* userPassword) {
     return open(pSession, Target{true, nullptr, nullptr}, userName, userPassword, __func__);
 }
 

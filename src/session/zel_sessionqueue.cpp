@@ -15,10 +15,10 @@
 #include "foundation/zel_trace.h"
 #include "session/zel_comagent.h"
 #include "session/zel_connection.h"
-#include "session/zel_smlsingle.h"
 #include "session/zel_events.h"
 #include "session/zel_handshake.h"
 #include "session/zel_session.h"
+#include "session/zel_smlsingle.h"
 #include "sml/zel_smlcnv.h"
 #include "sml/zel_smlmsg.h"
 #include "transport/zel_utmsg.h"
@@ -134,35 +134,45 @@ using AnswerHandler = void (*)(ZEL_SESSION_T*, const char*, int);
 // The handshake steps' answers, by exchange type.
 AnswerHandler handlerOf(unsigned int exchangeType) {
     switch (exchangeType) {
-        case ZEL_XT_LOGIN: return zel_LoginRsp;
-        case ZEL_XT_IDENTIFY: return zel_IdentifySwitchRsp;
-        case ZEL_XT_FEATURES: return zel_FeaturesRsp;
-        case ZEL_XT_SETTINGS: return zel_SessionSettingsRsp;
-        case ZEL_XT_RESTORE: return zel_RestoreRegistrationRsp;
-        case ZEL_XT_IPADDRESS: return zel_SystemConfigRsp;
-        case ZEL_XT_FEATURES2: return zel_FeaturesRsp2;
-        default: return nullptr;
+        case ZEL_XT_LOGIN:
+            return zel_LoginRsp;
+        case ZEL_XT_IDENTIFY:
+            return zel_IdentifySwitchRsp;
+        case ZEL_XT_FEATURES:
+            return zel_FeaturesRsp;
+        case ZEL_XT_SETTINGS:
+            return zel_SessionSettingsRsp;
+        case ZEL_XT_RESTORE:
+            return zel_RestoreRegistrationRsp;
+        case ZEL_XT_IPADDRESS:
+            return zel_SystemConfigRsp;
+        case ZEL_XT_FEATURES2:
+            return zel_FeaturesRsp2;
+        default:
+            return nullptr;
     }
 }
 
 // Queues one SML message of a single text made by the session itself.
-ZEL_RESULT_T queueText(ZEL_SESSION_T* session, const char* text, ZEL_MSGGROUP_TYPE_T type, unsigned int timeout,
-                       int retries, int exchangeType, ZEL_CONNECTION_T* connection) {
+ZEL_RESULT_T queueText(ZEL_SESSION_T* session, const char* text, ZEL_MSGGROUP_TYPE_T type,
+                       unsigned int timeout, int retries, int exchangeType, ZEL_CONNECTION_T* connection) {
     ZEL_FCADDR_T address;
     zel_sessionGetFCAddr(session, &address);
     ZEL_SML_REQ_T* message = nullptr;
     int size = 0;
-    if (const ZEL_RESULT_T rc = zel_smlCreateMessage(&message, &size, text, type, address); rc != ZEL_SUCCESS) {
+    if (const ZEL_RESULT_T rc = zel_smlCreateMessage(&message, &size, text, type, address);
+        rc != ZEL_SUCCESS) {
         return rc;
     }
-    const ZEL_RESULT_T rc = zel_SendMsg(session, connection, message, static_cast<unsigned int>(size), timeout,
-                                        retries, exchangeType);
+    const ZEL_RESULT_T rc = zel_SendMsg(session, connection, message, static_cast<unsigned int>(size),
+                                        timeout, retries, exchangeType);
     std::free(message);
     return rc;
 }
 
 ZEL_RESULT_T queue(ZEL_SESSION_T* session, ZEL_CONNECTION_T* connection, void* sendbuf, unsigned int sendcnt,
-                   unsigned int timeout_ms, int maxretries, int exchangeType, bool secret, bool onlyWhenOpen) {
+                   unsigned int timeout_ms, int maxretries, int exchangeType, bool secret,
+                   bool onlyWhenOpen) {
     static constexpr const char* kName = "zel_SendMsg";
     if (const ZEL_RESULT_T rc = zel_PrepareMessage(session, sendbuf, sendcnt); rc != ZEL_SUCCESS) {
         error(rc, kName, "zel_PrepareMessage failed");
@@ -222,7 +232,8 @@ ZEL_RESULT_T queue(ZEL_SESSION_T* session, ZEL_CONNECTION_T* connection, void* s
 extern "C" {
 
 ZEL_API ZEL_RESULT_T zel_SendMsg(ZEL_SESSION_T* pSession, ZEL_CONNECTION_T* pConnection, void* sendbuf,
-                                 unsigned int sendcnt, unsigned int timeout_ms, int maxretries, int exchangeType) {
+                                 unsigned int sendcnt, unsigned int timeout_ms, int maxretries,
+                                 int exchangeType) {
     return queue(pSession, pConnection, sendbuf, sendcnt, timeout_ms, maxretries, exchangeType, false, false);
 }
 
@@ -238,8 +249,9 @@ ZEL_API ZEL_RESULT_T zel_PrepareMessage(ZEL_SESSION_T* pSession, void* sendbuf, 
     return ZEL_SUCCESS;
 }
 
-ZEL_API ZEL_RESULT_T zel_sessionSendRequest(ZEL_SESSION_T* pSession, ZEL_CONNECTION_T* pConnection, void* sendbuf,
-                                            unsigned int sendcnt, unsigned int timeout_ms, int maxretries) {
+ZEL_API ZEL_RESULT_T zel_sessionSendRequest(ZEL_SESSION_T* pSession, ZEL_CONNECTION_T* pConnection,
+                                            void* sendbuf, unsigned int sendcnt, unsigned int timeout_ms,
+                                            int maxretries) {
     return zel::session::sendRequest(pSession, pConnection, sendbuf, sendcnt, timeout_ms, maxretries, false);
 }
 
@@ -249,7 +261,8 @@ ZEL_API ZEL_RESULT_T zel_sessionHandleRequest(ZEL_SESSION_T* pSession) {
     if (!agent.ok() || !data.ok()) return ZEL_ERR_SYNCH_FAILURE;
     ZEL_EXCHANGE_T* first = head(pSession);
     if (first == nullptr || first->sendNow == 0) return ZEL_SUCCESS;
-    if (zel_agentSendMsg(pSession->agent, first->message, static_cast<int>(first->messageSize)) != ZEL_SUCCESS) {
+    if (zel_agentSendMsg(pSession->agent, first->message, static_cast<int>(first->messageSize)) !=
+        ZEL_SUCCESS) {
         error(ZEL_ERR_FAILED, __func__, "send failed");
     }
     first->expires = after(zel::now(), static_cast<int>(first->timeout_ms));
@@ -310,8 +323,9 @@ ZEL_API ZEL_RESULT_T zel_sessionHandleReOpen(ZEL_SESSION_T* pSession) {
 
 ZEL_API ZEL_RESULT_T zel_sessionUpdateStatus(ZEL_SESSION_T* pSession, int status) {
     const ZEL_EVENTCODE_T code = status != 0 ? ZEL_EVENT_CONNECTION_RESTORED : ZEL_EVENT_CONNECTION_LOST;
-    line(ZEL_TRACE_INFO, __func__, status != 0 ? "new status is 1 (ZEL_EVENT_CONNECTION_RESTORED)"
-                                               : "new status is 0 (ZEL_EVENT_CONNECTION_LOST)");
+    line(ZEL_TRACE_INFO, __func__,
+         status != 0 ? "new status is 1 (ZEL_EVENT_CONNECTION_RESTORED)"
+                     : "new status is 0 (ZEL_EVENT_CONNECTION_LOST)");
     ZEL_EVENTOBJ_T event = zel::events::libraryEvent(code);
     Held data(pSession->dataLock);
     if (!data.ok()) return ZEL_ERR_SYNCH_FAILURE;
@@ -319,7 +333,8 @@ ZEL_API ZEL_RESULT_T zel_sessionUpdateStatus(ZEL_SESSION_T* pSession, int status
     if ((previous != 0) != (status != 0)) {
         if (pSession->asyncProcess != ZEL_SAP_OPEN) {
             for (int i = 0; i < pSession->connectionList->count; ++i) {
-                zel_connHandleEvent(static_cast<ZEL_CONNECTION_T*>(pSession->connectionList->items[i]), &event);
+                zel_connHandleEvent(static_cast<ZEL_CONNECTION_T*>(pSession->connectionList->items[i]),
+                                    &event);
             }
         }
         if (status == 0) {
@@ -393,7 +408,8 @@ ZEL_API void zel_HandleSessionEvent(ZEL_SESSION_T* pSession, ZEL_EVENTOBJ_T* pEv
 }
 
 ZEL_API ZEL_RESULT_T zel_SendNoOpToSwitch(ZEL_SESSION_T* pSession) {
-    const ZEL_RESULT_T rc = queueText(pSession, "Oper.Switch.Nop", ZEL_MGT_SMLGET, 0, 0, ZEL_XT_NOANSWER, nullptr);
+    const ZEL_RESULT_T rc =
+        queueText(pSession, "Oper.Switch.Nop", ZEL_MGT_SMLGET, 0, 0, ZEL_XT_NOANSWER, nullptr);
     if (rc != ZEL_SUCCESS) error(rc, __func__, "Failed sending keepalive to switch.");
     return rc;
 }
@@ -434,11 +450,12 @@ ZEL_API void zel_SystemConfigRsp(ZEL_SESSION_T* pSession, const char* responseMs
 
 namespace zel::session {
 
-ZEL_RESULT_T sendRequest(ZEL_SESSION_T* session, ZEL_CONNECTION_T* connection, void* sendbuf, unsigned int sendcnt,
-                         unsigned int timeout_ms, int maxretries, bool secret) {
+ZEL_RESULT_T sendRequest(ZEL_SESSION_T* session, ZEL_CONNECTION_T* connection, void* sendbuf,
+                         unsigned int sendcnt, unsigned int timeout_ms, int maxretries, bool secret) {
     const ZEL_RESULT_T rc =
         queue(session, connection, sendbuf, sendcnt, timeout_ms, maxretries, ZEL_XT_REQUEST, secret, true);
-    if (rc != ZEL_SUCCESS && rc != ZEL_ERR_CONNECTION_LOST) error(rc, "zel_sessionSendRequest", "zel_SendMsg failed");
+    if (rc != ZEL_SUCCESS && rc != ZEL_ERR_CONNECTION_LOST)
+        error(rc, "zel_sessionSendRequest", "zel_SendMsg failed");
     return rc;
 }
 

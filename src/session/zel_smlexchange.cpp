@@ -18,7 +18,8 @@ constexpr unsigned int kOldSettingRevision = 0x01030010;  // below it a setting 
 
 extern "C" {
 
-ZEL_API ZEL_RESULT_T zel_smlMgExchange(ZEL_CONNECTION_T* pConnection, ZEL_SML_MSGGROUP_T* mg, unsigned int timeout) {
+ZEL_API ZEL_RESULT_T zel_smlMgExchange(ZEL_CONNECTION_T* pConnection, ZEL_SML_MSGGROUP_T* mg,
+                                       unsigned int timeout) {
     static constexpr const char* kName = "zel_smlMgExchange";
     if (pConnection == nullptr || mg == nullptr) return ZEL_ERR_INVALID_PARAMETER;
     if (mg->cmdcount == 0) return ZEL_SUCCESS;
@@ -35,7 +36,9 @@ ZEL_API ZEL_RESULT_T zel_smlMgExchange(ZEL_CONNECTION_T* pConnection, ZEL_SML_MS
         const int size = dataLength + static_cast<int>(zel::wire::kMinMessage);
         ZEL_FCADDR_T address;
         zel_connGetFCAddr(pConnection, &address);
-        if (const ZEL_RESULT_T rc = zel_umInitMsgHdr(zel::sml::wire(&request), size, address, command); rc != ZEL_SUCCESS) {
+        if (const ZEL_RESULT_T rc =
+                zel_umInitMsgHdr(zel::sml::messageBytes(&request), size, address, command);
+            rc != ZEL_SUCCESS) {
             return rc;
         }
         auto* reply = static_cast<ZEL_SML_RET_T*>(std::calloc(1, sizeof(ZEL_SML_RET_T)));
@@ -45,9 +48,9 @@ ZEL_API ZEL_RESULT_T zel_smlMgExchange(ZEL_CONNECTION_T* pConnection, ZEL_SML_MS
         }
         const bool secret = zel::sml::anySecret(mg, offset, packed);
         unsigned int held = 0;
-        const ZEL_RESULT_T rc = zel::conn::exchange(pConnection, zel::sml::wire(&request), static_cast<unsigned int>(size),
-                                                    zel::sml::wire(reply), zel::sml::kMaxMessage, timeout, retries, secret,
-                                                    &held);
+        const ZEL_RESULT_T rc = zel::conn::exchange(
+            pConnection, zel::sml::messageBytes(&request), static_cast<unsigned int>(size),
+            zel::sml::messageBytes(reply), zel::sml::kMaxMessage, timeout, retries, secret, &held);
         if (rc != ZEL_SUCCESS) {
             std::free(reply);
             return rc;

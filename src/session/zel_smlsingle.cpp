@@ -40,9 +40,11 @@ ZEL_RESULT_T settingAttempt(ZEL_CONNECTION_T* connection, const char* cmd, char*
 
 ZEL_RESULT_T notification(ZEL_CONNECTION_T* connection, const char* notifyCmd, const char* tag, bool on) {
     char command[sizeof(ZEL_SML_STR) + 1];
-    const int length = std::snprintf(command, sizeof command, on ? "%s.%s.Ack.True.Reg.True" : "%s.%s.Ack.False.Reg.False",
-                                     notifyCmd, tag);
-    if (length < 0 || static_cast<std::size_t>(length) > zel::sml::kMaxCommand) return ZEL_ERR_INVALID_SML_CMD_LEN;
+    const int length =
+        std::snprintf(command, sizeof command, on ? "%s.%s.Ack.True.Reg.True" : "%s.%s.Ack.False.Reg.False",
+                      notifyCmd, tag);
+    if (length < 0 || static_cast<std::size_t>(length) > zel::sml::kMaxCommand)
+        return ZEL_ERR_INVALID_SML_CMD_LEN;
     return zel_smlSetAttribute(connection, command);
 }
 
@@ -50,7 +52,8 @@ ZEL_RESULT_T notification(ZEL_CONNECTION_T* connection, const char* notifyCmd, c
 
 namespace zel::sml {
 
-One::One(ZEL_MSGGROUP_TYPE_T type, const char* command, bool raw, bool secret) : group_(zel_smlMgCreate(type, 1)) {
+One::One(ZEL_MSGGROUP_TYPE_T type, const char* command, bool raw, bool secret)
+    : group_(zel_smlMgCreate(type, 1)) {
     if (group_ == nullptr) {
         rc_ = ZEL_ERR_MEMORY_ALLOC_ERROR;
         return;
@@ -123,7 +126,8 @@ ZEL_API ZEL_RESULT_T zel_smlDeRegisterForNotification(ZEL_CONNECTION_T* pConnect
     return notification(pConnection, notifyCmd, tag, false);
 }
 
-ZEL_API ZEL_RESULT_T zel_smlGetSwitchConfigContext(ZEL_CONNECTION_T* pConnection, ZEL_SWITCH_CONTEXT_T* context) {
+ZEL_API ZEL_RESULT_T zel_smlGetSwitchConfigContext(ZEL_CONNECTION_T* pConnection,
+                                                   ZEL_SWITCH_CONTEXT_T* context) {
     char value[kMaxValue + 1];
     ZEL_TRY(zel_smlGetAttribute(pConnection, "Oper.Switch.ConfigContext", value));
     *context = zel_smlCnvToZELSwitchContext(value);

@@ -7,7 +7,8 @@
 
 ZEL_EXTERN_C_BEGIN
 
-ZEL_API ZEL_RESULT_T zel_smlMgExchange(ZEL_CONNECTION_T* pConnection, ZEL_SML_MSGGROUP_T* mg, unsigned int timeout);
+ZEL_API ZEL_RESULT_T zel_smlMgExchange(ZEL_CONNECTION_T* pConnection, ZEL_SML_MSGGROUP_T* mg,
+                                       unsigned int timeout);
 ZEL_API ZEL_RESULT_T zel_smlGetAttribute(ZEL_CONNECTION_T* pConnection, const char* cmd, char* rspval);
 ZEL_API ZEL_RESULT_T zel_smlSetAttribute(ZEL_CONNECTION_T* pConnection, const char* cmd);
 ZEL_API ZEL_RESULT_T zel_smlSetAttributeR(ZEL_CONNECTION_T* pConnection, const char* cmd, char* rspval);
@@ -15,7 +16,8 @@ ZEL_API ZEL_RESULT_T zel_smlRegisterForNotification(ZEL_CONNECTION_T* pConnectio
                                                     const char* tag);
 ZEL_API ZEL_RESULT_T zel_smlDeRegisterForNotification(ZEL_CONNECTION_T* pConnection, const char* notifyCmd,
                                                       const char* tag);
-ZEL_API ZEL_RESULT_T zel_smlGetSwitchConfigContext(ZEL_CONNECTION_T* pConnection, ZEL_SWITCH_CONTEXT_T* context);
+ZEL_API ZEL_RESULT_T zel_smlGetSwitchConfigContext(ZEL_CONNECTION_T* pConnection,
+                                                   ZEL_SWITCH_CONTEXT_T* context);
 
 ZEL_EXTERN_C_END
 

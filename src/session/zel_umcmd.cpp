@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "foundation/zel_bytes.h"
-#include "foundation/zel_try.h"
 #include "foundation/zel_trace.h"
+#include "foundation/zel_try.h"
 #include "session/zel_connection.h"
 #include "transport/zel_utmsg.h"
 #include "transport/zel_utmsg_wire.h"
@@ -21,13 +21,14 @@ constexpr int kConfigRequestSize = 24;
 
 // The request is built only for a handle that is usable, and not sent when its header cannot be.
 ZEL_RESULT_T exchange(ZEL_CONNECTION_T* connection, unsigned char* request, int size, uint16_t command,
-                      void* reply, unsigned int replySize, unsigned int timeout, int retries, const char* name) {
+                      void* reply, unsigned int replySize, unsigned int timeout, int retries,
+                      const char* name) {
     ZEL_TRY(zel_connCheckStatus(connection));
     ZEL_FCADDR_T address;
     zel_connGetFCAddr(connection, &address);
     ZEL_TRY(zel_umInitMsgHdr(request, size, address, command));
-    const ZEL_RESULT_T rc = zel_connExchangeMsgs(connection, request, static_cast<unsigned int>(size), reply, replySize,
-                                                 timeout, retries);
+    const ZEL_RESULT_T rc = zel_connExchangeMsgs(connection, request, static_cast<unsigned int>(size), reply,
+                                                 replySize, timeout, retries);
     if (rc != ZEL_SUCCESS) zel::trace::line(ZEL_TRACE_WARNINGS, name, "coExchange failed");
     return rc;
 }
@@ -36,7 +37,8 @@ ZEL_RESULT_T exchange(ZEL_CONNECTION_T* connection, unsigned char* request, int 
 
 extern "C" {
 
-ZEL_API ZEL_RESULT_T zel_umLoadVersion(ZEL_CONNECTION_T* pConnection, ZEL_GET_VER_RET_T* rspmsg, ZEL_BOOLEAN_T bPing) {
+ZEL_API ZEL_RESULT_T zel_umLoadVersion(ZEL_CONNECTION_T* pConnection, ZEL_GET_VER_RET_T* rspmsg,
+                                       ZEL_BOOLEAN_T bPing) {
     unsigned char request[wire::kMinMessage] = {};
     std::memset(rspmsg, 0, sizeof *rspmsg);
     const bool ping = bPing == ZEL_TRUE;
@@ -49,14 +51,16 @@ ZEL_API ZEL_RESULT_T zel_umSimpleConfigCommand(ZEL_CONNECTION_T* pConnection, un
     unsigned char request[kConfigRequestSize] = {};
     unsigned char reply[kConfigRequestSize] = {};
     zel::bytes::store32(request + wire::kOffSubCommand, command);
-    return exchange(pConnection, request, sizeof request, wire::kCmdConfig, reply, sizeof reply, timeout, kRetries,
-                    __func__);
+    return exchange(pConnection, request, sizeof request, wire::kCmdConfig, reply, sizeof reply, timeout,
+                    kRetries, __func__);
 }
 
-ZEL_API ZEL_RESULT_T zel_umSimpleCommand(ZEL_CONNECTION_T* pConnection, uint16_t command, unsigned int timeout) {
+ZEL_API ZEL_RESULT_T zel_umSimpleCommand(ZEL_CONNECTION_T* pConnection, uint16_t command,
+                                         unsigned int timeout) {
     unsigned char request[wire::kMinMessage] = {};
     unsigned char reply[wire::kMinMessage] = {};
-    return exchange(pConnection, request, sizeof request, command, reply, sizeof reply, timeout, kRetries, __func__);
+    return exchange(pConnection, request, sizeof request, command, reply, sizeof reply, timeout, kRetries,
+                    __func__);
 }
 
 }  // extern "C"

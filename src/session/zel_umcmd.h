@@ -12,9 +12,11 @@ typedef struct msg_get_ver_ret_s {
     unsigned char sum[4];
 } ZEL_GET_VER_RET_T;
 
-ZEL_API ZEL_RESULT_T zel_umLoadVersion(ZEL_CONNECTION_T* pConnection, ZEL_GET_VER_RET_T* rspmsg, ZEL_BOOLEAN_T bPing);
+ZEL_API ZEL_RESULT_T zel_umLoadVersion(ZEL_CONNECTION_T* pConnection, ZEL_GET_VER_RET_T* rspmsg,
+                                       ZEL_BOOLEAN_T bPing);
 ZEL_API ZEL_RESULT_T zel_umSimpleConfigCommand(ZEL_CONNECTION_T* pConnection, unsigned int command,
                                                unsigned int timeout);
-ZEL_API ZEL_RESULT_T zel_umSimpleCommand(ZEL_CONNECTION_T* pConnection, uint16_t command, unsigned int timeout);
+ZEL_API ZEL_RESULT_T zel_umSimpleCommand(ZEL_CONNECTION_T* pConnection, uint16_t command,
+                                         unsigned int timeout);
 
 ZEL_EXTERN_C_END

@@ -96,6 +96,12 @@ ZEL_RESULT_T addRawCommand(ZEL_SML_MSGGROUP_T* mg, const char* commandString) {
     return appendCommand(mg, commandString, true, __func__);
 }
 
+ZEL_RESULT_T addCommand(ZEL_SML_MSGGROUP_T* mg, const char* commandString, bool secret) {
+    const ZEL_RESULT_T rc = zel_smlMgAddCommand(mg, commandString);
+    if (rc == ZEL_SUCCESS && secret) mg->secret = 1;
+    return rc;
+}
+
 bool allPackable(const ZEL_SML_MSGGROUP_T* mg) {
     for (int i = 0; i < mg->cmdcount; ++i) {
         if (strnlen(mg->commands[i], kMaxCommand + 1) > kMaxPackedCommand) return false;

@@ -52,6 +52,7 @@ typedef struct zel_sml_msggroup_s {
     int cmdAllocated;
     int rspAllocated;
     ZEL_SML_RET_T* rspHead; /* every reply buffer received, newest first */
+    int secret;             /* a command carries a secret: every message of the group is masked in dumps */
 } ZEL_SML_MSGGROUP_T;
 
 /** A new empty group with room for initialSize commands and responses; NULL when memory runs out.
@@ -147,6 +148,13 @@ inline unsigned char* messageBytes(ZEL_SML_REQ_T* msg) {
 // Appends a command as given, ";" included. Only for the raw single calls, whose job is to carry the
 // client's own text; every other caller goes through zel_smlMgAddCommand.
 ZEL_RESULT_T addRawCommand(ZEL_SML_MSGGROUP_T* mg, const char* commandString);
+
+// Appends a command; a secret one (a password, a hash, a secret, a community) has its message and the
+// answer masked in message dumps.
+ZEL_RESULT_T addCommand(ZEL_SML_MSGGROUP_T* mg, const char* commandString, bool secret);
+
+// Whether the message that carries commands [offset, offset + count) must be masked in dumps.
+inline bool anySecret(const ZEL_SML_MSGGROUP_T* mg, int /*offset*/, int /*count*/) { return mg->secret != 0; }
 
 // True when every command of the group can be packed. A command of exactly 1396 characters can be
 // added but never sent; an exchange asks this before its first message.

@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "support/zel_fabric.h"
+#include "session/fabric_fixture.h"
 
 namespace {
 

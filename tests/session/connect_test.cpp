@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "support/zel_fabric.h"
+#include "session/fabric_fixture.h"
 #include "support/zel_test.h"
 #include "zel_settings.h"
 
@@ -28,8 +28,10 @@ struct Credentials {
 TEST(ConnectChecks, CredentialRules) {
     const Credentials cases[] = {
         {std::string(16, 'u'), "pw", ZEL_ERR_STRING_TOO_LARGE, "ZEL_ERR_INVALID_VALUE: userName too long"},
-        {"abcd;" + std::string(15, 'u'), "pw", ZEL_ERR_INVALID_VALUE, "ZEL_ERR_INVALID_VALUE: invalid char in userName"},
-        {"user", std::string(21, 'p'), ZEL_ERR_STRING_TOO_LARGE, "ZEL_ERR_INVALID_VALUE: userPassword too long"},
+        {"abcd;" + std::string(15, 'u'), "pw", ZEL_ERR_INVALID_VALUE,
+         "ZEL_ERR_INVALID_VALUE: invalid char in userName"},
+        {"user", std::string(21, 'p'), ZEL_ERR_STRING_TOO_LARGE,
+         "ZEL_ERR_INVALID_VALUE: userPassword too long"},
         {"user", "a\tb", ZEL_ERR_INVALID_VALUE, "ZEL_ERR_INVALID_VALUE: invalid char in userPassword"},
         {"user", "a.b", ZEL_ERR_INVALID_VALUE, "ZEL_ERR_INVALID_VALUE: invalid char in userPassword"},
         {"user", "a\x80", ZEL_ERR_INVALID_VALUE, "ZEL_ERR_INVALID_VALUE: invalid char in userPassword"},
@@ -38,7 +40,8 @@ TEST(ConnectChecks, CredentialRules) {
     for (const Credentials& c : cases) {
         TraceCapture trace(ZEL_TRACE_WARNINGS);
         ZEL_SWITCH_HANDLE_T handle = nullptr;
-        EXPECT_EQ(zel_IPConnect("127.0.0.1", c.user.c_str(), c.password.c_str(), &handle), c.expected) << c.trace;
+        EXPECT_EQ(zel_IPConnect("127.0.0.1", c.user.c_str(), c.password.c_str(), &handle), c.expected)
+            << c.trace;
         EXPECT_TRUE(trace.has(c.trace)) << c.trace;
         EXPECT_EQ(handle, nullptr);
     }
@@ -57,8 +60,10 @@ TEST(ConnectChecks, NullArgumentsInOrder) {
 }
 
 TEST(ConnectChecks, TlsWithoutInitialisationIsRefusedFirst) {
-    EXPECT_EQ(zel_SSLConnect(nullptr, nullptr, nullptr, nullptr, ZEL_FALSE, nullptr), ZEL_ERR_SSL_NOT_INITIALIZED);
-    EXPECT_EQ(zel_SSLConnect2(nullptr, nullptr, nullptr, nullptr, ZEL_FALSE, nullptr), ZEL_ERR_SSL_NOT_INITIALIZED);
+    EXPECT_EQ(zel_SSLConnect(nullptr, nullptr, nullptr, nullptr, ZEL_FALSE, nullptr),
+              ZEL_ERR_SSL_NOT_INITIALIZED);
+    EXPECT_EQ(zel_SSLConnect2(nullptr, nullptr, nullptr, nullptr, ZEL_FALSE, nullptr),
+              ZEL_ERR_SSL_NOT_INITIALIZED);
 }
 
 class Connect : public FabricTest {};

@@ -5,7 +5,7 @@
 #include <mutex>
 #include <vector>
 
-#include "support/zel_fabric.h"
+#include "session/fabric_fixture.h"
 
 namespace {
 
@@ -70,7 +70,8 @@ TEST_F(Events, ListRegistrationResultsAndDelivery) {
     ASSERT_TRUE(fabric.waitFor([&] { return fabric.gateway().acknowledged().size() == 1; }));
     EXPECT_THAT(fabric.commands(), Contains("Notify.UserPort.StateChange.13_" + wwn + ".Ack.True.Reg.True"));
 
-    EXPECT_EQ(zel_enRegisterForEventList(handle, Received::callback, &received, blocks, 0), ZEL_ERR_INVALID_PARAMETER);
+    EXPECT_EQ(zel_enRegisterForEventList(handle, Received::callback, &received, blocks, 0),
+              ZEL_ERR_INVALID_PARAMETER);
     EXPECT_EQ(zel_enDeregisterForEvents(handle), ZEL_SUCCESS);
 }
 

@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "support/zel_fabric.h"
+#include "session/fabric_fixture.h"
 
 namespace {
 
@@ -36,7 +36,8 @@ TEST_F(Inband, ReachesTheSwitchByWwnAndSharesItsLogin) {
     zel_libFreeMemory(value);
 
     ZEL_SWITCH_HANDLE_T stranger = nullptr;
-    EXPECT_EQ(zel_FabricConnect(handle, target.wwn().data(), kUser, "other-pass", &stranger), ZEL_ERR_INVALID_LOGIN);
+    EXPECT_EQ(zel_FabricConnect(handle, target.wwn().data(), kUser, "other-pass", &stranger),
+              ZEL_ERR_INVALID_LOGIN);
     EXPECT_EQ(stranger, nullptr);
 
     EXPECT_EQ(zel_Disconnect(first), ZEL_SUCCESS);
@@ -69,7 +70,8 @@ TEST_F(Inband, GatewayWwnJoinsTheProxySessionAndOutlivesTheDirectHandle) {
     EXPECT_EQ(zel_smlGet(inband, "Oper.Switch.Colour", &value, nullptr), ZEL_SUCCESS);
     zel_libFreeMemory(value);
     EXPECT_EQ(zel_Disconnect(inband), ZEL_SUCCESS);
-    EXPECT_TRUE(fabric.waitFor([&] { return fabric.gateway().sessionCount() == 0 && target.sessionCount() == 0; }));
+    EXPECT_TRUE(
+        fabric.waitFor([&] { return fabric.gateway().sessionCount() == 0 && target.sessionCount() == 0; }));
 }
 
 }  // namespace

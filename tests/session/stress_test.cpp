@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "support/zel_fabric.h"
+#include "session/fabric_fixture.h"
 #include "support/zel_test.h"
 
 namespace {
@@ -68,10 +68,12 @@ TEST_F(Stress, AnswersReachTheirOwnRequests) {
                 zel_enRegisterForEventList(own, ignoreEvents, nullptr, blocks, 1);
                 ZEL_SWITCH_HANDLE_T remote = nullptr;
                 if (zel_FabricConnect(own, inband.wwn().data(), kUser, kPassword, &remote) == ZEL_SUCCESS) {
-                    for (int i = 0; i < 3; ++i) ask(remote, inband, "remote" + std::to_string(t) + "-" + std::to_string(round), i);
+                    for (int i = 0; i < 3; ++i)
+                        ask(remote, inband, "remote" + std::to_string(t) + "-" + std::to_string(round), i);
                     zel_Disconnect(remote);
                 }
-                for (int i = 0; i < 3; ++i) ask(own, gateway, "own" + std::to_string(t) + "-" + std::to_string(round), i);
+                for (int i = 0; i < 3; ++i)
+                    ask(own, gateway, "own" + std::to_string(t) + "-" + std::to_string(round), i);
                 zel_Disconnect(own);
             }
         });

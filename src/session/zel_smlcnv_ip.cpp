@@ -1,26 +1,18 @@
-// A printable IP address or host name as the switch writes an address.
+// A printable IP address or host name as the switch writes an address: typed ("1-", "2-") when the
+// switch knows IPv6 addresses.
 #include <netinet/in.h>
 #include <sys/socket.h>
 
 #include <cstdio>
 #include <cstring>
 
+#include "session/zel_connection.h"
 #include "sml/zel_smlcnv.h"
-
-// Defined by the transport (address text to socket address) and by the connection (features learnt at
-// login). Their headers take the place of these declarations once they are part of the library.
-typedef struct zel_connection_s ZEL_CONNECTION_T;
-enum zel_switchfeature_e : int32_t;
-typedef enum zel_switchfeature_e ZEL_SWITCHFEATURE_T;
-extern "C" {
-ZEL_RESULT_T zel_ipConvIPAddrStrToSS(struct sockaddr_storage* dest, const char* switchIPAddr);
-ZEL_RESULT_T zel_connCheckFeature(ZEL_CONNECTION_T* pConnection, ZEL_SWITCHFEATURE_T feature);
-}
+#include "transport/zel_ipconn.h"
 
 namespace {
 
-constexpr auto kFeatureIPv6 = static_cast<ZEL_SWITCHFEATURE_T>(41);  // ZEL_SF_IPV6
-constexpr std::size_t kDestSize = 35;                                // "2-" and 32 digits
+constexpr std::size_t kDestSize = 35;  // "2-" and 32 digits
 
 // The bytes as lower-case hexadecimal digits after an optional prefix.
 char* writeDigits(char* dest, const char* prefix, const unsigned char* bytes, std::size_t count) {
@@ -39,7 +31,7 @@ extern "C" ZEL_API char* zel_smlCnvFromIPString(struct zel_connection_s* pConnec
     std::memset(dest, 0, kDestSize);
     sockaddr_storage address{};
     if (addrstr == nullptr || zel_ipConvIPAddrStrToSS(&address, addrstr) != ZEL_SUCCESS) return dest;
-    const bool typed = zel_connCheckFeature(pConnection, kFeatureIPv6) == ZEL_SUCCESS;
+    const bool typed = zel_connCheckFeature(pConnection, ZEL_SF_IPV6) == ZEL_SUCCESS;
     if (address.ss_family == AF_INET) {
         sockaddr_in ipv4{};
         std::memcpy(&ipv4, &address, sizeof ipv4);

@@ -1,4 +1,4 @@
-#include "support/zel_fabric.h"
+#include "session/fabric_fixture.h"
 
 #include <functional>
 
@@ -9,16 +9,19 @@ std::string testAddress(int salt) {
     const std::string name = std::string(info->test_suite_name()) + "." + info->name();
     const std::size_t hash = std::hash<std::string>{}(name) + static_cast<std::size_t>(salt) * 7919;
     const unsigned block = static_cast<unsigned>(hash % (4 * 250 * 250));
-    return "127." + std::to_string(60 + block / (250 * 250)) + "." + std::to_string(block / 250 % 250 + 1) + "." +
-           std::to_string(block % 250 + 1);
+    return "127." + std::to_string(60 + block / (250 * 250)) + "." + std::to_string(block / 250 % 250 + 1) +
+           "." + std::to_string(block % 250 + 1);
 }
 
 FabricTest::FabricTest(int inbandSwitches) : fabric(testAddress(), inbandSwitches) {}
 
-FabricTest::~FabricTest() { disconnect(); }
+FabricTest::~FabricTest() {
+    disconnect();
+}
 
 ZEL_SWITCH_HANDLE_T FabricTest::connect() {
-    EXPECT_EQ(zel_IPConnect(fabric.address().c_str(), zel::sim::kUser, zel::sim::kPassword, &handle), ZEL_SUCCESS);
+    EXPECT_EQ(zel_IPConnect(fabric.address().c_str(), zel::sim::kUser, zel::sim::kPassword, &handle),
+              ZEL_SUCCESS);
     return handle;
 }
 
