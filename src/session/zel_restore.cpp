@@ -21,11 +21,8 @@ using zel::trace::line;
 constexpr unsigned int kChunkTimeoutMs = 5000;
 
 std::vector<ZEL_CONNECTION_T*> connectionsOf(ZEL_SESSION_T* session) {
-    std::vector<ZEL_CONNECTION_T*> connections;
-    for (int i = 0; i < session->connectionList->count; ++i) {
-        connections.push_back(static_cast<ZEL_CONNECTION_T*>(session->connectionList->items[i]));
-    }
-    return connections;
+    auto** items = reinterpret_cast<ZEL_CONNECTION_T**>(session->connectionList->items);
+    return {items, items + session->connectionList->count};
 }
 
 // Appends the commands of one connection's list group to the restore group.
