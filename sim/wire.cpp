@@ -1,0 +1,111 @@
+#include "sim/wire.h"
+
+#include <algorithm>
+
+namespace zel::sim::wire {
+
+uint16_t get16(const uint8_t* p) {
+    return static_cast<uint16_t>((p[0] << 8) | p[1]);
+}
+
+uint32_t get32(const uint8_t* p) {
+    return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
+           (static_cast<uint32_t>(p[2]) << 8) | p[3];
+}
+
+void put16(uint8_t* p, uint16_t value) {
+    p[0] = static_cast<uint8_t>(value >> 8);
+    p[1] = static_cast<uint8_t>(value);
+}
+
+void put32(uint8_t* p, uint32_t value) {
+    p[0] = static_cast<uint8_t>(value >> 24);
+    p[1] = static_cast<uint8_t>(value >> 16);
+    p[2] = static_cast<uint8_t>(value >> 8);
+    p[3] = static_cast<uint8_t>(value);
+}
+
+uint32_t byteSum(std::span<const uint8_t> bytes) {
+    uint32_t sum = 0;
+    for (uint8_t b : bytes) sum += b;
+    return sum;
+}
+
+Header readHeader(std::span<const uint8_t> message) {
+    const uint8_t* p = message.data();
+    Header header;
+    header.status = p[kOffStatus];
+    std::copy_n(p + kOffDest, 3, header.dest.begin());
+    header.command = get16(p + kOffCommand);
+    header.length = get16(p + kOffLength);
+    header.sequence = get32(p + kOffSequence);
+    return header;
+}
+
+Bytes build(uint16_t command, const FcAddr& dest, uint32_t sequence, uint8_t status,
+            std::span<const uint8_t> body) {
+    size_t padded = (body.size() + 3) / 4 * 4;
+    Bytes message(kHeaderSize + padded + kChecksumSize, 0);
+    uint8_t* p = message.data();
+    put16(p, kVersionWord);
+    p[kOffStatus] = status;
+    std::copy(dest.begin(), dest.end(), p + kOffDest);
+    put16(p + kOffCommand, command);
+    put16(p + kOffLength, static_cast<uint16_t>(message.size() - kHeaderSize));
+    put32(p + kOffSequence, sequence);
+    std::copy(body.begin(), body.end(), p + kHeaderSize);
+    size_t end = message.size() - kChecksumSize;
+    put32(p + end, byteSum({p, end}));
+    return message;
+}
+
+void setStatus(Bytes& message, uint8_t status) {
+    message[kOffStatus] = status;
+    size_t end = message.size() - kChecksumSize;
+    put32(message.data() + end, byteSum({message.data(), end}));
+}
+
+namespace {
+
+// Garbage runs up to the next byte pair that could start a message.
+size_t garbageBefore(std::span<const uint8_t> buffer) {
+    for (size_t i = 1; i + 1 < buffer.size(); ++i) {
+        if (buffer[i] == 0x11 && buffer[i + 1] == 0x00) return i;
+    }
+    // A final 0x11 may be the first byte of a message still on its way.
+    return buffer.back() == 0x11 ? buffer.size() - 1 : buffer.size();
+}
+
+}  // namespace
+
+Scan scan(std::span<const uint8_t> buffer) {
+    if (buffer.size() < 2) return {};
+    if (get16(buffer.data()) != kVersionWord) {
+        return {Scan::Kind::Garbage, garbageBefore(buffer), "bytes without a message start"};
+    }
+    if (buffer.size() < kOffLength + 2) return {};
+    size_t total = get16(buffer.data() + kOffLength) + kHeaderSize;
+    if (total < kMinMessage || total % 4 != 0 || total > kMaxRequest) {
+        return {Scan::Kind::Garbage, 2, "message length " + std::to_string(total)};
+    }
+    if (buffer.size() < total) return {};
+    size_t end = total - kChecksumSize;
+    if (get32(buffer.data() + end) != byteSum(buffer.first(end))) {
+        return {Scan::Kind::Garbage, 2, "checksum of a " + std::to_string(total) + "-byte message"};
+    }
+    return {Scan::Kind::Message, total, {}};
+}
+
+std::string checkDatagram(std::span<const uint8_t> datagram) {
+    if (datagram.size() < kMinMessage) return "datagram of " + std::to_string(datagram.size()) + " bytes";
+    if (get16(datagram.data()) != kVersionWord) return "datagram without a message start";
+    size_t total = get16(datagram.data() + kOffLength) + kHeaderSize;
+    if (total != datagram.size() || total % 4 != 0) {
+        return "datagram of " + std::to_string(datagram.size()) + " bytes declaring " + std::to_string(total);
+    }
+    size_t end = total - kChecksumSize;
+    if (get32(datagram.data() + end) != byteSum(datagram.first(end))) return "checksum of a datagram";
+    return {};
+}
+
+}  // namespace zel::sim::wire
