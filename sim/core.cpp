@@ -1,5 +1,8 @@
 #include "sim/core.h"
 
+#include <pthread.h>
+#include <signal.h>
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/tcp.h>
@@ -63,7 +66,15 @@ Core::Core(const std::string& address_, int inbandSwitches)
     }
     wakeRead_ = Fd(fds[0]);
     wakeWrite_ = Fd(fds[1]);
-    thread_ = std::thread([this] { run(); });
+    thread_ = std::thread([this] {
+        // TLS writes to a peer that has gone raise the broken-pipe signal; in this thread it stays
+        // pending and the write reports EPIPE instead.
+        sigset_t pipe;
+        sigemptyset(&pipe);
+        sigaddset(&pipe, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+        run();
+    });
 }
 
 Core::~Core() {

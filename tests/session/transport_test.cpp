@@ -1,0 +1,96 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "session/fabric_fixture.h"
+#include "support/zel_test.h"
+
+namespace {
+
+using testing::HasSubstr;
+using testing::StartsWith;
+using zel::sim::kPassword;
+using zel::sim::kUser;
+using zel::sim::ListenerMode;
+using zel::sim::Transport;
+
+class Transports : public zel::test::FabricTest {
+  protected:
+    std::string loginPassword() const {
+        std::string password;
+        for (const auto& message : fabric.received()) {
+            if (message.command == 48 && message.subCommand == 0x502) password = message.password;
+        }
+        return password;
+    }
+
+    void initializeTls() {
+        const std::string seed = dir.file("seed");
+        zel::test::writeFile(seed, std::string(1024, 'r'));
+        ZEL_LIB_INITSSL_T options{const_cast<char*>(seed.c_str())};
+        ASSERT_EQ(zel_libInitializeSSL(&options), ZEL_SUCCESS);
+    }
+
+    zel::test::TempDir dir;
+};
+
+TEST_F(Transports, UdpWhenNeitherStreamAnswers) {
+    fabric.setListener(Transport::Tcp, ListenerMode::Refuse);
+    fabric.setListener(Transport::Tls, ListenerMode::Refuse);
+    connect();
+    ASSERT_NE(handle, nullptr);
+    fabric.gateway().set("Oper.Switch.Colour", "Ochre");
+    char* value = nullptr;
+    ASSERT_EQ(zel_smlGet(handle, "Oper.Switch.Colour", &value, nullptr), ZEL_SUCCESS);
+    EXPECT_STREQ(value, "Ochre");
+    zel_libFreeMemory(value);
+    EXPECT_THAT(loginPassword(), StartsWith("$1$"));
+}
+
+struct Checked {
+    std::string address;
+    std::string certificate;
+    int answer = 1;
+};
+
+Checked* checked = nullptr;
+
+int checkCertificate(char* address, char* certificate) {
+    checked->address = address;
+    checked->certificate = certificate;
+    return checked->answer;
+}
+
+TEST_F(Transports, TlsSendsThePasswordAsTypedAndAsksTheCallback) {
+    initializeTls();
+    Checked seen;
+    checked = &seen;
+    ASSERT_EQ(
+        zel_SSLConnect(fabric.address().c_str(), kUser, kPassword, checkCertificate, ZEL_FALSE, &handle),
+        ZEL_SUCCESS);
+    EXPECT_EQ(loginPassword(), kPassword);
+    EXPECT_EQ(seen.address, fabric.address());
+    EXPECT_THAT(seen.certificate, HasSubstr("BEGIN CERTIFICATE"));
+    disconnect();
+
+    seen.answer = 0;
+    ZEL_SWITCH_HANDLE_T refused = nullptr;
+    EXPECT_EQ(
+        zel_SSLConnect(fabric.address().c_str(), kUser, kPassword, checkCertificate, ZEL_FALSE, &refused),
+        ZEL_ERR_SSL_NEGOTIATION);
+    EXPECT_EQ(refused, nullptr);
+    checked = nullptr;
+}
+
+TEST_F(Transports, NothingAnsweringIsNoSwitch) {
+    zel::test::FastClock fast(20);
+    fabric.setListener(Transport::Tcp, ListenerMode::Refuse);
+    fabric.setListener(Transport::Tls, ListenerMode::Refuse);
+    fabric.setListener(Transport::Udp, ListenerMode::Silence);
+    ZEL_SWITCH_HANDLE_T none = nullptr;
+    EXPECT_EQ(zel_IPConnect(fabric.address().c_str(), kUser, kPassword, &none), ZEL_ERR_NO_SWITCH_AT_ADDR);
+    EXPECT_EQ(none, nullptr);
+}
+
+}  // namespace
