@@ -16,6 +16,8 @@ ZEL_API ZEL_RESULT_T zel_sessionOpenIB(ZEL_SESSION_T* pSession, const unsigned c
                                        const unsigned char* switchName, const char* userName,
                                        const char* userPassword);
 ZEL_API ZEL_RESULT_T zel_sessionClose(ZEL_SESSION_T* pSession);
+// Closes the session on the switch through one of its connections.
+ZEL_API ZEL_RESULT_T zel_smlCloseSession(ZEL_CONNECTION_T* pConnection);
 ZEL_API ZEL_RESULT_T zel_sessionAddConnection(ZEL_SESSION_T* pSession, ZEL_CONNECTION_T* pConnection);
 ZEL_API ZEL_RESULT_T zel_sessionDeleteConnection(ZEL_SESSION_T* pSession, ZEL_CONNECTION_T* pConnection);
 ZEL_API ZEL_RESULT_T zel_sessionGetConnectionCount(ZEL_SESSION_T* pSession, int* connectionCount);

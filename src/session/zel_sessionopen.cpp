@@ -137,6 +137,16 @@ ZEL_API ZEL_RESULT_T zel_sessionOpenIB(ZEL_SESSION_T* pSession, const unsigned c
     return open(pSession, Target{false, switchAddr, switchName}, userName, userPassword, __func__);
 }
 
+ZEL_API ZEL_RESULT_T zel_smlCloseSession(ZEL_CONNECTION_T* pConnection) {
+    ZEL_SML_MSGGROUP_T* group = zel_smlMgCreate(ZEL_MGT_SMLSET, 1);
+    if (group == nullptr) return ZEL_ERR_MEMORY_ALLOC_ERROR;
+    ZEL_RESULT_T rc = zel_smlMgAddCommand(group, "Cmd.Switch.CloseSession");
+    if (rc == ZEL_SUCCESS) rc = zel_smlMgExchange(pConnection, group, kCloseTimeoutMs);
+    if (rc == ZEL_SUCCESS) rc = zel_smlMgVerifyResponseList(group);
+    zel_smlMgFree(group);
+    return rc;
+}
+
 ZEL_API ZEL_RESULT_T zel_sessionClose(ZEL_SESSION_T* pSession) {
     if (zel_sessionGetPlatform(pSession) == ZEL_PFM_INITIALIZING) return ZEL_SUCCESS;
     ZEL_CONNECTION_T* closer = nullptr;
@@ -146,13 +156,7 @@ ZEL_API ZEL_RESULT_T zel_sessionClose(ZEL_SESSION_T* pSession) {
         zel_connDestroy(closer);
         return rc;
     }
-    ZEL_RESULT_T rc = ZEL_ERR_MEMORY_ALLOC_ERROR;
-    if (ZEL_SML_MSGGROUP_T* group = zel_smlMgCreate(ZEL_MGT_SMLSET, 1)) {
-        rc = zel_smlMgAddCommand(group, "Cmd.Switch.CloseSession");
-        if (rc == ZEL_SUCCESS) rc = zel_smlMgExchange(closer, group, kCloseTimeoutMs);
-        if (rc == ZEL_SUCCESS) rc = zel_smlMgVerifyResponseList(group);
-        zel_smlMgFree(group);
-    }
+    const ZEL_RESULT_T rc = zel_smlCloseSession(closer);
     zel_sessionDeleteConnection(pSession, closer);
     return rc;
 }

@@ -17,12 +17,11 @@ constexpr unsigned int kPingTimeoutMs = 800;
 constexpr int kPingRetries = 3;
 constexpr unsigned int kVersionTimeoutMs = 5000;
 constexpr int kRetries = 2;
-constexpr int kConfigRequestSize = 24;
+constexpr int kConfigReplySize = 24;
 
 // The request is built only for a handle that is usable, and not sent when its header cannot be.
-ZEL_RESULT_T exchange(ZEL_CONNECTION_T* connection, unsigned char* request, int size, uint16_t command,
-                      void* reply, unsigned int replySize, unsigned int timeout, int retries,
-                      const char* name) {
+ZEL_RESULT_T exchange(ZEL_CONNECTION_T* connection, void* request, int size, uint16_t command, void* reply,
+                      unsigned int replySize, unsigned int timeout, int retries, const char* name) {
     ZEL_TRY(zel_connCheckStatus(connection));
     ZEL_FCADDR_T address;
     zel_connGetFCAddr(connection, &address);
@@ -39,27 +38,27 @@ extern "C" {
 
 ZEL_API ZEL_RESULT_T zel_umLoadVersion(ZEL_CONNECTION_T* pConnection, ZEL_GET_VER_RET_T* rspmsg,
                                        ZEL_BOOLEAN_T bPing) {
-    unsigned char request[wire::kMinMessage] = {};
+    ZEL_GET_VER_REQ_T request{};
     std::memset(rspmsg, 0, sizeof *rspmsg);
     const bool ping = bPing == ZEL_TRUE;
-    return exchange(pConnection, request, sizeof request, wire::kCmdGetVersion, rspmsg, sizeof *rspmsg,
+    return exchange(pConnection, &request, sizeof request, wire::kCmdGetVersion, rspmsg, sizeof *rspmsg,
                     ping ? kPingTimeoutMs : kVersionTimeoutMs, ping ? kPingRetries : kRetries, __func__);
 }
 
 ZEL_API ZEL_RESULT_T zel_umSimpleConfigCommand(ZEL_CONNECTION_T* pConnection, unsigned int command,
                                                unsigned int timeout) {
-    unsigned char request[kConfigRequestSize] = {};
-    unsigned char reply[kConfigRequestSize] = {};
-    zel::bytes::store32(request + wire::kOffSubCommand, command);
-    return exchange(pConnection, request, sizeof request, wire::kCmdConfig, reply, sizeof reply, timeout,
+    ZEL_GEN_CFG_REQ_T request{};
+    unsigned char reply[kConfigReplySize] = {};
+    zel::bytes::store32(request.sub_cmd, command);
+    return exchange(pConnection, &request, sizeof request, wire::kCmdConfig, reply, sizeof reply, timeout,
                     kRetries, __func__);
 }
 
 ZEL_API ZEL_RESULT_T zel_umSimpleCommand(ZEL_CONNECTION_T* pConnection, uint16_t command,
                                          unsigned int timeout) {
-    unsigned char request[wire::kMinMessage] = {};
-    unsigned char reply[wire::kMinMessage] = {};
-    return exchange(pConnection, request, sizeof request, command, reply, sizeof reply, timeout, kRetries,
+    ZEL_GEN_CMD_REQ_T request{};
+    ZEL_GEN_CMD_RET_T reply{};
+    return exchange(pConnection, &request, sizeof request, command, &reply, sizeof reply, timeout, kRetries,
                     __func__);
 }
 

@@ -5,6 +5,28 @@
 
 ZEL_EXTERN_C_BEGIN
 
+// The requests and replies in wire order: byte arrays, written and read with the byte helpers.
+typedef struct msg_get_ver_req_s {
+    unsigned char hdr[16];
+    unsigned char sum[4];
+} ZEL_GET_VER_REQ_T;
+
+typedef struct zel_gen_cfg_req_s {
+    unsigned char hdr[16];
+    unsigned char sub_cmd[4];
+    unsigned char sum[4];
+} ZEL_GEN_CFG_REQ_T;
+
+typedef struct zel_gen_cmd_req_s {
+    unsigned char hdr[16];
+    unsigned char sum[4];
+} ZEL_GEN_CMD_REQ_T;
+
+typedef struct zel_gen_cmd_ret_s {
+    unsigned char hdr[16];
+    unsigned char sum[4];
+} ZEL_GEN_CMD_RET_T;
+
 // The 88-byte get-version reply, kept in wire order: header, body, checksum.
 typedef struct msg_get_ver_ret_s {
     unsigned char hdr[16];
