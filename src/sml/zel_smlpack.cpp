@@ -8,9 +8,9 @@
 #include <string_view>
 
 #include "foundation/zel_bytes.h"
+#include "foundation/zel_numbers.h"
 #include "foundation/zel_trace.h"
 #include "sml/zel_smlmsg.h"
-#include "sml/zel_smlnumber.h"
 #include "transport/zel_utmsg_wire.h"
 
 namespace {
@@ -87,7 +87,7 @@ ZEL_RESULT_T addResponse(ZEL_SML_MSGGROUP_T* mg, char* item, std::size_t length)
     int errorCode = 0;
     const std::size_t hash = text.find('#', closing);
     if (hash != std::string_view::npos) {
-        errorCode = zel::sml::toInt32(text.substr(hash + 1), 16);
+        errorCode = zel::numbers::scan(text.substr(hash + 1), 16).asInt32();
         valueStart = quoted ? 2 : 0;
         valueEnd = quoted ? closing : hash;
     }
@@ -132,7 +132,7 @@ bool nextField(std::string_view* rest, std::string_view* field) {
 }
 
 void storeNumber(int* out, std::string_view field) {
-    if (out != nullptr) *out = zel::sml::toInt32(field, 10);
+    if (out != nullptr) *out = zel::numbers::scan(field, 10).asInt32();
 }
 
 ZEL_RESULT_T malformed(const char* what) {
