@@ -11,6 +11,7 @@
 #include "foundation/zel_numbers.h"
 #include "foundation/zel_trace.h"
 #include "sml/zel_smlmsg.h"
+#include "transport/zel_utmsg.h"
 #include "transport/zel_utmsg_wire.h"
 
 namespace {
@@ -56,15 +57,6 @@ bool messageText(const unsigned char* message, std::size_t held, std::string_vie
     const std::size_t dataLength = length - wire::kChecksumSize;
     *text = std::string_view(data, strnlen(data, dataLength));
     return true;
-}
-
-// The util-message header of an outgoing SML message; sequence number and checksum come later.
-void writeHeader(unsigned char* message, std::size_t size, const unsigned char* fcAddr, uint16_t command) {
-    std::memset(message, 0, wire::kHeaderSize);
-    zel::bytes::store16(message + wire::kOffVersion, wire::kVersionWord);
-    std::memcpy(message + wire::kOffDestAddr, fcAddr, 3);
-    zel::bytes::store16(message + wire::kOffCommand, command);
-    zel::bytes::store16(message + wire::kOffLength, static_cast<uint16_t>(size - wire::kHeaderSize));
 }
 
 // Parses one item that is already terminated at item[length] and appends it.
@@ -245,8 +237,10 @@ ZEL_API ZEL_RESULT_T zel_smlCreateMessage(ZEL_SML_REQ_T** ppMessage, int* pMessa
         return ZEL_ERR_MEMORY_ALLOC_ERROR;
     }
     std::memcpy(message->data, cmd, length);
-    writeHeader(zel::sml::messageBytes(message), size, fcAddr,
-                cmdType == ZEL_MGT_SMLSET ? wire::kCmdSmlSet : wire::kCmdSmlQuery);
+    // It cannot refuse: the size lies between 24 and 1472 and the command is not 0. The sequence number
+    // and the checksum are the sender's.
+    zel_umInitMsgHdr(zel::sml::messageBytes(message), static_cast<int>(size), fcAddr,
+                     cmdType == ZEL_MGT_SMLSET ? wire::kCmdSmlSet : wire::kCmdSmlQuery);
     *ppMessage = message;
     *pMessageLen = static_cast<int>(size);
     return ZEL_SUCCESS;
