@@ -18,16 +18,14 @@ bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-// The value of a digit in bases up to 36, or 36 for a character that is none.
-int digitValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
-    return 36;
+// The character at `at`, or a NUL past the end, so that the end of a view reads as a terminator.
+char charAt(std::string_view text, std::size_t at) {
+    return at < text.size() ? text[at] : '\0';
 }
 
-bool hasHexPrefix(const char* p) {
-    return p[0] == '0' && (p[1] == 'x' || p[1] == 'X') && digitValue(p[2]) < 16;
+bool hasHexPrefix(std::string_view text, std::size_t at) {
+    return charAt(text, at) == '0' && (charAt(text, at + 1) == 'x' || charAt(text, at + 1) == 'X') &&
+           isHexDigit(charAt(text, at + 2));
 }
 
 // The C locale made once; strtod_l reads with it whatever the client has set.
@@ -54,32 +52,39 @@ uint32_t Integer::asUInt32() const {
     return negative ? 0U - magnitude : magnitude;
 }
 
-Integer scan(const char* text, int base) {
+Integer scan(std::string_view text, int base, Sign sign) {
     Integer result;
-    if (text == nullptr || base < 0 || base == 1 || base > 36) return result;
-    const char* p = text;
-    while (isBlank(*p)) ++p;
-    const bool negative = *p == '-';
-    if (*p == '-' || *p == '+') ++p;
-    if ((base == 0 || base == 16) && hasHexPrefix(p)) {
-        p += 2;
+    if (base < 0 || base == 1 || base > 36) return result;
+    std::size_t at = 0;
+    while (isBlank(charAt(text, at))) ++at;
+    const char front = charAt(text, at);
+    const bool hasSign = sign == Sign::Allowed && (front == '-' || front == '+');
+    const bool negative = hasSign && front == '-';
+    if (hasSign) ++at;
+    if ((base == 0 || base == 16) && hasHexPrefix(text, at)) {
+        at += 2;
         base = 16;
     } else if (base == 0) {
-        base = *p == '0' ? 8 : 10;
+        base = charAt(text, at) == '0' ? 8 : 10;
     }
-    const char* digits = p;
+    const std::size_t digits = at;
     uint64_t magnitude = 0;
-    for (int digit = digitValue(*p); digit < base; digit = digitValue(*++p)) {
+    for (int digit = digitValue(charAt(text, at)); digit < base; digit = digitValue(charAt(text, ++at))) {
         // Past 32 bits the value is settled; the remaining digits are only read over, as strtol does.
         if (magnitude > kMax32) continue;
         magnitude = magnitude * static_cast<uint64_t>(base) + static_cast<uint64_t>(digit);
     }
-    if (p == digits) return result;
-    result.length = static_cast<std::size_t>(p - text);
+    if (at == digits) return result;
+    result.length = at;
     result.negative = negative;
     result.overflow = magnitude > kMax32;
     result.magnitude = result.overflow ? static_cast<uint32_t>(kMax32) : static_cast<uint32_t>(magnitude);
     return result;
+}
+
+Integer scan(const char* text, int base, Sign sign) {
+    if (text == nullptr) return Integer{};
+    return scan(std::string_view(text), base, sign);
 }
 
 std::optional<int32_t> toInt32(const char* text, int base) {

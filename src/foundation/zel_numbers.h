@@ -10,8 +10,25 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 namespace zel::numbers {
+
+// The value of a digit in bases up to 36, or 36 for a character that is none.
+constexpr int digitValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'z') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
+    return 36;
+}
+
+constexpr bool isHexDigit(char c) {
+    return digitValue(c) < 16;
+}
+
+// Whether a sign may stand before the digits. A field of bare digits (a port ID, an address) refuses
+// one: there a sign is a character like any other that is no digit, so the text holds no number.
+enum class Sign { Allowed, Refused };
 
 // The number at the front of a text.
 struct Integer {
@@ -26,9 +43,12 @@ struct Integer {
     uint32_t asUInt32() const;
 };
 
-// Reads the number at the front of `text` in `base` (0, or 2 to 36). A null text, another base, or a
-// text without digits gives length 0.
-Integer scan(const char* text, int base);
+// Reads the number at the front of `text` in `base` (0, or 2 to 36), at most text.size() characters:
+// the end of the view ends the number as a terminator would, so a field inside a longer text or a buffer
+// without a terminator reads on its own. Another base, or a text without digits, gives length 0.
+Integer scan(std::string_view text, int base, Sign sign = Sign::Allowed);
+// The same up to the terminator; a null text gives length 0.
+Integer scan(const char* text, int base, Sign sign = Sign::Allowed);
 
 // The whole text as one number. Nothing for a null or empty text, a text that is no number, or any
 // character left over, trailing blanks included.

@@ -8,8 +8,8 @@
 #include <limits>
 #include <string_view>
 
+#include "foundation/zel_numbers.h"
 #include "sml/zel_smlcnv.h"
-#include "sml/zel_smlnumber.h"
 
 namespace {
 
@@ -19,8 +19,13 @@ constexpr std::size_t kIPv6Bytes = 16;
 
 enum class Kind { IPv4, IPv6, Text };
 
+// The hexadecimal number at the front of a field of bare digits; a sign is no digit, so "-1" reads as 0.
+uint32_t hexDigits(std::string_view text) {
+    return zel::numbers::scan(text, 16, zel::numbers::Sign::Refused).asUInt32();
+}
+
 bool allHex(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), zel::sml::isHexDigit);
+    return std::all_of(text.begin(), text.end(), zel::numbers::isHexDigit);
 }
 
 char* formatAddress(int family, const unsigned char* address, char* dest, std::size_t destSz) {
@@ -36,8 +41,8 @@ void readIPv6(std::string_view digits, unsigned char* address) {
     for (std::size_t i = 0; i < kIPv6Bytes && 2 * i < digits.size(); ++i) {
         unsigned value = 0;
         for (char c : digits.substr(2 * i, 2)) {
-            if (!zel::sml::isHexDigit(c)) break;
-            value = value * 16 + static_cast<unsigned>(zel::sml::digitValue(c));
+            if (!zel::numbers::isHexDigit(c)) break;
+            value = value * 16 + static_cast<unsigned>(zel::numbers::digitValue(c));
         }
         address[i] = static_cast<unsigned char>(value);
     }
@@ -49,7 +54,7 @@ extern "C" {
 
 ZEL_API void zel_smlCnvToZELFCAddr(ZEL_FCADDR_T* dest, const char* portID) {
     if (dest == nullptr || portID == nullptr) return;
-    const uint32_t id = zel::sml::toUInt32(portID, 16);
+    const uint32_t id = hexDigits(portID);
     (*dest)[0] = static_cast<unsigned char>(id >> 16);
     (*dest)[1] = static_cast<unsigned char>(id >> 8);
     (*dest)[2] = static_cast<unsigned char>(id);
@@ -70,7 +75,7 @@ ZEL_API char* zel_smlCnvToIPString(char* dest, size_t destSz, const char* smladd
     }
     switch (kind) {
         case Kind::IPv4: {
-            const uint32_t number = zel::sml::toUInt32(digits, 16);
+            const uint32_t number = hexDigits(digits);
             const unsigned char address[4] = {
                 static_cast<unsigned char>(number >> 24), static_cast<unsigned char>(number >> 16),
                 static_cast<unsigned char>(number >> 8), static_cast<unsigned char>(number)};

@@ -2,8 +2,8 @@
 #include <array>
 #include <string_view>
 
+#include "foundation/zel_numbers.h"
 #include "sml/zel_smlcnv.h"
-#include "sml/zel_smlnumber.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ int indexOf(const std::array<std::string_view, N>& names, std::string_view name)
 
 // A fixed-width number field; the separators between fields may be any character.
 int field(std::string_view text, std::size_t at, std::size_t width) {
-    return zel::sml::toInt32(text.substr(at, width), 10);
+    return zel::numbers::scan(text.substr(at, width), 10).asInt32();
 }
 
 }  // namespace

@@ -8,9 +8,10 @@
 #include <string_view>
 
 #include "foundation/zel_bytes.h"
+#include "foundation/zel_numbers.h"
 #include "foundation/zel_trace.h"
 #include "sml/zel_smlmsg.h"
-#include "sml/zel_smlnumber.h"
+#include "transport/zel_utmsg.h"
 #include "transport/zel_utmsg_wire.h"
 
 namespace {
@@ -58,15 +59,6 @@ bool messageText(const unsigned char* message, std::size_t held, std::string_vie
     return true;
 }
 
-// The util-message header of an outgoing SML message; sequence number and checksum come later.
-void writeHeader(unsigned char* message, std::size_t size, const unsigned char* fcAddr, uint16_t command) {
-    std::memset(message, 0, wire::kHeaderSize);
-    zel::bytes::store16(message + wire::kOffVersion, wire::kVersionWord);
-    std::memcpy(message + wire::kOffDestAddr, fcAddr, 3);
-    zel::bytes::store16(message + wire::kOffCommand, command);
-    zel::bytes::store16(message + wire::kOffLength, static_cast<uint16_t>(size - wire::kHeaderSize));
-}
-
 // Parses one item that is already terminated at item[length] and appends it.
 ZEL_RESULT_T addResponse(ZEL_SML_MSGGROUP_T* mg, char* item, std::size_t length) {
     if (length == 0) {
@@ -87,7 +79,7 @@ ZEL_RESULT_T addResponse(ZEL_SML_MSGGROUP_T* mg, char* item, std::size_t length)
     int errorCode = 0;
     const std::size_t hash = text.find('#', closing);
     if (hash != std::string_view::npos) {
-        errorCode = zel::sml::toInt32(text.substr(hash + 1), 16);
+        errorCode = zel::numbers::scan(text.substr(hash + 1), 16).asInt32();
         valueStart = quoted ? 2 : 0;
         valueEnd = quoted ? closing : hash;
     }
@@ -132,7 +124,7 @@ bool nextField(std::string_view* rest, std::string_view* field) {
 }
 
 void storeNumber(int* out, std::string_view field) {
-    if (out != nullptr) *out = zel::sml::toInt32(field, 10);
+    if (out != nullptr) *out = zel::numbers::scan(field, 10).asInt32();
 }
 
 ZEL_RESULT_T malformed(const char* what) {
@@ -245,8 +237,10 @@ ZEL_API ZEL_RESULT_T zel_smlCreateMessage(ZEL_SML_REQ_T** ppMessage, int* pMessa
         return ZEL_ERR_MEMORY_ALLOC_ERROR;
     }
     std::memcpy(message->data, cmd, length);
-    writeHeader(zel::sml::messageBytes(message), size, fcAddr,
-                cmdType == ZEL_MGT_SMLSET ? wire::kCmdSmlSet : wire::kCmdSmlQuery);
+    // It cannot refuse: the size lies between 24 and 1472 and the command is not 0. The sequence number
+    // and the checksum are the sender's.
+    zel_umInitMsgHdr(zel::sml::messageBytes(message), static_cast<int>(size), fcAddr,
+                     cmdType == ZEL_MGT_SMLSET ? wire::kCmdSmlSet : wire::kCmdSmlQuery);
     *ppMessage = message;
     *pMessageLen = static_cast<int>(size);
     return ZEL_SUCCESS;

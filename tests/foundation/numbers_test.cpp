@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "foundation/zel_numbers.h"
 #include "support/zel_test.h"
@@ -115,6 +117,57 @@ TEST(Numbers, ScanReadsTheFrontLikeTheCLibrary) {
     const auto none = scan("x1", 0);
     EXPECT_EQ(none.length, 0U);
     EXPECT_EQ(scan(nullptr, 10).length, 0U);
+}
+
+TEST(Numbers, ABoundedTextReadsAsItsNulTerminatedCopy) {
+    // Every cut of each text, the cut inside blanks, sign, prefix or digits included, reads as the host's
+    // strtol reads a terminated copy of it.
+    for (const std::string_view text : {"  -0x1Fz", "4294967296", "-2147483649", "0x7fffffff", "100000000"}) {
+        for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+            const std::string copy(text.substr(0, cut));
+            for (int base : {0, 10, 16}) {
+                char* end = nullptr;
+                const long expected = std::strtol(copy.c_str(), &end, base);
+                const auto number = scan(text.substr(0, cut), base);
+                EXPECT_EQ(number.length, static_cast<std::size_t>(end - copy.c_str()))
+                    << copy << " base " << base;
+                EXPECT_EQ(number.asInt32(), std::clamp<long>(expected, kIntMin, kIntMax))
+                    << copy << " base " << base;
+            }
+        }
+    }
+    const auto cutDigits = scan(std::string_view("100000000").substr(0, 8), 16);
+    EXPECT_FALSE(cutDigits.overflow);
+    EXPECT_EQ(cutDigits.asUInt32(), 0x10000000U);
+    EXPECT_EQ(scan(std::string_view{}, 10).length, 0U);
+}
+
+TEST(Numbers, ABoundedTextIsNeverReadPastItsEnd) {
+    // Digits up to the last byte of an allocation of their exact size, with no terminator after them; a
+    // read beyond it is an overflow that the address sanitizer reports.
+    for (const std::string_view digits : {"4711", "0x1f", " -12"}) {
+        const auto bytes = std::make_unique<char[]>(digits.size());
+        std::copy(digits.begin(), digits.end(), bytes.get());
+        const auto number = scan(std::string_view(bytes.get(), digits.size()), 0);
+        EXPECT_EQ(number.length, digits.size()) << digits;
+        EXPECT_EQ(number.asInt32(), std::strtol(std::string(digits).c_str(), nullptr, 0)) << digits;
+    }
+    // A prefix whose digit lies beyond the view is no prefix: "0x" reads as 0 with "x" left over.
+    const auto prefix = scan(std::string_view("0x1f").substr(0, 2), 16);
+    EXPECT_EQ(prefix.length, 1U);
+    EXPECT_EQ(prefix.magnitude, 0U);
+}
+
+TEST(Numbers, FieldsOfBareDigitsRefuseASign) {
+    using zel::numbers::Sign;
+    for (const char* text : {"-1", "+5", " -0x10", "+"}) {
+        const auto number = scan(text, 16, Sign::Refused);
+        EXPECT_EQ(number.length, 0U) << text;
+        EXPECT_EQ(number.asUInt32(), 0U) << text;
+    }
+    EXPECT_EQ(scan(" 0x10a2ef", 16, Sign::Refused).asUInt32(), 0x10a2efU);
+    EXPECT_EQ(scan(std::string_view("ffffffff1"), 16, Sign::Refused).asUInt32(), kUMax);
+    EXPECT_EQ(scan("-1", 16).asUInt32(), kUMax);  // allowed, it negates as strtoul does
 }
 
 TEST(Numbers, StaleErrnoDoesNotTurnANumberIntoAnOverflow) {

@@ -21,6 +21,7 @@ TEST(FCAddress, HexadecimalPortIdMostSignificantByteFirst) {
     EXPECT_EQ(fcAddr("fffffd"), "fffffd");
     EXPECT_EQ(fcAddr("a2ef"), "00a2ef");
     EXPECT_EQ(fcAddr("10a2efzz"), "10a2ef");  // reading stops at the first non-hex character
+    EXPECT_EQ(fcAddr("-10a2ef"), "000000");   // a sign is such a character too
     EXPECT_EQ(fcAddr(""), "000000");
     EXPECT_EQ(fcAddr(nullptr), "aabbcc");  // unchanged
     zel_smlCnvToZELFCAddr(nullptr, "10a2ef");
@@ -91,6 +92,14 @@ TEST(Timestamp, CalendarTextIntoTheDateFields) {
     EXPECT_EQ(when.tm_mday, 1);
     EXPECT_EQ(when.tm_hour, 2);
     EXPECT_EQ(when.tm_year, 99);
+
+    // Each field is read within its width, even where a separator is a digit.
+    ASSERT_EQ(zel_smlCnvTimestampToZELTime(&when, "Tue Jul 0471370570982023"), ZEL_SUCCESS);
+    EXPECT_EQ(when.tm_mday, 4);
+    EXPECT_EQ(when.tm_hour, 13);
+    EXPECT_EQ(when.tm_min, 5);
+    EXPECT_EQ(when.tm_sec, 9);
+    EXPECT_EQ(when.tm_year, 2023 - 1900);
 }
 
 TEST(Timestamp, RefusedTexts) {

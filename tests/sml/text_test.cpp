@@ -318,6 +318,9 @@ TEST(Notification, WithoutTextThePortRunsToTheEndAndTheTextIsLeft) {
     EXPECT_EQ(parsed.port, 27);  // leading digits count
     EXPECT_STREQ(parsed.text, "untouched");
 
+    // A length field that ends the data part inside the port's digits ends the port there.
+    EXPECT_EQ(parse(notification("t;s;1;2;3456", 4 + 10)).port, 34);
+
     const Parsed emptyFields = parse(notification("t;;;;"));
     EXPECT_EQ(emptyFields.result, ZEL_SUCCESS);
     EXPECT_EQ(emptyFields.chassis, 0);
