@@ -215,14 +215,17 @@ ZEL_API int zel_strToPortArray(uint16_t* array, unsigned int arraylen, const cha
     if (str == nullptr) return 0;
     CountedItems<uint16_t> ports(array, arraylen);
     bool havePrevious = false;
+    bool range = false;
     unsigned long previous = 0;
     const char* at = str;
     while (*at != '\0') {
-        const bool range = *at == '-';
-        if (range) {
-            // At the start or right after a finished range there is nothing for a range to begin at.
+        if (*at == '-') {
+            // At the start or right after a finished range there is nothing for a range to begin at. A
+            // range that is open already still has its first number, so a doubled hyphen stays one range.
             if (!havePrevious) return -1;
+            range = true;
             ++at;
+            continue;
         }
         const Number number = readNumber(at, 0);
         if (number.end == at) return range ? -1 : ports.result();
@@ -232,6 +235,7 @@ ZEL_API int zel_strToPortArray(uint16_t* array, unsigned int arraylen, const cha
             if (number.value < previous) return -1;
             appendRange(ports, previous, number.value);
             havePrevious = false;
+            range = false;
         } else {
             if (uint16_t* slot = ports.next()) *slot = static_cast<uint16_t>(number.value);
             previous = number.value;
@@ -240,7 +244,7 @@ ZEL_API int zel_strToPortArray(uint16_t* array, unsigned int arraylen, const cha
         while (isBlank(*at)) ++at;
         if (*at == ',') ++at;
     }
-    return ports.result();
+    return range ? -1 : ports.result();
 }
 
 ZEL_API int zel_MACArrayToStr(char* buf, unsigned int buflen, const ZEL_MAC_T* array, uint16_t arraylen,

@@ -5,6 +5,8 @@
 
 #include <stdint.h>
 
+#include <span>
+
 #include "zel/base.h"
 #include "zel/library.h"
 #include "zel/result.h"
@@ -39,3 +41,11 @@ ZEL_API float zel_libStrToFloat(const char* str, float dflt);
 ZEL_API char* zel_charcpy(char* dest, int destsize, const char* src, int srclen);
 
 ZEL_EXTERN_C_END
+
+namespace zel::wwn {
+
+// Whether `companyId` is one of `makerIds`. 0 is what a WWN without a company ID gives, so it names no
+// maker, even where a setting is left 0.
+bool isMakerCompanyId(int companyId, std::span<const int> makerIds);
+
+}  // namespace zel::wwn

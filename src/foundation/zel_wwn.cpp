@@ -1,4 +1,5 @@
 // World wide names: a switch's node and port names, the name formats and their company IDs.
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -14,9 +15,9 @@ constexpr unsigned char kNoOffset = 255;
 // One name format, chosen by the high nibble of byte 0 (NAA); the company ID starts at a nibble offset.
 struct WwnFormat {
     unsigned char naa;
-    bool isValid;
-    bool hasOui;
-    unsigned char ouiNybbleOffset;
+    bool is_valid;
+    bool has_oui;
+    unsigned char oui_nybble_offset;
 };
 
 constexpr std::array<WwnFormat, 16> kWwnFormats = {{
@@ -114,21 +115,21 @@ ZEL_API ZEL_RESULT_T zel_libCalcPortNameFromNodeName(const unsigned char* nodeNa
 }
 
 ZEL_API int zel_wwnIsValid(const unsigned char* wwn) {
-    return wwn == nullptr ? -1 : static_cast<int>(formatOf(wwn).isValid);
+    return wwn == nullptr ? -1 : static_cast<int>(formatOf(wwn).is_valid);
 }
 
 ZEL_API int zel_wwnHasOUI(const unsigned char* wwn) {
-    return wwn == nullptr ? -1 : static_cast<int>(formatOf(wwn).hasOui);
+    return wwn == nullptr ? -1 : static_cast<int>(formatOf(wwn).has_oui);
 }
 
 ZEL_API ZEL_RESULT_T zel_wwnToOui(const unsigned char* wwn, unsigned char* oui) {
     if (wwn == nullptr || oui == nullptr) return ZEL_ERR_INVALID_PARAMETER;
     const WwnFormat& format = formatOf(wwn);
-    if (!format.isValid) return ZEL_ERR_INVALID_PARAMETER;
-    if (!format.hasOui) return ZEL_ERR_NO_DATA;
-    const int b = format.ouiNybbleOffset / 2;
+    if (!format.is_valid) return ZEL_ERR_INVALID_PARAMETER;
+    if (!format.has_oui) return ZEL_ERR_NO_DATA;
+    const int b = format.oui_nybble_offset / 2;
     for (int k = 0; k < 3; ++k) {
-        oui[k] = format.ouiNybbleOffset % 2 == 0
+        oui[k] = format.oui_nybble_offset % 2 == 0
                      ? wwn[b + k]
                      : static_cast<unsigned char>(((wwn[b + k] & 0x0F) << 4) | (wwn[b + k + 1] >> 4));
     }
@@ -144,13 +145,17 @@ ZEL_API int zel_CalcCompanyID(const unsigned char* wwn) {
 }
 
 ZEL_API ZEL_BOOLEAN_T zel_IsVarnelSwitch(const unsigned char* wwn) {
-    // 0 is also what a WWN without a company ID gives, so it names no maker.
-    const int companyId = zel_CalcCompanyID(wwn);
-    if (companyId == 0) return ZEL_FALSE;
-    for (const int makerId : zel::settings::kCompanyIds) {
-        if (makerId == companyId) return ZEL_TRUE;
-    }
-    return ZEL_FALSE;
+    return zel::wwn::isMakerCompanyId(zel_CalcCompanyID(wwn), zel::settings::kCompanyIds) ? ZEL_TRUE
+                                                                                          : ZEL_FALSE;
 }
 
 }  // extern "C"
+
+namespace zel::wwn {
+
+bool isMakerCompanyId(int companyId, std::span<const int> makerIds) {
+    if (companyId == 0) return false;
+    return std::find(makerIds.begin(), makerIds.end(), companyId) != makerIds.end();
+}
+
+}  // namespace zel::wwn

@@ -164,7 +164,8 @@ TEST(TextToPorts, ListsRangesAndFaults) {
         {"7-3", -1, {7}},
         {"-3", -1, {}},
         {"1-3-5", -1, {1, 2, 3}},
-        {"1--3", -1, {1}},
+        {"1--3", 3, {1, 2, 3}},  // the second hyphen meets a range already open, not a sign
+        {"1- -3", -1, {1}},      // after a blank the C reader takes the hyphen as a sign
         {"1-", -1, {1}},
         {"1-x", -1, {1}},
         {"65536", -1, {}},
@@ -350,6 +351,15 @@ TEST(HexField, DigitsToBytes) {
             << c.text;
         EXPECT_EQ(bytes[c.bytes.size()], 0x5A) << c.text;
     }
+}
+
+TEST(HexField, DigitsPastTheTerminatorAreNeverRead) {
+    // A field whose value ended early: the digits after the terminator are stale and must not count.
+    const char field[] = "ab\0cdef01";
+    unsigned char bytes[5];
+    std::memset(bytes, 0x5A, sizeof bytes);
+    zel_StrToByte(bytes, field, 9);
+    EXPECT_THAT(bytes, ElementsAre(0xAB, 0, 0, 0, 0));
 }
 
 TEST(HexField, DigitsStopAtTheTerminatorOfAShortBuffer) {

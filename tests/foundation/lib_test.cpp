@@ -259,6 +259,15 @@ TEST(MakerSwitch, MatchesOnlyTheConfiguredCompanyIds) {
     EXPECT_EQ(zel_IsVarnelSwitch(nullptr), ZEL_FALSE);
 }
 
+TEST(MakerSwitch, ZeroNeverMatchesEvenAnUnsetSetting) {
+    // A WWN without a company ID gives 0, as does an invalid one: neither may pass for the maker's.
+    const int unset[] = {0, 0x00D0A7};
+    EXPECT_FALSE(zel::wwn::isMakerCompanyId(0, unset));
+    EXPECT_TRUE(zel::wwn::isMakerCompanyId(0x00D0A7, unset));
+    EXPECT_FALSE(zel::wwn::isMakerCompanyId(0x00D0A6, unset));
+    EXPECT_FALSE(zel::wwn::isMakerCompanyId(0, {}));
+}
+
 // --- Versions and conversions
 
 struct VersionCase {
