@@ -77,7 +77,8 @@ ZEL_API ZEL_RESULT_T zel_ipCheckTCPRead(ZEL_IP_CONTEXT_T* pContext);
 // 0 the socket has a peer, ZEL_ERR_FAILED it has none.
 ZEL_API ZEL_RESULT_T zel_ipCheckTCPOpen(ZEL_IP_CONTEXT_T* pContext);
 // Bytes sent; -1 with errno on failure (EINVAL for no buffer or a count below 1; EAGAIN when a stream
-// would block, which keeps it connected); 0 when a stream is not connected.
+// would block, which keeps it connected); 0 when a stream is not connected or its TLS session fails (which
+// leaves it not connected).
 ZEL_API int zel_ipSendData(ZEL_IP_CONTEXT_T* pContext, const void* buf, int count);
 // Bytes received; 0 when nothing came (peer closed, not connected, TLS failure, a datagram from another
 // sender than the switch); -1 with errno on a socket error.

@@ -239,26 +239,34 @@ TEST_F(IpContext, PeerGoneRaisesNoBrokenPipeSignal) {
     ASSERT_EQ(tls.rc, ZEL_SUCCESS);
     peer.drop(Channel::kTcp, true);
     peer.drop(Channel::kTls, true);
+    TraceCapture trace(ZEL_TRACE_WARNINGS);
 
-    for (ZEL_IP_CONTEXT_T* context : {plain.context.get(), tls.context.get()}) {
+    // A plain send reports the socket's error; a failed TLS session has sent nothing.
+    struct Case {
+        ZEL_IP_CONTEXT_T* context;
+        int failed;
+    };
+    for (const Case& c : {Case{plain.context.get(), -1}, Case{tls.context.get(), 0}}) {
         int rc = 0;
-        for (int i = 0; i < 100 && context->connected == 1; ++i) {
-            rc = zel_ipSendData(context, "are you there?", 14);
+        for (int i = 0; i < 100 && c.context->connected == 1; ++i) {
+            rc = zel_ipSendData(c.context, "are you there?", 14);
             std::this_thread::sleep_for(1ms);
         }
-        EXPECT_EQ(rc, -1);
-        EXPECT_EQ(context->connected, 0);
+        EXPECT_EQ(rc, c.failed);
+        EXPECT_EQ(c.context->connected, 0);
     }
+    EXPECT_TRUE(trace.has("zel_ipSendData: send() failed: "));
+    EXPECT_TRUE(trace.has("zel_ipSendData: send() sent 0 bytes: "));
 
     // A socket that can no longer send at all fails with EPIPE, plain and beneath TLS.
     Opened plain2 = openContext("127.30.2.9", kPlain, true);
     Opened tls2 = openContext("127.30.2.9", kTlsOnly);
     ASSERT_EQ(plain2.rc, ZEL_SUCCESS);
     ASSERT_EQ(tls2.rc, ZEL_SUCCESS);
-    for (ZEL_IP_CONTEXT_T* context : {plain2.context.get(), tls2.context.get()}) {
-        ASSERT_EQ(::shutdown(context->hsocket, SHUT_WR), 0);
-        EXPECT_EQ(zel_ipSendData(context, "gone", 4), -1);
-        EXPECT_EQ(context->connected, 0);
+    for (const Case& c : {Case{plain2.context.get(), -1}, Case{tls2.context.get(), 0}}) {
+        ASSERT_EQ(::shutdown(c.context->hsocket, SHUT_WR), 0);
+        EXPECT_EQ(zel_ipSendData(c.context, "gone", 4), c.failed);
+        EXPECT_EQ(c.context->connected, 0);
     }
     struct sigaction after {};
     sigaction(SIGPIPE, nullptr, &after);
