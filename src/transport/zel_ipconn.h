@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "transport/zel_utmsg.h"
 #include "zel/base.h"
 #include "zel/library.h"
 #include "zel/result.h"
@@ -45,6 +46,13 @@ enum {
     ZEL_IP_ENC_PLAIN = 0x1,  // TCP to port 5000 and, unless no_udp, the UDP probe
     ZEL_IP_ENC_TLS = 0x2     // TLS to port 5002
 };
+
+// The open race's UDP probe: a get-version request with no body, its header and checksum as they stand on
+// the wire.
+typedef struct zel_get_ver_req_s {
+    struct UtilMsg_v1_s header;
+    unsigned char checksum[4];
+} ZEL_GET_VER_REQ_T;
 
 struct zel_ip_opencontext_opt_s {
     char host[128];  // dotted IPv4, IPv6 text or a host name
