@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -323,6 +324,48 @@ TEST_F(IpContext, NewSocketsNeverTakeDescriptorZero) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// Descriptors of 1024 and above are ordinary in a process that manages a fabric; a wait on them must
+// neither fail nor write past a descriptor set.
+TEST_F(IpContext, SocketsAbove1023AreWaitedOn) {
+    constexpr int kHigh = 1100;
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
+    if (limit.rlim_max != RLIM_INFINITY && limit.rlim_max < kHigh + 64) GTEST_SKIP() << "descriptor limit";
+    const rlimit saved = limit;
+    if (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < kHigh + 64) {
+        limit.rlim_cur = kHigh + 64;
+        ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &limit), 0);
+    }
+    SwitchPeer peer("127.30.2.12");
+    peer.tcp(Listen::kAccept);
+    peer.udp(Probe::kSilent);
+    // Fill every free descriptor below kHigh, so that the race's sockets lie above it.
+    std::vector<int> fillers;
+    for (int fd = 0; fd >= 0 && fd < kHigh - 1;) {
+        fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) fillers.push_back(fd);
+    }
+    Opened opened = openContext("127.30.2.12", kPlain);
+    for (const int fd : fillers) ::close(fd);
+    setrlimit(RLIMIT_NOFILE, &saved);
+
+    ASSERT_EQ(opened.rc, ZEL_SUCCESS);
+    ZEL_IP_CONTEXT_T* context = opened.context.get();
+    EXPECT_GE(context->hsocket, kHigh);
+    peer.send(Channel::kTcp, "high");
+    ZEL_BOOLEAN_T readable = ZEL_FALSE;
+    ZEL_BOOLEAN_T writable = ZEL_FALSE;
+    ASSERT_EQ(zel_ipSelect(context, 2000, &readable, &writable, nullptr), ZEL_SUCCESS);
+    EXPECT_EQ(writable, ZEL_TRUE);
+    for (int i = 0; i < 20 && readable == ZEL_FALSE; ++i) {
+        ASSERT_EQ(zel_ipSelect(context, 100, &readable, nullptr, nullptr), ZEL_SUCCESS);
+    }
+    EXPECT_EQ(readable, ZEL_TRUE);
+    char buffer[8] = {};
+    EXPECT_EQ(zel_ipRecvData(context, buffer, sizeof buffer), 4);
+    EXPECT_STREQ(buffer, "high");
 }
 
 TEST_F(IpContext, WaitWithoutSocketOnlyLetsTimePass) {
