@@ -63,16 +63,17 @@ int sendDatagram(ZEL_IP_CONTEXT_T& context, const void* buf, int count) {
     dump(context, net::Direction::kOutgoing, buf, count);
     const net::Address remote = remoteOf(context);
     ssize_t sent = -1;
+    int error = 0;
     for (int attempt = 1; attempt <= kDatagramTries; ++attempt) {
         sent = net::sendTo(context.hsocket, buf, static_cast<std::size_t>(count), remote);
         if (sent >= 0) break;
-        const int error = errno;
+        error = errno;
         trace::withText(ZEL_TRACE_WARNINGS, "zel_ipSendData", "sendto failed", net::errorText(error).text);
         if (error != ENOBUFS) break;
         zel_msleep(kDatagramRetryMs);
-        errno = error;
     }
     if (sent < count) trace::line(ZEL_TRACE_ERRS, "zel_ipSendData", "Partial send");
+    if (sent < 0) errno = error;  // the trace may have changed it
     return static_cast<int>(sent);
 }
 
@@ -85,8 +86,8 @@ int sendStream(ZEL_IP_CONTEXT_T& context, const void* buf, int count) {
     if (context.ssl_context != nullptr) {
         int sent = 0;
         if (zel_sslSend(context.ssl_context, buf, count, &sent) != ZEL_SUCCESS) {
-            context.connected = 0;
-            result = -1;
+            context.connected = 0;  // a failed session takes the link with it; it sent nothing
+            result = sent;
         } else if (sent == 0) {
             errno = EAGAIN;  // the TLS layer would block; the bytes wait for the next pass
             result = -1;

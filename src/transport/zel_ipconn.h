@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "transport/zel_utmsg.h"
 #include "zel/base.h"
 #include "zel/library.h"
 #include "zel/result.h"
@@ -46,6 +47,13 @@ enum {
     ZEL_IP_ENC_TLS = 0x2     // TLS to port 5002
 };
 
+// The open race's UDP probe: a get-version request with no body, its header and checksum as they stand on
+// the wire.
+typedef struct zel_get_ver_req_s {
+    struct UtilMsg_v1_s header;
+    unsigned char checksum[4];
+} ZEL_GET_VER_REQ_T;
+
 struct zel_ip_opencontext_opt_s {
     char host[128];  // dotted IPv4, IPv6 text or a host name
     unsigned int encryption;
@@ -77,7 +85,8 @@ ZEL_API ZEL_RESULT_T zel_ipCheckTCPRead(ZEL_IP_CONTEXT_T* pContext);
 // 0 the socket has a peer, ZEL_ERR_FAILED it has none.
 ZEL_API ZEL_RESULT_T zel_ipCheckTCPOpen(ZEL_IP_CONTEXT_T* pContext);
 // Bytes sent; -1 with errno on failure (EINVAL for no buffer or a count below 1; EAGAIN when a stream
-// would block, which keeps it connected); 0 when a stream is not connected.
+// would block, which keeps it connected); 0 when a stream is not connected or its TLS session fails (which
+// leaves it not connected).
 ZEL_API int zel_ipSendData(ZEL_IP_CONTEXT_T* pContext, const void* buf, int count);
 // Bytes received; 0 when nothing came (peer closed, not connected, TLS failure, a datagram from another
 // sender than the switch); -1 with errno on a socket error.

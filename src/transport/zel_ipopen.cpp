@@ -21,10 +21,17 @@ constexpr unsigned kRaceMs = 4050;
 constexpr unsigned kAfterProbeMs = 1000;  // how long a pending TCP connect may still win after the probe
 constexpr int kProbeAnswerBytes = 1024;
 
-// ZEL_GET_VER_REQ_T: get version to the switch reached directly, sequence number 2, no body.
-constexpr unsigned char kProbe[wire::kMinMessage] = {0x11, 0x00, 0x00, 0x00, 0x00, 0xFF, 0xFF,
-                                                     0xFD, 0x00, 0x07, 0x00, 0x04, 0x00, 0x00,
-                                                     0x00, 0x02, 0x00, 0x00, 0x03, 0x19};
+// Get version to the switch reached directly, sequence number 2, no body; the checksum is the plain sum of
+// the header's bytes.
+constexpr ZEL_GET_VER_REQ_T kProbe = {{{0x11, 0x00},
+                                       {0x00, 0x00},
+                                       0x00,
+                                       {0xFF, 0xFF, 0xFD},
+                                       {0x00, 0x07},
+                                       {0x00, 0x04},
+                                       {0x00, 0x00, 0x00, 0x02}},
+                                      {0x00, 0x00, 0x03, 0x19}};
+static_assert(sizeof kProbe == wire::kMinMessage);
 
 struct Attempt {
     ZEL_IP_CONTEXT_T context{};
@@ -142,7 +149,8 @@ ZEL_API ZEL_RESULT_T zel_ipOpenContext(struct zel_ip_opencontext_opt_s* context_
             rc = ip::initContext(race.udp.context, ip::kPlainPort, ZEL_IP_SOCKET_DATAGRAM, *context_opt);
             if (rc == ZEL_SUCCESS) rc = openAttempt(race.udp, "UDP");
             if (rc != ZEL_SUCCESS) return rc;
-            if (zel_ipSendData(&race.udp.context, kProbe, sizeof kProbe) != static_cast<int>(sizeof kProbe)) {
+            if (zel_ipSendData(&race.udp.context, &kProbe, sizeof kProbe) !=
+                static_cast<int>(sizeof kProbe)) {
                 trace::line(ZEL_TRACE_WARNINGS, kFn, "zel_ipSendData() failed");
                 return ZEL_ERR_SOCKET_SEND_FAILURE;
             }

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -239,26 +240,34 @@ TEST_F(IpContext, PeerGoneRaisesNoBrokenPipeSignal) {
     ASSERT_EQ(tls.rc, ZEL_SUCCESS);
     peer.drop(Channel::kTcp, true);
     peer.drop(Channel::kTls, true);
+    TraceCapture trace(ZEL_TRACE_WARNINGS);
 
-    for (ZEL_IP_CONTEXT_T* context : {plain.context.get(), tls.context.get()}) {
+    // A plain send reports the socket's error; a failed TLS session has sent nothing.
+    struct Case {
+        ZEL_IP_CONTEXT_T* context;
+        int failed;
+    };
+    for (const Case& c : {Case{plain.context.get(), -1}, Case{tls.context.get(), 0}}) {
         int rc = 0;
-        for (int i = 0; i < 100 && context->connected == 1; ++i) {
-            rc = zel_ipSendData(context, "are you there?", 14);
+        for (int i = 0; i < 100 && c.context->connected == 1; ++i) {
+            rc = zel_ipSendData(c.context, "are you there?", 14);
             std::this_thread::sleep_for(1ms);
         }
-        EXPECT_EQ(rc, -1);
-        EXPECT_EQ(context->connected, 0);
+        EXPECT_EQ(rc, c.failed);
+        EXPECT_EQ(c.context->connected, 0);
     }
+    EXPECT_TRUE(trace.has("zel_ipSendData: send() failed: "));
+    EXPECT_TRUE(trace.has("zel_ipSendData: send() sent 0 bytes: "));
 
     // A socket that can no longer send at all fails with EPIPE, plain and beneath TLS.
     Opened plain2 = openContext("127.30.2.9", kPlain, true);
     Opened tls2 = openContext("127.30.2.9", kTlsOnly);
     ASSERT_EQ(plain2.rc, ZEL_SUCCESS);
     ASSERT_EQ(tls2.rc, ZEL_SUCCESS);
-    for (ZEL_IP_CONTEXT_T* context : {plain2.context.get(), tls2.context.get()}) {
-        ASSERT_EQ(::shutdown(context->hsocket, SHUT_WR), 0);
-        EXPECT_EQ(zel_ipSendData(context, "gone", 4), -1);
-        EXPECT_EQ(context->connected, 0);
+    for (const Case& c : {Case{plain2.context.get(), -1}, Case{tls2.context.get(), 0}}) {
+        ASSERT_EQ(::shutdown(c.context->hsocket, SHUT_WR), 0);
+        EXPECT_EQ(zel_ipSendData(c.context, "gone", 4), c.failed);
+        EXPECT_EQ(c.context->connected, 0);
     }
     struct sigaction after {};
     sigaction(SIGPIPE, nullptr, &after);
@@ -315,6 +324,48 @@ TEST_F(IpContext, NewSocketsNeverTakeDescriptorZero) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// Descriptors of 1024 and above are ordinary in a process that manages a fabric; a wait on them must
+// neither fail nor write past a descriptor set.
+TEST_F(IpContext, SocketsAbove1023AreWaitedOn) {
+    constexpr int kHigh = 1100;
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
+    if (limit.rlim_max != RLIM_INFINITY && limit.rlim_max < kHigh + 64) GTEST_SKIP() << "descriptor limit";
+    const rlimit saved = limit;
+    if (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < kHigh + 64) {
+        limit.rlim_cur = kHigh + 64;
+        ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &limit), 0);
+    }
+    SwitchPeer peer("127.30.2.12");
+    peer.tcp(Listen::kAccept);
+    peer.udp(Probe::kSilent);
+    // Fill every free descriptor below kHigh, so that the race's sockets lie above it.
+    std::vector<int> fillers;
+    for (int fd = 0; fd >= 0 && fd < kHigh - 1;) {
+        fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) fillers.push_back(fd);
+    }
+    Opened opened = openContext("127.30.2.12", kPlain);
+    for (const int fd : fillers) ::close(fd);
+    setrlimit(RLIMIT_NOFILE, &saved);
+
+    ASSERT_EQ(opened.rc, ZEL_SUCCESS);
+    ZEL_IP_CONTEXT_T* context = opened.context.get();
+    EXPECT_GE(context->hsocket, kHigh);
+    peer.send(Channel::kTcp, "high");
+    ZEL_BOOLEAN_T readable = ZEL_FALSE;
+    ZEL_BOOLEAN_T writable = ZEL_FALSE;
+    ASSERT_EQ(zel_ipSelect(context, 2000, &readable, &writable, nullptr), ZEL_SUCCESS);
+    EXPECT_EQ(writable, ZEL_TRUE);
+    for (int i = 0; i < 20 && readable == ZEL_FALSE; ++i) {
+        ASSERT_EQ(zel_ipSelect(context, 100, &readable, nullptr, nullptr), ZEL_SUCCESS);
+    }
+    EXPECT_EQ(readable, ZEL_TRUE);
+    char buffer[8] = {};
+    EXPECT_EQ(zel_ipRecvData(context, buffer, sizeof buffer), 4);
+    EXPECT_STREQ(buffer, "high");
 }
 
 TEST_F(IpContext, WaitWithoutSocketOnlyLetsTimePass) {

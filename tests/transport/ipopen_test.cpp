@@ -160,6 +160,36 @@ TEST_F(OpenRace, SecondTcpConnectAfterTheProbeCanStillWin) {
     EXPECT_TRUE(peer.waitAccepted(Channel::kTcp, 1));
 }
 
+TEST_F(OpenRace, SecondTcpConnectGetsOnePassOnly) {
+    SwitchPeer peer("127.30.1.12");
+    peer.udp(Probe::kAnswer, 300ms);
+    std::thread pendLater([&] {
+        std::this_thread::sleep_for(150ms);  // after the first refusal, before the answer
+        peer.tcp(Listen::kPending);
+    });
+    const long long start = libraryMs();
+    Opened opened = openContext("127.30.1.12", kPlain);
+    const long long elapsed = libraryMs() - start;
+    pendLater.join();
+    ASSERT_EQ(opened.rc, ZEL_SUCCESS);
+    // The new connect is still under way after its pass: the race ends with the answered probe at once
+    // instead of waiting on it until a deadline.
+    EXPECT_EQ(opened.context->socket_type, ZEL_IP_SOCKET_DATAGRAM);
+    EXPECT_LT(elapsed, 1000);
+    EXPECT_EQ(zel::net::openSockets(), 1);
+}
+
+TEST_F(OpenRace, RefusedTlsLeavesTheRaceToPlainWhenAllowed) {
+    SwitchPeer peer("127.30.1.13");
+    peer.tcp(Listen::kAccept);
+    TraceCapture trace(ZEL_TRACE_WARNINGS);
+    Opened opened = openContext("127.30.1.13", kBoth, true);
+    ASSERT_EQ(opened.rc, ZEL_SUCCESS);
+    EXPECT_EQ(opened.context->ssl_context, nullptr);
+    EXPECT_EQ(remotePort(*opened.context), 5000);
+    EXPECT_TRUE(trace.has("zel_ipOpenContext: SSL/TCP connection refused"));
+}
+
 TEST_F(OpenRace, ProbeAnswerWhileTcpIsPendingLeavesOneSecond) {
     FastClock fast(10);
     SwitchPeer peer("127.30.1.8");
@@ -176,6 +206,26 @@ TEST_F(OpenRace, ProbeAnswerWhileTcpIsPendingLeavesOneSecond) {
     EXPECT_GE(afterAnswer, 1000);
     EXPECT_LT(afterAnswer, 1400);
     EXPECT_GT(end - start, 4050);  // a late answer moves the end past the first deadline
+}
+
+TEST_F(OpenRace, FurtherDatagramsDoNotMoveTheEndAgain) {
+    FastClock fast(2);
+    SwitchPeer peer("127.30.1.14");
+    peer.tcp(Listen::kPending);
+    peer.udp(Probe::kAnswer, 50ms);
+    std::thread another([&] {
+        std::this_thread::sleep_for(400ms);  // some 700 ms of the library's time after the answer
+        peer.send(Channel::kUdp, utilMessage(0x402, 5, "Notify.Switch.OperChange"));
+    });
+    Opened opened = openContext("127.30.1.14", kPlain);
+    const long long end = libraryMs();
+    another.join();
+    ASSERT_EQ(opened.rc, ZEL_SUCCESS);
+    EXPECT_EQ(opened.context->socket_type, ZEL_IP_SOCKET_DATAGRAM);
+    const long long afterAnswer =
+        end - std::chrono::duration_cast<std::chrono::milliseconds>(peer.answeredAt()).count();
+    EXPECT_GE(afterAnswer, 1000);
+    EXPECT_LT(afterAnswer, 1400);
 }
 
 TEST_F(OpenRace, NoAnswerAtAllEndsAtTheDeadline) {
