@@ -129,11 +129,11 @@
     X(4101, ZEL_SMLERR_BAD_VALUE, "Bad value") \
     X(4102, ZEL_SMLERR_BAD_INSTANCE, "Bad instance") \
     X(4103, ZEL_SMLERR_NO_SESSION, "No session") \
-    X(4104, ZEL_SMLERR_OPER_SET, "Operation set") \
-    X(4105, ZEL_SMLERR_COMMAND_GET, "Command get") \
+    X(4104, ZEL_SMLERR_OPER_SET, "Oper attributes cannot be set") \
+    X(4105, ZEL_SMLERR_COMMAND_GET, "Cmd attributes cannot be read") \
     X(4106, ZEL_SMLERR_OPTIONS_SET, "Cannot get Notify's") \
     X(4107, ZEL_SMLERR_MFG_MODE_REQUIRED, "MFG mode required") \
-    X(4108, ZEL_SMLERR_RANGE_SET, "Range set") \
+    X(4108, ZEL_SMLERR_RANGE_SET, "Range attributes cannot be set") \
     X(4109, ZEL_SMLERR_ILLEGAL_CODE, "Illegal code") \
     X(4110, ZEL_SMLERR_SEND_ERROR, "Send error") \
     X(4111, ZEL_SMLERR_HSB_ERROR, "HSB error") \
@@ -151,19 +151,19 @@
     X(4123, ZEL_SMLERR_ALREADY_IN_CONFIG_MODE, "Already in config mode") \
     X(4124, ZEL_SMLERR_ERROR_OPENING_CONFIG, "Error opening config") \
     X(4125, ZEL_SMLERR_DS_SEND_ERROR, "DS send error") \
-    X(4126, ZEL_SMLERR_NOT_EDIT, "Not edit") \
-    X(4127, ZEL_SMLERR_IN_EDIT, "In edit") \
+    X(4126, ZEL_SMLERR_NOT_EDIT, "Not in edit mode") \
+    X(4127, ZEL_SMLERR_IN_EDIT, "Edit already in progress") \
     X(4128, ZEL_SMLERR_NO_CONFIG, "No config") \
     X(4129, ZEL_SMLERR_CONFIG_ACTIVE, "Config active") \
     X(4130, ZEL_SMLERR_PA_SEND_ERROR, "PA send error") \
     X(4131, ZEL_SMLERR_REQ_TIMEOUT, "Request timeout") \
     X(4132, ZEL_SMLERR_NS_SEND_ERROR, "NS send error") \
     X(4133, ZEL_SMLERR_NS_DECODE_ERROR, "NS decode error") \
-    X(4134, ZEL_SMLERR_DEFAULT_CONFIG, "Default config") \
+    X(4134, ZEL_SMLERR_DEFAULT_CONFIG, "The default configuration cannot be changed") \
     X(4135, ZEL_SMLERR_INVALID_CONFIG, "Invalid config") \
     X(4136, ZEL_SMLERR_ILLEGAL_CONFIG_COPY, "Illegal config copy") \
     X(4137, ZEL_SMLERR_NO_SETUP, "No setup") \
-    X(4138, ZEL_SMLERR_SETUP_NULL, "Setup null") \
+    X(4138, ZEL_SMLERR_SETUP_NULL, "Setup data missing") \
     X(4139, ZEL_SMLERR_SETUP_SAVE_ERROR, "Setup save error") \
     X(4140, ZEL_SMLERR_NOT_MFG_ADMIN, "Not MFG admin") \
     X(4141, ZEL_SMLERR_REQ_MESSAGE_TOO_LONG, "Request message too long") \
@@ -175,20 +175,20 @@
     X(4147, ZEL_SMLERR_CONFIG_ACT_IN_PROGRESS, "Config activation in progress") \
     X(4148, ZEL_SMLERR_ZONESET_ALREADY_EXISTS, "Zone set already exists") \
     X(4149, ZEL_SMLERR_ZONESET_DOES_NOT_EXIST, "Zone set does not exist") \
-    X(4150, ZEL_SMLERR_ZONESET_NOT_EDIT, "Zone set not edit") \
+    X(4150, ZEL_SMLERR_ZONESET_NOT_EDIT, "Zone set not in edit mode") \
     X(4151, ZEL_SMLERR_ZONESET_SAVE_REJECTED, "Zone set save rejected") \
     X(4152, ZEL_SMLERR_ZONESET_ACT_REJECTED, "Zone set activation rejected") \
     X(4153, ZEL_SMLERR_ZONE_ALREADY_EXISTS, "Zone already exists") \
     X(4154, ZEL_SMLERR_ZONE_DOES_NOT_EXIST, "Zone does not exist") \
     X(4155, ZEL_SMLERR_ZONE_NOT_IN_ZONESET, "Zone not in zone set") \
-    X(4156, ZEL_SMLERR_ZONE_NOT_EDIT, "Zone not edit") \
+    X(4156, ZEL_SMLERR_ZONE_NOT_EDIT, "Zone not in edit mode") \
     X(4157, ZEL_SMLERR_ZONE_SAVE_REJECTED, "Zone save rejected") \
     X(4158, ZEL_SMLERR_ZONING_CANNOT_SAVE, "Zoning cannot save") \
     X(4159, ZEL_SMLERR_ZONING_SEND_ERROR, "Zoning send error") \
     X(4160, ZEL_SMLERR_ZONING_CANNOT_CLEAR, "Zoning cannot clear") \
     X(4161, ZEL_SMLERR_MEMBER_PORT_NOT_FOUND, "Member port not found") \
-    X(4162, ZEL_SMLERR_NOT_ZONING_EDIT, "Not zoning edit") \
-    X(4163, ZEL_SMLERR_IN_ZONING_EDIT, "In zoning edit") \
+    X(4162, ZEL_SMLERR_NOT_ZONING_EDIT, "Not in zoning edit mode") \
+    X(4163, ZEL_SMLERR_IN_ZONING_EDIT, "Zoning edit in progress") \
     X(4164, ZEL_SMLERR_BAD_SESSION, "Attempted SML querry to an illegal session") \
     X(4165, ZEL_SMLERR_ZONE_MEMBER_DUPLICATE, "Zone member duplicate") \
     X(4166, ZEL_SMLERR_DIAG_SEND_ERROR, "DIAG send error") \
@@ -201,7 +201,7 @@
     X(4173, ZEL_SMLERR_ILLEGAL_CHARACTER, "Illegal character") \
     X(4174, ZEL_SMLERR_ALIAS_DOES_NOT_EXIST, "Alias does not exist") \
     X(4175, ZEL_SMLERR_ALIAS_ALREADY_EXISTS, "Alias already exist") \
-    X(4176, ZEL_SMLERR_ALIAS_NOT_EDIT, "Alias not edit") \
+    X(4176, ZEL_SMLERR_ALIAS_NOT_EDIT, "Alias not in edit mode") \
     X(4177, ZEL_SMLERR_ALIAS_MEMBER_DUPLICATE, "Alias member duplicate") \
     X(4178, ZEL_SMLERR_ALREADY_IN_ZONING_EDIT, "Already in zoning edit") \
     X(4179, ZEL_SMLERR_OPERATION_NOT_ALLOWED, "Operation not allowed") \
@@ -269,39 +269,39 @@
     X(4241, ZEL_SMLERR_BLADE_NOT_IN_DIAG, "Blade not in DIAG") \
     X(4242, ZEL_SMLERR_BLADE_NOT_INSTALLED, "Blade not installed") \
     X(4243, ZEL_SMLERR_DS_REMOVE_ERROR, "DS remove error") \
-    X(4244, ZEL_SMLERR_NOTIFY_GET, "Notify get") \
+    X(4244, ZEL_SMLERR_NOTIFY_GET, "Notify attributes cannot be read") \
     X(4245, ZEL_SMLERR_BAD_CREDIT, "Credit assignment must be in increments of 11") \
-    X(4246, ZEL_SMLERR_RESTORE_BOARD_TYPE, "Restore board type") \
+    X(4246, ZEL_SMLERR_RESTORE_BOARD_TYPE, "Restore file is for another board type") \
     X(4247, ZEL_SMLERR_ZONESET_ACT_ERROR, "Zone set activation error") \
     X(4248, ZEL_SMLERR_ALUT_LIST_FAILED, "ALUT list failed") \
     X(4249, ZEL_SMLERR_NOT_TL_PORT, "Not TL port") \
     X(4250, ZEL_SMLERR_SPROM_CRC_ERROR, "SPROM CRC error") \
     X(4251, ZEL_SMLERR_MAX_ZONES_IN_ZONESETS, "Maximum zones in zone sets") \
     X(4252, ZEL_SMLERR_ZONESET_DEACT_ERROR, "Zone set deactivation error") \
-    X(4253, ZEL_SMLERR_TEMP_SETTING, "Temp setting") \
+    X(4253, ZEL_SMLERR_TEMP_SETTING, "Invalid temperature setting") \
     X(4254, ZEL_SMLERR_BLADE_SLOT_EMPTY, "Blade slot empty") \
     X(4255, ZEL_SMLERR_BLADE_SLOT_FULL, "Blade slot full") \
     X(4256, ZEL_SMLERR_BLADE_HOTSWAP_ERROR, "Blade hotswap error") \
-    X(4257, ZEL_SMLERR_BLADE_HOTSWAP_PROC, "Blade hotswap proc") \
+    X(4257, ZEL_SMLERR_BLADE_HOTSWAP_PROC, "Blade hot swap in progress") \
     X(4258, ZEL_SMLERR_ADMIN_LOCKED, "Admin locked") \
     X(4259, ZEL_SMLERR_BLADE_HOTSWAP_FAILED, "Blade hotswap failed") \
     X(4260, ZEL_SMLERR_EXCEED_SPROM_SIZE, "Exceed SPROM size") \
     X(4261, ZEL_SMLERR_IP_PING_IN_PROCESS, "IP ping in process") \
     X(4262, ZEL_SMLERR_SEC_SET_ALREADY_EXISTS, "Security set already exists") \
     X(4263, ZEL_SMLERR_SEC_SET_DOES_NOT_EXIST, "Security set does not exist") \
-    X(4264, ZEL_SMLERR_SEC_SET_NOT_EDIT, "Security set not edit") \
+    X(4264, ZEL_SMLERR_SEC_SET_NOT_EDIT, "Security set not in edit mode") \
     X(4265, ZEL_SMLERR_SEC_SET_SAVE_REJECTED, "Security set save rejected") \
     X(4266, ZEL_SMLERR_SEC_SET_ACT_REJECTED, "Security set activation rejected") \
     X(4267, ZEL_SMLERR_GROUP_ALREADY_EXISTS, "Group already exists") \
     X(4268, ZEL_SMLERR_GROUP_DOES_NOT_EXIST, "Group does not exist") \
     X(4269, ZEL_SMLERR_GROUP_NOT_IN_SEC_SET, "Group not in security set") \
-    X(4270, ZEL_SMLERR_GROUP_NOT_EDIT, "Group not edit") \
+    X(4270, ZEL_SMLERR_GROUP_NOT_EDIT, "Group not in edit mode") \
     X(4271, ZEL_SMLERR_SEC_CANNOT_SAVE, "Security cannot save") \
     X(4272, ZEL_SMLERR_SEC_SEND_ERROR, "Security send error") \
     X(4273, ZEL_SMLERR_SEC_CANNOT_CLEAR, "Security cannot clear") \
     X(4274, ZEL_SMLERR_SEC_MEMBER_NOT_FOUND, "Security member not found") \
-    X(4275, ZEL_SMLERR_NOT_SEC_EDIT, "Not security edit") \
-    X(4276, ZEL_SMLERR_IN_SEC_EDIT, "In security edit") \
+    X(4275, ZEL_SMLERR_NOT_SEC_EDIT, "Not in security edit mode") \
+    X(4276, ZEL_SMLERR_IN_SEC_EDIT, "Security edit in progress") \
     X(4277, ZEL_SMLERR_SEC_MEMBER_DUPLICATE, "Security member duplicate") \
     X(4278, ZEL_SMLERR_SEC_SET_NOT_ACTIVE, "Security set not active") \
     X(4279, ZEL_SMLERR_SECURITY_CANNOT_RESET, "Security cannot reset") \
@@ -340,7 +340,7 @@
     X(4316, ZEL_SMLERR_INVALID_DEFAULT, "Invalid default") \
     X(4317, ZEL_SMLERR_UBOOT_INSTALL_FAILED, "U-Boot install failed") \
     X(4318, ZEL_SMLERR_PORT_OPER_NOT_ALLOWED, "Port operation not allowed") \
-    X(4319, ZEL_SMLERR_RELEASE_ANOTHERS_ADMIN, "Release anothers admin") \
+    X(4319, ZEL_SMLERR_RELEASE_ANOTHERS_ADMIN, "Cannot release another session's admin mode") \
     X(4320, ZEL_SMLERR_EXCEEDING_CREDIT_LIMIT, "Exceeding credit limit") \
     X(4321, ZEL_SMLERR_SESSION_ALREADY_OPEN, "Session already open") \
     X(4322, ZEL_SMLERR_NOTIFY_ACK_BAD_FORMAT, "Notify ack bad format") \
@@ -348,8 +348,8 @@
     X(4324, ZEL_SMLERR_SUPPORT_IN_PROGRESS, "Support in progress") \
     X(4325, ZEL_SMLERR_EMPTY_ZONING_OBJECT, "Empty zoning object") \
     X(4326, ZEL_SMLERR_BAD_KIVRA_CREDIT, "Credit assignment must be in increments of 7") \
-    X(4327, ZEL_SMLERR_NOT_CIM_EDIT, "Not CIM edit") \
-    X(4328, ZEL_SMLERR_IN_CIM_EDIT, "In CIM edit") \
+    X(4327, ZEL_SMLERR_NOT_CIM_EDIT, "Not in CIM edit mode") \
+    X(4328, ZEL_SMLERR_IN_CIM_EDIT, "CIM edit in progress") \
     X(4329, ZEL_SMLERR_CIM_CANNOT_SAVE, "CIM cannot save") \
     X(4330, ZEL_SMLERR_ALREADY_IN_CIM_EDIT, "Already in CIM edit") \
     X(4331, ZEL_SMLERR_LISTENER_ALREADY_EXISTS, "Listener already exists") \
@@ -379,9 +379,9 @@
     X(4358, ZEL_SMLERR_IPTABLES_TABLE_DOES_NOT_EXIST, "Iptables table does not exist") \
     X(4359, ZEL_SMLERR_IPTABLES_CHAIN_DOES_NOT_EXIST, "Iptables chain does not exist") \
     X(4360, ZEL_SMLERR_IPTABLES_CHAIN_ALREADY_EXISTS, "Iptables chain already exists") \
-    X(4361, ZEL_SMLERR_NOT_IPTABLES_EDIT, "Not iptables edit") \
+    X(4361, ZEL_SMLERR_NOT_IPTABLES_EDIT, "Not in iptables edit mode") \
     X(4362, ZEL_SMLERR_IPTABLES_CANNOT_SAVE, "Iptables cannot save") \
-    X(4363, ZEL_SMLERR_IN_IPTABLES_EDIT, "In iptables edit") \
+    X(4363, ZEL_SMLERR_IN_IPTABLES_EDIT, "Iptables edit in progress") \
     X(4364, ZEL_SMLERR_IPTABLES_RULE_DOES_NOT_EXIST, "Iptables rule does not exist") \
     X(4365, ZEL_SMLERR_IPTABLES_RULE_ALREADY_EXISTS, "Iptables rule already exists") \
     X(4366, ZEL_SMLERR_IPTABLES_CHAIN_BUILT_IN, "Iptables chain built in") \
@@ -474,8 +474,8 @@
     X(4471, ZEL_SMLERR_NDCLA_UNKNOWN_ERROR, "NDCLA unknown error") \
     X(4472, ZEL_SMLERR_CPU_STATES_DIFFER, "CPU states differ") \
     X(4473, ZEL_SMLERR_MAP_INVALID_INPUT, "Map invalid input") \
-    X(4474, ZEL_SMLERR_NOT_CALLHOME_EDIT, "Not call home edit") \
-    X(4475, ZEL_SMLERR_IN_CALLHOME_EDIT, "In call home edit") \
+    X(4474, ZEL_SMLERR_NOT_CALLHOME_EDIT, "Not in call home edit mode") \
+    X(4475, ZEL_SMLERR_IN_CALLHOME_EDIT, "Call home edit in progress") \
     X(4476, ZEL_SMLERR_ALREADY_IN_CALLHOME_EDIT, "Already in call home edit") \
     X(4477, ZEL_SMLERR_CALLHOME_CANNOT_SAVE, "Call home cannot save") \
     X(4478, ZEL_SMLERR_CALLHOME_PROFILE_ALREADY_EXISTS, "Call home profile already exists") \
@@ -504,8 +504,8 @@
     X(4501, ZEL_SMLERR_SNMPV3_USERS_PRIVTYPE_B4_PRIVPHRASE, "SNMPv3 users privacy type before privacy phrase") \
     X(4502, ZEL_SMLERR_SNMPV3_USERS_INVALID_AUTHPHRASE, "SNMPv3 users invalid auth phrase") \
     X(4503, ZEL_SMLERR_SNMPV3_USERS_INVALID_PRIVPHRASE, "SNMPv3 users invalid privacy phrase") \
-    X(4504, ZEL_SMLERR_NOT_IPSEC_EDIT, "Not IPsec edit") \
-    X(4505, ZEL_SMLERR_IN_IPSEC_EDIT, "In IPsec edit") \
+    X(4504, ZEL_SMLERR_NOT_IPSEC_EDIT, "Not in IPsec edit mode") \
+    X(4505, ZEL_SMLERR_IN_IPSEC_EDIT, "IPsec edit in progress") \
     X(4506, ZEL_SMLERR_ALREADY_IN_IPSEC_EDIT, "Already in IPsec edit") \
     X(4507, ZEL_SMLERR_IPSEC_CANNOT_SAVE, "IPsec cannot save") \
     X(4508, ZEL_SMLERR_IPSEC_ASSOCIATION_ALREADY_EXISTS, "IPsec association already exists") \
@@ -520,8 +520,8 @@
     X(4517, ZEL_SMLERR_IPSEC_CANNOT_DELETE_POLICY_TYPE, "IPsec cannot delete policy type") \
     X(4518, ZEL_SMLERR_IPSEC_CANNOT_EDIT_POLICY_TYPE, "IPsec cannot edit policy type") \
     X(4519, ZEL_SMLERR_IPSEC_CANNOT_RENAME_POLICY_TYPE, "IPsec cannot rename policy type") \
-    X(4520, ZEL_SMLERR_NOT_IKE_EDIT, "Not IKE edit") \
-    X(4521, ZEL_SMLERR_IN_IKE_EDIT, "In IKE edit") \
+    X(4520, ZEL_SMLERR_NOT_IKE_EDIT, "Not in IKE edit mode") \
+    X(4521, ZEL_SMLERR_IN_IKE_EDIT, "IKE edit in progress") \
     X(4522, ZEL_SMLERR_ALREADY_IN_IKE_EDIT, "Already in IKE edit") \
     X(4523, ZEL_SMLERR_IKE_CANNOT_SAVE, "IKE cannot save") \
     X(4524, ZEL_SMLERR_IKE_PROPOSAL_ALREADY_EXISTS, "IKE peer already exists") \
@@ -637,7 +637,7 @@ typedef enum ZEL_ENUM_BASE { ZEL_RESULT_CODES(ZEL_RESULT_ENUMERATOR_) } ZEL_RESU
 ZEL_API const char* zel_strerror(ZEL_RESULT_T result);
 
 /** Stores newErr in *oldErr only while *oldErr is ZEL_SUCCESS, so a run of steps keeps its first
- *  failure. oldErr must not be NULL. */
+ *  failure. A NULL oldErr is ignored. */
 ZEL_API void zel_setErrIfNotSet(ZEL_RESULT_T* oldErr, ZEL_RESULT_T newErr);
 
 ZEL_EXTERN_C_END

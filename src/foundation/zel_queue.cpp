@@ -38,6 +38,7 @@ ZEL_API void zel_queueDestroy(ZEL_QUEUE_T* queue) {
 }
 
 ZEL_API ZEL_RESULT_T zel_enqueue(ZEL_QUEUE_T* queue, void* item) {
+    if (queue == nullptr) return ZEL_ERR_INVALID_PARAMETER;
     if (zel_mtLockSignalData(queue->notEmptySignal) == 0) {
         error(ZEL_ERR_SYNCH_FAILURE, __func__, "LockSignalData failed");
         return ZEL_ERR_SYNCH_FAILURE;
@@ -60,6 +61,7 @@ ZEL_API ZEL_RESULT_T zel_enqueue(ZEL_QUEUE_T* queue, void* item) {
 }
 
 ZEL_API ZEL_RESULT_T zel_dequeue(ZEL_QUEUE_T* queue, void** item) {
+    if (queue == nullptr || item == nullptr) return ZEL_ERR_INVALID_PARAMETER;
     if (zel_mtLockSignalData(queue->notEmptySignal) == 0) {
         error(ZEL_ERR_SYNCH_FAILURE, __func__, "LockSignalData failed");
         return ZEL_ERR_SYNCH_FAILURE;
@@ -74,6 +76,7 @@ ZEL_API ZEL_RESULT_T zel_dequeue(ZEL_QUEUE_T* queue, void** item) {
 }
 
 ZEL_API ZEL_RESULT_T zel_dequeueWithTimeout(ZEL_QUEUE_T* queue, void** item, int timeout_ms) {
+    if (queue == nullptr || item == nullptr) return ZEL_ERR_INVALID_PARAMETER;
     const unsigned int budget = timeout_ms > 0 ? static_cast<unsigned int>(timeout_ms) : 0;
     if (zel_mtLockSignalData(queue->notEmptySignal) == 0) {
         error(ZEL_ERR_SYNCH_FAILURE, __func__, "LockSignalData failed");

@@ -46,7 +46,7 @@ ZEL_API const char* zel_streventcode(ZEL_EVENTCODE_T eventcode) {
 }
 
 ZEL_API void zel_setErrIfNotSet(ZEL_RESULT_T* oldErr, ZEL_RESULT_T newErr) {
-    if (*oldErr == ZEL_SUCCESS) *oldErr = newErr;
+    if (oldErr != nullptr && *oldErr == ZEL_SUCCESS) *oldErr = newErr;
 }
 
 }  // extern "C"

@@ -29,6 +29,16 @@ bool slotEquals(const char* slot, int width, const char* str) {
     return std::strncmp(slot, str, static_cast<std::size_t>(width)) == 0;
 }
 
+// True when the slot holds `str` as a slot of `width` stores it, that is cut to fit.
+bool slotHolds(const char* slot, int width, const char* str) {
+    return std::strncmp(slot, str, static_cast<std::size_t>(width) - 1) == 0;
+}
+
+// A string list needs its array and count variables, a text, and room for the terminator in a slot.
+bool validList(char** list, const int* listCount, const char* str, int width) {
+    return list != nullptr && listCount != nullptr && str != nullptr && width >= 1;
+}
+
 // Appends one slot to a string list; false with the list unchanged when memory runs out.
 bool appendSlot(char** list, int* listCount, const char* str, int width) {
     const auto size = static_cast<std::size_t>(*listCount + 1) * static_cast<std::size_t>(width);
@@ -45,6 +55,7 @@ bool appendSlot(char** list, int* listCount, const char* str, int width) {
 extern "C" {
 
 ZEL_API int zel_FIFOCreate(ZEL_FIFOSTACK_T** ppFIFOStack, int limit, ZEL_BOOLEAN_T enforceLimit) {
+    if (ppFIFOStack == nullptr) return 0;
     auto* fifo = static_cast<ZEL_FIFOSTACK_T*>(std::calloc(1, sizeof(ZEL_FIFOSTACK_T)));
     *ppFIFOStack = fifo;
     if (fifo == nullptr) {
@@ -100,7 +111,7 @@ ZEL_API int zel_FIFOPush(ZEL_FIFOSTACK_T* pFIFOStack, void* data) {
             zel_FIFOPop(pFIFOStack, &oldest);
             std::free(oldest);
         }
-    } else if (pFIFOStack->reccount > 4 * pFIFOStack->limit) {
+    } else if (pFIFOStack->reccount > 4LL * pFIFOStack->limit) {
         line(ZEL_TRACE_ERRS, __func__, "SEVERE ERROR: FIFO Overflow");
     }
     return 1;
@@ -121,7 +132,7 @@ ZEL_API int zel_FIFOPop(ZEL_FIFOSTACK_T* pFIFOStack, void** data) {
 }
 
 ZEL_API int zel_FIFOFind(ZEL_FIFOSTACK_T* pFIFOStack, ZEL_FIFOCOMPARE_T* searchFunc, void* searchval) {
-    if (pFIFOStack == nullptr) return 0;
+    if (pFIFOStack == nullptr || searchFunc == nullptr) return 0;
     int seen = 0;
     for (ZEL_FIFOITEM_T* item = pFIFOStack->firstrec; item != nullptr && seen < pFIFOStack->reccount;
          item = item->next, ++seen) {
@@ -238,6 +249,7 @@ ZEL_API void* zel_PtrListFind(ZEL_PTRLIST_T* pList, ZEL_PTRLISTCOMPARE_T* search
         line(ZEL_TRACE_ERRS, __func__, "pList is empty");
         return nullptr;
     }
+    if (searchFunc == nullptr) return nullptr;
     for (int i = 0; i < pList->count; ++i) {
         if (searchFunc(pList->items[i], searchval) == 0) return pList->items[i];
     }
@@ -245,12 +257,17 @@ ZEL_API void* zel_PtrListFind(ZEL_PTRLIST_T* pList, ZEL_PTRLISTCOMPARE_T* search
 }
 
 ZEL_API int zel_StringlistAdd(char** list, int* listCount, const char* str, int strSize) {
-    if (zel_StringListFind(*list, *listCount, str, strSize) != nullptr) return 1;
+    if (!validList(list, listCount, str, strSize)) return 0;
+    // A text too long for the slot is already present when its cut form is.
+    for (int i = 0; *list != nullptr && i < *listCount; ++i) {
+        if (slotHolds(*list + static_cast<std::size_t>(i) * static_cast<std::size_t>(strSize), strSize, str))
+            return 1;
+    }
     return appendSlot(list, listCount, str, strSize) ? 1 : 0;
 }
 
 ZEL_API char* zel_StringListFind(char* list, int listCount, const char* str, int strSize) {
-    if (list == nullptr) return nullptr;
+    if (list == nullptr || str == nullptr || strSize < 1) return nullptr;
     for (int i = 0; i < listCount; ++i) {
         char* slot = list + static_cast<std::size_t>(i) * static_cast<std::size_t>(strSize);
         if (slotEquals(slot, strSize, str)) return slot;
@@ -259,11 +276,12 @@ ZEL_API char* zel_StringListFind(char* list, int listCount, const char* str, int
 }
 
 ZEL_API ZEL_RESULT_T zel_libAddStringToList(const char* str, int maxsize, char** list, int* listCount) {
+    if (!validList(list, listCount, str, maxsize)) return ZEL_ERR_INVALID_PARAMETER;
     return appendSlot(list, listCount, str, maxsize) ? ZEL_SUCCESS : ZEL_ERR_MEMORY_ALLOC_ERROR;
 }
 
 ZEL_API int zel_libFindStringInList(const char* str, int maxsize, char* list, int listCount) {
-    if (list == nullptr) return -1;
+    if (list == nullptr || str == nullptr || maxsize < 1) return -1;
     for (int i = 0; i < listCount; ++i) {
         if (slotEquals(list + static_cast<std::size_t>(i) * static_cast<std::size_t>(maxsize), maxsize, str))
             return i;
@@ -272,7 +290,8 @@ ZEL_API int zel_libFindStringInList(const char* str, int maxsize, char* list, in
 }
 
 ZEL_API ZEL_RESULT_T zel_libDelStringFromList(int strindex, int maxsize, char** list, int* listCount) {
-    if (*list == nullptr) return ZEL_ERR_INVALID_PARAMETER;
+    if (list == nullptr || *list == nullptr || listCount == nullptr || maxsize < 1)
+        return ZEL_ERR_INVALID_PARAMETER;
     if (strindex < 0 || strindex >= *listCount) return ZEL_ERR_INVALID_PARAMETER;
     const auto width = static_cast<std::size_t>(maxsize);
     char* slot = *list + static_cast<std::size_t>(strindex) * width;

@@ -199,7 +199,7 @@ ZEL_API int zel_mtDestroyThread(ZEL_THREAD_T* pThread) {
 }
 
 ZEL_API int zel_mtThreadIsCurrent(ZEL_THREAD_T* pThread) {
-    return pthread_equal(pThread->threadHandle, pthread_self()) != 0 ? 1 : 0;
+    return pThread != nullptr && pthread_equal(pThread->threadHandle, pthread_self()) != 0 ? 1 : 0;
 }
 
 ZEL_API void zel_mtThreadTestCancelled(ZEL_THREAD_T* pThread) {

@@ -1,7 +1,9 @@
 // Monotonic time with millisecond arithmetic, read from the library's one clock.
 #include <poll.h>
 
+#include <algorithm>
 #include <chrono>
+#include <climits>
 
 #include "foundation/zel_clock.h"
 #include "foundation/zel_threads.h"
@@ -33,9 +35,10 @@ ZEL_API void zel_IncRTime(ZEL_REALTIME_T* rtime, int inc_ms) {
 }
 
 ZEL_API int zel_CompRTime(const ZEL_REALTIME_T* time1, const ZEL_REALTIME_T* time2) {
-    if (time1->tv_sec != time2->tv_sec) return time1->tv_sec > time2->tv_sec ? 1 : -1;
-    if (time1->tv_nsec != time2->tv_nsec) return time1->tv_nsec > time2->tv_nsec ? 1 : -1;
-    return 0;
+    // The difference itself, held to int so that its sign survives.
+    const long long seconds = static_cast<long long>(time1->tv_sec) - time2->tv_sec;
+    if (seconds != 0) return static_cast<int>(std::clamp<long long>(seconds, INT_MIN, INT_MAX));
+    return static_cast<int>(time1->tv_nsec - time2->tv_nsec);
 }
 
 ZEL_API unsigned int zel_MSDiffRTime(const ZEL_REALTIME_T* time1, const ZEL_REALTIME_T* time2) {

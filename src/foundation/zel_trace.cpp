@@ -117,8 +117,10 @@ ZEL_API int zel_traceSetFile(const char* filename) {
     FILE* stream = std::fopen(filename, "ab");
     if (stream == nullptr) return -1;
     char stamp[16];
+    // Flushed at once: a buffered line would report a file that takes no bytes as writable.
     if (std::fprintf(stream, "%s Trace File Opened (zellib v%s)\n", zel_timestamp(stamp), zel::kVersion) <
-        0) {
+            0 ||
+        std::fflush(stream) != 0) {
         std::fclose(stream);
         return -1;
     }
@@ -201,12 +203,22 @@ ZEL_API void zel__trace_msgdump(const unsigned char* msg, int msglen, int incomi
 
 namespace zel::trace {
 
+namespace {
+
+// The text of one line. clang-tidy 14, when it analyses several files in one run, carries state from
+// one file to the next and then takes a started va_list for uninitialised.
+void formatText(char (&text)[kLineText], const char* format, va_list args) {
+    std::vsnprintf(text, sizeof text, format, args);  // NOLINT(clang-analyzer-valist.Uninitialized)
+}
+
+}  // namespace
+
 void line(ZEL_TRACELEVEL_T level, const char* functionName, const char* format, ...) {
     if (!at(level)) return;
     char text[kLineText];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
+    formatText(text, format, args);
     va_end(args);
     zel__trace(level, functionName, text);
 }
@@ -216,7 +228,7 @@ void error(ZEL_RESULT_T rc, const char* functionName, const char* format, ...) {
     char text[kLineText];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
+    formatText(text, format, args);
     va_end(args);
     zel__trace_err(rc, functionName, text);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -69,6 +70,15 @@ TEST(Fifo, UnenforcedLimitKeepsAllAndWarnsPastFourTimes) {
     zel_FIFODestroy(fifo, 1);
 }
 
+TEST(Fifo, HugeLimitIsNoOverflow) {
+    TraceCapture trace(ZEL_TRACE_ERRS);
+    ZEL_FIFOSTACK_T* fifo = nullptr;
+    ASSERT_EQ(zel_FIFOCreate(&fifo, INT_MAX / 2, ZEL_FALSE), 1);
+    EXPECT_EQ(zel_FIFOPush(fifo, boxed(1)), 1);
+    EXPECT_FALSE(trace.has("SEVERE ERROR"));
+    zel_FIFODestroy(fifo, 1);
+}
+
 int matches(void* item, void* wanted) {
     return *static_cast<int*>(item) == *static_cast<int*>(wanted) ? 0 : 1;
 }
@@ -110,7 +120,12 @@ TEST(Queue, FullQueueRefusesAndCallerKeepsTheItem) {
     EXPECT_EQ(zel_dequeue(queue, &item), ZEL_ERR_NO_DATA);
     EXPECT_EQ(zel_enqueue(queue, nullptr), ZEL_SUCCESS);
     EXPECT_EQ(zel_dequeueWithTimeout(queue, &item, 10), ZEL_ERR_FAILED);
+    EXPECT_EQ(zel_dequeue(queue, nullptr), ZEL_ERR_INVALID_PARAMETER);
+    EXPECT_EQ(zel_dequeueWithTimeout(queue, nullptr, 10), ZEL_ERR_INVALID_PARAMETER);
     zel_queueDestroy(queue);
+    EXPECT_EQ(zel_enqueue(nullptr, &item), ZEL_ERR_INVALID_PARAMETER);
+    EXPECT_EQ(zel_dequeue(nullptr, &item), ZEL_ERR_INVALID_PARAMETER);
+    EXPECT_EQ(zel_dequeueWithTimeout(nullptr, &item, 10), ZEL_ERR_INVALID_PARAMETER);
 }
 
 TEST(Queue, TimedDequeueWaitsOrWakes) {
@@ -171,6 +186,8 @@ TEST(StringList, AddFindCutAndDuplicates) {
     EXPECT_EQ(zel_StringlistAdd(&list, &count, "much-too-long", 8), 1);
     ASSERT_EQ(count, 2);
     EXPECT_STREQ(list + 8, "much-to");
+    EXPECT_EQ(zel_StringlistAdd(&list, &count, "much-too-long", 8), 1);
+    EXPECT_EQ(count, 2);  // its cut form is there already
     EXPECT_EQ(zel_StringListFind(list, count, "alpha", 8), list);
     EXPECT_EQ(zel_StringListFind(list, count, "beta", 8), nullptr);
     std::free(list);
@@ -199,6 +216,26 @@ TEST(StringList, SecondFamilyAddsAgainAndDeletesByIndex) {
     EXPECT_EQ(count, 0);
     EXPECT_EQ(list, nullptr);
     EXPECT_EQ(zel_libDelStringFromList(0, 6, &list, &count), ZEL_ERR_INVALID_PARAMETER);
+}
+
+TEST(StringList, SlotWithoutRoomOrMissingArgumentsIsRefused) {
+    char* list = nullptr;
+    int count = 0;
+    EXPECT_EQ(zel_StringlistAdd(&list, &count, "a", 0), 0);
+    EXPECT_EQ(zel_libAddStringToList("a", 0, &list, &count), ZEL_ERR_INVALID_PARAMETER);
+    EXPECT_EQ(zel_StringlistAdd(&list, &count, nullptr, 8), 0);
+    EXPECT_EQ(zel_libAddStringToList(nullptr, 8, &list, &count), ZEL_ERR_INVALID_PARAMETER);
+    EXPECT_EQ(zel_libAddStringToList("a", 8, nullptr, &count), ZEL_ERR_INVALID_PARAMETER);
+    EXPECT_EQ(list, nullptr);
+    EXPECT_EQ(count, 0);
+    ASSERT_EQ(zel_libAddStringToList("a", 8, &list, &count), ZEL_SUCCESS);
+    EXPECT_EQ(zel_libDelStringFromList(0, 0, &list, &count), ZEL_ERR_INVALID_PARAMETER);
+    EXPECT_EQ(zel_libDelStringFromList(0, 8, &list, nullptr), ZEL_ERR_INVALID_PARAMETER);
+    EXPECT_EQ(count, 1);
+    EXPECT_STREQ(list, "a");
+    EXPECT_EQ(zel_libFindStringInList(nullptr, 8, list, count), -1);
+    EXPECT_EQ(zel_StringListFind(list, count, nullptr, 8), nullptr);
+    std::free(list);
 }
 
 }  // namespace

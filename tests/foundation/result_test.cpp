@@ -47,6 +47,7 @@ TEST(SetErrIfNotSet, KeepsTheFirstFailure) {
     EXPECT_EQ(kept, ZEL_SUCCESS);
     zel_setErrIfNotSet(&kept, ZEL_ERR_SYNCH_FAILURE);
     EXPECT_EQ(kept, ZEL_ERR_SYNCH_FAILURE);
+    zel_setErrIfNotSet(nullptr, ZEL_ERR_FAILED);  // ignored
 }
 
 }  // namespace

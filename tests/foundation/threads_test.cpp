@@ -46,6 +46,8 @@ TEST(DataLock, NullArguments) {
     EXPECT_EQ(zel_mtWaitForSignal(nullptr, 10), EINVAL);
     EXPECT_EQ(zel_mtCreateThread(nullptr, nullptr, nullptr), 0);
     EXPECT_EQ(zel_mtDestroyThread(nullptr), 0);
+    EXPECT_EQ(zel_mtThreadIsCurrent(nullptr), 0);
+    zel_mtThreadTestCancelled(nullptr);
 }
 
 TEST(Signal, TimesOutOrWakesAtOnce) {
@@ -124,6 +126,25 @@ TEST(Thread, DestroyWaitsForTheCallInProgress) {
     EXPECT_GE(calls.count.load(), 1);
 }
 
+int cancellableBody(ZEL_THREAD_T* self, void* data, int*) {
+    static_cast<Calls*>(data)->inside = true;
+    for (;;) {  // a long body: only a cancellation point ends it
+        zel_mtThreadTestCancelled(self);
+        std::this_thread::sleep_for(milliseconds(1));
+    }
+}
+
+TEST(Thread, LongBodyEndsAtItsCancellationPoint) {
+    Calls calls;
+    ZEL_THREAD_T* thread = nullptr;
+    ASSERT_EQ(zel_mtCreateThread(&thread, cancellableBody, &calls), 1);
+    while (!calls.inside.load()) std::this_thread::yield();
+    zel_mtThreadTestCancelled(thread);  // not that thread, and no request yet: nothing happens
+    const auto start = Clock::now();
+    EXPECT_EQ(zel_mtDestroyThread(thread), 1);
+    EXPECT_LT(msSince(start), 2000);
+}
+
 int identityBody(ZEL_THREAD_T* self, void* data, int* done) {
     *static_cast<int*>(data) = zel_mtThreadIsCurrent(self);
     *done = 1;
@@ -183,8 +204,13 @@ TEST(RealTime, CompareDiffAndExpiry) {
     const ZEL_REALTIME_T a{10, 100000000};
     const ZEL_REALTIME_T b{9, 900000000};
     EXPECT_EQ(zel_MSDiffRTime(&a, &b), 200u);
-    EXPECT_GT(zel_CompRTime(&a, &b), 0);
-    EXPECT_LT(zel_CompRTime(&b, &a), 0);
+    // The difference of the seconds when they differ, else that of the nanoseconds.
+    EXPECT_EQ(zel_CompRTime(&a, &b), 1);
+    const ZEL_REALTIME_T c{14, 0};
+    EXPECT_EQ(zel_CompRTime(&b, &c), -5);
+    const ZEL_REALTIME_T d{10, 100000250};
+    EXPECT_EQ(zel_CompRTime(&d, &a), 250);
+    EXPECT_EQ(zel_CompRTime(&a, &d), -250);
     EXPECT_EQ(zel_CompRTime(&a, &a), 0);
 
     ZEL_REALTIME_T deadline{100, 0};

@@ -94,6 +94,11 @@ TEST(TraceFile, NameLimitsAndStandardError) {
     EXPECT_EQ(zel_traceSetFile((base + "missing/trace.log").c_str()), -1);
 }
 
+TEST(TraceFile, FileThatTakesNoBytesIsRefused) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    EXPECT_EQ(zel_traceSetFile("/dev/full"), -1);
+}
+
 TEST(TraceFile, RotatesAtTheLimitIntoAnExactCopy) {
     TempDir dir;
     const std::string path = dir.file("trace.log");
