@@ -148,8 +148,8 @@ void markSecret(ZEL_IP_CONTEXT_T* context, uint32_t sequence) {
     if (context != nullptr && context->dump != nullptr) context->dump->markSecret(sequence);
 }
 
-ZEL_RESULT_T initContext(ZEL_IP_CONTEXT_T& context, uint16_t port, int socketType,
-                         const struct zel_ip_opencontext_opt_s& options) {
+ZEL_RESULT_T zel_ipInitContext(ZEL_IP_CONTEXT_T& context, uint16_t port, int socketType,
+                               const struct zel_ip_opencontext_opt_s& options) {
     std::memset(&context, 0, sizeof context);
     net::Address address;
     char host[sizeof options.host + 1] = {};
@@ -185,9 +185,9 @@ ZEL_RESULT_T initContext(ZEL_IP_CONTEXT_T& context, uint16_t port, int socketTyp
     return ZEL_SUCCESS;
 }
 
-ZEL_RESULT_T openSocket(ZEL_IP_CONTEXT_T& context) {
+ZEL_RESULT_T zel_ipOpenSocket(ZEL_IP_CONTEXT_T& context) {
     constexpr const char* kFn = "zel_ipOpenSocket";
-    net::startSockets();
+    net::zel_ipInitializeSockets();
     const net::Address local = net::Address::of(context.sin_local);
     ZEL_RESULT_T rc = ZEL_SUCCESS;
     net::Socket socket;
@@ -209,7 +209,7 @@ ZEL_RESULT_T openSocket(ZEL_IP_CONTEXT_T& context) {
     }
     if (rc != ZEL_SUCCESS) {
         socket.reset();
-        net::finishSockets();
+        net::zel_ipFinalizeSockets();
         context.hsocket = 0;
         return rc;
     }
@@ -223,7 +223,7 @@ ZEL_RESULT_T openSocket(ZEL_IP_CONTEXT_T& context) {
     return ZEL_SUCCESS;
 }
 
-ZEL_RESULT_T closeSocket(ZEL_IP_CONTEXT_T& context) {
+ZEL_RESULT_T zel_ipCloseSocket(ZEL_IP_CONTEXT_T& context) {
     if (context.hsocket == 0) return ZEL_SUCCESS;
     if (context.ssl_context != nullptr) {
         zel_sslDisconnect(context.ssl_context);
@@ -233,7 +233,7 @@ ZEL_RESULT_T closeSocket(ZEL_IP_CONTEXT_T& context) {
     const ZEL_RESULT_T rc = ::close(context.hsocket) != 0 ? ZEL_ERR_FAILED : ZEL_SUCCESS;
     context.hsocket = 0;
     net::noteClosed();
-    net::finishSockets();
+    net::zel_ipFinalizeSockets();
     return rc;
 }
 
@@ -254,7 +254,7 @@ extern "C" {
 
 ZEL_API ZEL_RESULT_T zel_ipCloseContext(ZEL_IP_CONTEXT_T* pContext) {
     if (pContext == nullptr) return ZEL_ERR_INVALID_PARAMETER;
-    const ZEL_RESULT_T rc = ip::closeSocket(*pContext);
+    const ZEL_RESULT_T rc = ip::zel_ipCloseSocket(*pContext);
     delete pContext->dump;
     std::free(pContext);
     return rc;
@@ -262,8 +262,8 @@ ZEL_API ZEL_RESULT_T zel_ipCloseContext(ZEL_IP_CONTEXT_T* pContext) {
 
 ZEL_API ZEL_RESULT_T zel_ipReconnect(ZEL_IP_CONTEXT_T* pContext) {
     if (pContext == nullptr) return ZEL_ERR_INVALID_PARAMETER;
-    ip::closeSocket(*pContext);
-    const ZEL_RESULT_T rc = ip::openSocket(*pContext);
+    ip::zel_ipCloseSocket(*pContext);
+    const ZEL_RESULT_T rc = ip::zel_ipOpenSocket(*pContext);
     if (rc != ZEL_SUCCESS) {
         trace::line(ZEL_TRACE_WARNINGS, __func__, "zel_ipOpenSocket() failed");
         return rc;

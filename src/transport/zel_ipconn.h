@@ -108,10 +108,10 @@ inline constexpr uint16_t kTlsPort = 5002;
 void markSecret(ZEL_IP_CONTEXT_T* context, uint32_t sequence);
 
 // The steps that the open race shares with the reconnect.
-ZEL_RESULT_T initContext(ZEL_IP_CONTEXT_T& context, uint16_t port, int socketType,
-                         const struct zel_ip_opencontext_opt_s& options);
-ZEL_RESULT_T openSocket(ZEL_IP_CONTEXT_T& context);
-ZEL_RESULT_T closeSocket(ZEL_IP_CONTEXT_T& context);
+ZEL_RESULT_T zel_ipInitContext(ZEL_IP_CONTEXT_T& context, uint16_t port, int socketType,
+                               const struct zel_ip_opencontext_opt_s& options);
+ZEL_RESULT_T zel_ipOpenSocket(ZEL_IP_CONTEXT_T& context);
+ZEL_RESULT_T zel_ipCloseSocket(ZEL_IP_CONTEXT_T& context);
 // A non-blocking connect to sin_remote; ZEL_ERR_SOCKET_CONNECT_FAILURE when it fails at once.
 ZEL_RESULT_T startConnect(ZEL_IP_CONTEXT_T& context, const char* functionName);
 

@@ -38,7 +38,7 @@ struct Attempt {
     bool pending = false;
 
     void close() {
-        ip::closeSocket(context);
+        ip::zel_ipCloseSocket(context);
         pending = false;
     }
 };
@@ -61,7 +61,7 @@ struct Race {
 };
 
 ZEL_RESULT_T openAttempt(Attempt& attempt, const char* socketName) {
-    const ZEL_RESULT_T rc = ip::openSocket(attempt.context);
+    const ZEL_RESULT_T rc = ip::zel_ipOpenSocket(attempt.context);
     if (rc != ZEL_SUCCESS) {
         trace::line(ZEL_TRACE_WARNINGS, kFn, "zel_ipOpenSocket() failed for %s socket", socketName);
         return rc;
@@ -130,23 +130,24 @@ ZEL_API ZEL_RESULT_T zel_ipOpenContext(struct zel_ip_opencontext_opt_s* context_
     if (ppContext == nullptr) return ZEL_ERR_INVALID_PARAMETER;
     *ppContext = nullptr;
     if (context_opt == nullptr) return ZEL_ERR_INVALID_PARAMETER;
-    net::startSockets();
+    net::zel_ipInitializeSockets();
     const unsigned encryption = context_opt->encryption;
     if (encryption == 0) return ZEL_ERR_INVALID_VALUE;
 
     Race race;
     ZEL_RESULT_T rc = ZEL_SUCCESS;
     if ((encryption & ZEL_IP_ENC_TLS) != 0) {
-        rc = ip::initContext(race.tls.context, ip::kTlsPort, ZEL_IP_SOCKET_STREAM, *context_opt);
+        rc = ip::zel_ipInitContext(race.tls.context, ip::kTlsPort, ZEL_IP_SOCKET_STREAM, *context_opt);
         if (rc == ZEL_SUCCESS) rc = startStream(race.tls, "SSL");
         if (rc != ZEL_SUCCESS) return rc;
     }
     if ((encryption & ZEL_IP_ENC_PLAIN) != 0) {
-        rc = ip::initContext(race.tcp.context, ip::kPlainPort, ZEL_IP_SOCKET_STREAM, *context_opt);
+        rc = ip::zel_ipInitContext(race.tcp.context, ip::kPlainPort, ZEL_IP_SOCKET_STREAM, *context_opt);
         if (rc == ZEL_SUCCESS) rc = startStream(race.tcp, "TCP");
         if (rc != ZEL_SUCCESS) return rc;
         if (context_opt->no_udp != ZEL_TRUE) {
-            rc = ip::initContext(race.udp.context, ip::kPlainPort, ZEL_IP_SOCKET_DATAGRAM, *context_opt);
+            rc =
+                ip::zel_ipInitContext(race.udp.context, ip::kPlainPort, ZEL_IP_SOCKET_DATAGRAM, *context_opt);
             if (rc == ZEL_SUCCESS) rc = openAttempt(race.udp, "UDP");
             if (rc != ZEL_SUCCESS) return rc;
             if (zel_ipSendData(&race.udp.context, &kProbe, sizeof kProbe) !=

@@ -19,15 +19,17 @@ std::atomic<bool> socketsInitialized{false};
 
 }  // namespace
 
-void startSockets() {
+int zel_ipInitializeSockets() {
     socketsInitialized.store(true);
+    return 0;
 }
 
-void finishSockets() {
+int zel_ipFinalizeSockets() {
     socketsInitialized.store(false);
     int count = socketCount.load();
     while (count < 1 && !socketCount.compare_exchange_weak(count, 0)) {
     }
+    return 0;
 }
 
 void noteOpened() {

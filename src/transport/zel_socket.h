@@ -97,8 +97,9 @@ inline ssize_t sendTo(int fd, const void* buf, size_t count, const Address& to) 
 // The count of open sockets that the IP contexts and the FTP client made, and the start and finish hooks
 // of the socket layer. This platform's socket library needs no start-up: the hooks only keep the count,
 // which the finish hook clears once no socket is left.
-void startSockets();
-void finishSockets();
+// Both return 0: this platform's socket library needs no start-up or clean-up of its own.
+int zel_ipInitializeSockets();
+int zel_ipFinalizeSockets();
 void noteOpened();
 void noteClosed();
 int openSockets();

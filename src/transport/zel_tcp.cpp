@@ -167,12 +167,12 @@ ZEL_API ZEL_RESULT_T zel_ipOpenTCPSocket(struct sockaddr_storage ipaddr, SOCKET*
     if (!cleanAddress(ipaddr, address)) return ZEL_ERR_INVALID_IPADDRESS;
     const int fd = zel::net::openSocket(address.family(), SOCK_STREAM);
     if (fd < 0) {
-        zel::net::finishSockets();
+        zel::net::zel_ipFinalizeSockets();
         return ZEL_ERR_SOCKET_OPEN_FAILURE;
     }
     if (::connect(fd, address.raw(), address.length()) != 0) {
         ::close(fd);
-        zel::net::finishSockets();
+        zel::net::zel_ipFinalizeSockets();
         return ZEL_ERR_SOCKET_CONNECT_FAILURE;
     }
     zel::net::noteOpened();
@@ -199,7 +199,7 @@ ZEL_API ZEL_RESULT_T zel_ipCloseTCPSocket(SOCKET hSocket) {
     if (hSocket < 0) return ZEL_ERR_INVALID_PARAMETER;
     const int rc = ::close(hSocket);
     zel::net::noteClosed();
-    zel::net::finishSockets();
+    zel::net::zel_ipFinalizeSockets();
     return rc == 0 ? ZEL_SUCCESS : ZEL_ERR_FAILED;
 }
 
