@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "client/zel_entry.h"
+#include "client/zel_handout.h"
 #include "client/zel_query.h"
 #include "foundation/zel_trace.h"
 #include "session/zel_smlsingle.h"
@@ -138,28 +139,20 @@ ZEL_API ZEL_RESULT_T zel_smlGetSwitchList(ZEL_CONNECTION_T* pConnection, int* pS
     if (const ZEL_RESULT_T rc = cullStaleDomainRecords(pConnection, &count, domains); rc != ZEL_SUCCESS) {
         return fail(rc, "Failed to cull domain records!");
     }
-    auto* list = static_cast<ZEL_FCS_SWITCH_T*>(
-        std::calloc(count > 0 ? static_cast<std::size_t>(count) : 1, sizeof(ZEL_FCS_SWITCH_T)));
-    if (list == nullptr) return ZEL_ERR_MEMORY_ALLOC_ERROR;
+    // Built whole before anything is handed out: a failure leaves the caller nothing to free.
+    std::vector<ZEL_FCS_SWITCH_T> list(static_cast<std::size_t>(count));
     Query details{pConnection};
-    for (int i = 0; i < count; ++i) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
         list[i].DomainID = static_cast<ZEL_DOMAINID_T>(domains[i]);
         std::memcpy(list[i].FabricName, principal, sizeof principal);
         readDetails(details, domains[i], list[i]);
     }
-    ZEL_RESULT_T rc = details.exchange();
-    if (rc != ZEL_SUCCESS) {
+    if (const ZEL_RESULT_T rc = details.exchange(); rc != ZEL_SUCCESS) {
         error(rc, "zel_smlGetSwitchList", "Failed to get detailed data from switch");
-    } else {
-        rc = details.readAll();
-    }
-    if (rc != ZEL_SUCCESS) {
-        std::free(list);
         return rc;
     }
-    *pSwitchCount = count;
-    *pSwitchList = list;
-    return ZEL_SUCCESS;
+    ZEL_TRY(details.readAll());
+    return zel::handOut(list, pSwitchList, pSwitchCount);
 }
 
 ZEL_API ZEL_RESULT_T cullStaleDomainRecords(ZEL_CONNECTION_T* hSwitch, int16_t* domainsCount,
