@@ -44,19 +44,6 @@ class Call {
     ZEL_CONNECTION_T* connection_;
 };
 
-// Runs `body` with no exception leaving it: memory exhaustion is ZEL_ERR_MEMORY_ALLOC_ERROR, anything
-// else ZEL_ERR_FAILED.
-template <typename Body>
-ZEL_RESULT_T guarded(Body&& body) noexcept {
-    try {
-        return body();
-    } catch (const std::bad_alloc&) {
-        return ZEL_ERR_MEMORY_ALLOC_ERROR;
-    } catch (...) {
-        return ZEL_ERR_FAILED;
-    }
-}
-
 // A public call on a switch handle: traces the call, checks the handle (ZEL_ERR_INVALID_HANDLE,
 // ZEL_ERR_CONNECTION_LOST), then runs `body(call)` guarded.
 template <typename Body>

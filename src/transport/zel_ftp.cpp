@@ -326,7 +326,7 @@ ZEL_API ZEL_RESULT_T zel_ftpReceiveResponse(SOCKET hSocket, int timeout_ms, int*
     *responseCode = 0;
     if (newsocket != nullptr) *newsocket = -1;
     if (respStr != nullptr) *respStr = nullptr;
-    return zel::ftp::guarded([&] {
+    return zel::guarded([&] {
         ReplyScanner scanner;
         const ZEL_RESULT_T rc = readReply(hSocket, timeout_ms, hListener, newsocket, scanner);
         if (rc != ZEL_SUCCESS || !scanner.done()) return rc;
@@ -352,7 +352,7 @@ ZEL_API ZEL_RESULT_T zel_ftpOpenCMDSocket(struct sockaddr_storage ipaddr, const 
                                           const char* password, const char* account, SOCKET* hSocket) {
     if (userID == nullptr || hSocket == nullptr) return ZEL_ERR_INVALID_PARAMETER;
     *hSocket = 0;
-    return zel::ftp::guarded([&] { return logIn(ipaddr, userID, password, account, hSocket); });
+    return zel::guarded([&] { return logIn(ipaddr, userID, password, account, hSocket); });
 }
 
 ZEL_API ZEL_RESULT_T zel_ftpCloseCMDSocket(SOCKET hSocket) {

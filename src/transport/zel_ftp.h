@@ -16,6 +16,7 @@
 #include <new>
 #include <string>
 
+#include "foundation/zel_try.h"
 #include "zel/base.h"
 #include "zel/result.h"
 
@@ -117,18 +118,5 @@ ZEL_RESULT_T ask(SOCKET socket, const char* caller, const StepTexts& texts, cons
 // ask, then ZEL_ERR_FTP_FAILED unless the code is `expected`.
 ZEL_RESULT_T exchange(SOCKET socket, const char* caller, const StepTexts& texts, const std::string& text,
                       int timeoutMs, int expected, char** replyText = nullptr);
-
-// Runs `body`, turning an exhausted heap into ZEL_ERR_MEMORY_ALLOC_ERROR and anything else thrown into
-// ZEL_ERR_FAILED, so that no exception crosses the C interface.
-template <typename Body>
-ZEL_RESULT_T guarded(Body&& body) noexcept {
-    try {
-        return body();
-    } catch (const std::bad_alloc&) {
-        return ZEL_ERR_MEMORY_ALLOC_ERROR;
-    } catch (...) {
-        return ZEL_ERR_FAILED;
-    }
-}
 
 }  // namespace zel::ftp

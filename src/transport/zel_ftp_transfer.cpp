@@ -382,7 +382,7 @@ ZEL_API ZEL_RESULT_T zel_ftpStoreBinary(SOCKET hSocket, const char* data, int da
     if (hSocket == 0 || destpath == nullptr || (data == nullptr && dataLen > 0))
         return ZEL_ERR_INVALID_PARAMETER;
     if (dataLen < 0) return ZEL_ERR_INVALID_VALUE;
-    return zel::ftp::guarded([&] { return store(hSocket, data, dataLen, destpath, callback); });
+    return zel::guarded([&] { return store(hSocket, data, dataLen, destpath, callback); });
 }
 
 ZEL_API ZEL_RESULT_T zel_ftpGetBinary(SOCKET hSocket, char** dataPtr, int* dataLen, const char* sourceFile,
@@ -392,7 +392,7 @@ ZEL_API ZEL_RESULT_T zel_ftpGetBinary(SOCKET hSocket, char** dataPtr, int* dataL
     }
     *dataPtr = nullptr;
     *dataLen = 0;
-    return zel::ftp::guarded([&] { return fetch(hSocket, dataPtr, dataLen, sourceFile, callback); });
+    return zel::guarded([&] { return fetch(hSocket, dataPtr, dataLen, sourceFile, callback); });
 }
 
 }  // extern "C"

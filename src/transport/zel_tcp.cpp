@@ -206,7 +206,7 @@ ZEL_API ZEL_RESULT_T zel_ipCloseTCPSocket(SOCKET hSocket) {
 ZEL_API ZEL_RESULT_T zel_ipTCPReceive(SOCKET hSocket, int timeout_ms, char** ppData, int* pDataLen) {
     if (ppData == nullptr || pDataLen == nullptr) return ZEL_ERR_INVALID_PARAMETER;
     const char* name = __func__;
-    return zel::ftp::guarded([&] {
+    return zel::guarded([&] {
         return zel::ftp::multiReceive(name, &hSocket, ppData, pDataLen, 1, -1, nullptr, timeout_ms,
                                       zel::ftp::Take::Consume);
     });
@@ -218,7 +218,7 @@ ZEL_API ZEL_RESULT_T zel_ipTCPMultiReceive(const SOCKET* rsockets, char** datapt
         return ZEL_ERR_INVALID_PARAMETER;
     }
     const char* name = __func__;
-    return zel::ftp::guarded([&] {
+    return zel::guarded([&] {
         return zel::ftp::multiReceive(name, rsockets, dataptrs, datalens, rcount, listenersocket, newsocket,
                                       timeout_ms, zel::ftp::Take::Consume);
     });
