@@ -2,6 +2,8 @@
  *
  *     zel_demo ADDRESS [USER PASSWORD]
  */
+#define _POSIX_C_SOURCE 200809L /* clock_gettime and the threads, under strict C99 */
+
 #include <pthread.h>
 #include <stdio.h>
 #include <stdlib.h>

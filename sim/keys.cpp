@@ -147,6 +147,11 @@ std::optional<Outcome> scripted(Context& ctx, const std::string& command) {
 Outcome query(Context& ctx, const std::string& command) {
     if (auto it = ctx.sw.values.find(command); it != ctx.sw.values.end()) return {Answer::of(it->second), {}};
     if (command == "Config.System.IPAddress") return {Answer::of(addressText(ctx.sw, ctx.sw.ipText)), {}};
+    // The name in operation is the one last saved.
+    if (auto name = ctx.sw.values.find("Config.Switch.SymName");
+        command == "Oper.Switch.SymbolicName" && name != ctx.sw.values.end()) {
+        return {Answer::of(name->second), {}};
+    }
     if (auto answer = fabricAnswer(ctx.core, ctx.switchIndex, command)) return {*answer, {}};
     return {Answer::fail(unknownKeyError(command)), {}};
 }

@@ -1,22 +1,76 @@
 // Serves a simulated fabric on one address for the demo and the benchmarks:
-//   zel_simd ADDRESS [IN-BAND-SWITCHES] [--user NAME --password WORD]
+//   zel_simd ADDRESS [IN-BAND-SWITCHES] [--user NAME --password WORD] [--port-events SECONDS]
 // It prints the address, the gateway's WWN and domain and those of the in-band switches, then "ready",
-// and serves until it is killed or its standard input closes.
+// and serves until it is killed or its standard input closes. With --port-events every switch pushes a
+// port state change to the sessions registered for it every SECONDS, going round its ports and taking
+// each one offline and online again.
+#include <poll.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "sim/sim.h"
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
+constexpr int kPortStateChange = 13;
+constexpr int kPorts = 20;  // the simulated switches' Oper.Switch.MaxPorts
+constexpr double kLongestPeriod = 3600;
+
 int usage() {
-    std::fprintf(stderr, "usage: zel_simd ADDRESS [IN-BAND-SWITCHES] [--user NAME --password WORD]\n");
+    std::fprintf(stderr,
+                 "usage: zel_simd ADDRESS [IN-BAND-SWITCHES] [--user NAME --password WORD] "
+                 "[--port-events SECONDS]\n");
     return 2;
+}
+
+// The next port state change of a round through the ports: each port goes offline, then online.
+class PortEvents {
+  public:
+    explicit PortEvents(Clock::duration period) : period_(period), due_(Clock::now() + period) {}
+
+    // Milliseconds until the next event is due.
+    int wait() const {
+        auto left = std::chrono::ceil<std::chrono::milliseconds>(due_ - Clock::now()).count();
+        return left < 0 ? 0 : static_cast<int>(left);
+    }
+
+    void pushIfDue(zel::sim::Fabric& fabric) {
+        if (Clock::now() < due_) return;
+        zel::sim::Event event;
+        event.code = kPortStateChange;
+        event.port = (step_ / 2) % kPorts;
+        event.text = step_ % 2 == 0 ? "Offline" : "Online";
+        for (int i = 0; i < fabric.size(); ++i) fabric.at(i).push(event);
+        ++step_;
+        due_ += period_;
+    }
+
+  private:
+    Clock::duration period_;
+    Clock::time_point due_;
+    int step_ = 0;
+};
+
+// Serves until standard input closes, pushing port events when they are due.
+void serve(zel::sim::Fabric& fabric, std::optional<PortEvents>& events) {
+    char buffer[256];
+    for (;;) {
+        pollfd input{STDIN_FILENO, POLLIN, 0};
+        int ready = ::poll(&input, 1, events ? events->wait() : -1);
+        if (ready > 0 && ::read(STDIN_FILENO, buffer, sizeof buffer) <= 0) return;
+        if (ready < 0 && errno != EINTR) return;
+        if (events) events->pushIfDue(fabric);
+    }
 }
 
 }  // namespace
@@ -27,11 +81,18 @@ int main(int argc, char** argv) {
     int inband = 0;
     std::string user;
     std::string password;
+    std::optional<PortEvents> events;
     for (int i = 2; i < argc; ++i) {
         if (std::strcmp(argv[i], "--user") == 0 && i + 1 < argc) {
             user = argv[++i];
         } else if (std::strcmp(argv[i], "--password") == 0 && i + 1 < argc) {
             password = argv[++i];
+        } else if (std::strcmp(argv[i], "--port-events") == 0 && i + 1 < argc) {
+            char* end = nullptr;
+            double seconds = std::strtod(argv[++i], &end);
+            if (*end != '\0' || !(seconds > 0 && seconds <= kLongestPeriod)) return usage();
+            events.emplace(
+                std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds)));
         } else {
             char* end = nullptr;
             long count = std::strtol(argv[i], &end, 10);
@@ -51,9 +112,7 @@ int main(int argc, char** argv) {
         }
         std::printf("ready\n");
         std::fflush(stdout);
-        char buffer[256];
-        while (::read(STDIN_FILENO, buffer, sizeof buffer) > 0) {
-        }
+        serve(fabric, events);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "zel_simd: %s\n", e.what());
         return 1;

@@ -96,9 +96,11 @@ TEST(SimCut, CommandsBeyondTheItemCapAreNotExecuted) {
         "#0;#0;#0");
     EXPECT_THAT(sw.openEdits(), ElementsAre(3));
     EXPECT_EQ(sw.value("Config.Switch.SymName"), "sim-1");
+    EXPECT_EQ(rig.get("Oper.Switch.SymbolicName"), "sim-1#0");
     EXPECT_EQ(rig.set("Cmd.Switch.SaveConfig"), "#0");
     EXPECT_THAT(sw.openEdits(), IsEmpty());
     EXPECT_EQ(sw.value("Config.Switch.SymName"), "renamed");
+    EXPECT_EQ(rig.get("Oper.Switch.SymbolicName"), "renamed#0");
 }
 
 TEST(SimAdmin, OneHolderAndEditsThatNeedIt) {

@@ -1,0 +1,103 @@
+#include "simulator.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <stdexcept>
+#include <thread>
+
+extern char** environ;
+
+namespace zel::bench {
+
+namespace {
+
+constexpr int kAddressesTried = 16;
+constexpr auto kStopGrace = std::chrono::seconds(5);
+
+}  // namespace
+
+Simulator::Simulator(int octet) {
+    for (int host = 1; host <= kAddressesTried; ++host) {
+        const std::string address = "127." + std::to_string(octet) + ".0." + std::to_string(host);
+        if (start(address)) return;
+    }
+    throw std::runtime_error("no simulated switch could start on 127." + std::to_string(octet) + ".0.x");
+}
+
+Simulator::~Simulator() {
+    stop();
+}
+
+bool Simulator::start(const std::string& address) {
+    int in[2];
+    int out[2];
+    if (::pipe2(in, O_CLOEXEC) != 0) return false;
+    if (::pipe2(out, O_CLOEXEC) != 0) {
+        ::close(in[0]);
+        ::close(in[1]);
+        return false;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    std::string program = ZEL_SIMD_PATH;
+    char* argv[] = {program.data(), const_cast<char*>(address.c_str()), nullptr};
+    const int spawned = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(in[0]);
+    ::close(out[1]);
+    input_ = in[1];
+    if (spawned != 0) {
+        pid_ = -1;
+        ::close(out[0]);
+        stop();
+        return false;
+    }
+    // Its last line before serving is "ready"; without it the address was taken.
+    FILE* lines = ::fdopen(out[0], "r");
+    bool ready = false;
+    char line[256];
+    while (lines != nullptr && std::fgets(line, sizeof line, lines) != nullptr) {
+        if (std::string(line) == "ready\n") {
+            ready = true;
+            break;
+        }
+    }
+    if (lines != nullptr) {
+        std::fclose(lines);
+    } else {
+        ::close(out[0]);
+    }
+    if (!ready) {
+        stop();
+        return false;
+    }
+    address_ = address;
+    return true;
+}
+
+void Simulator::stop() {
+    if (input_ >= 0) ::close(input_);
+    input_ = -1;
+    if (pid_ < 0) return;
+    const auto deadline = std::chrono::steady_clock::now() + kStopGrace;
+    int status = 0;
+    while (::waitpid(pid_, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    pid_ = -1;
+}
+
+}  // namespace zel::bench

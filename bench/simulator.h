@@ -1,0 +1,31 @@
+// The simulated switch the benchmarks measure against, run as a process of its own (zel_simd), so that
+// its threads and memory stay out of what is measured here.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+namespace zel::bench {
+
+class Simulator {
+  public:
+    // Starts zel_simd on the first free address of 127.`octet`.0.x; throws std::runtime_error when none
+    // serves.
+    explicit Simulator(int octet);
+    ~Simulator();
+    Simulator(const Simulator&) = delete;
+    Simulator& operator=(const Simulator&) = delete;
+
+    const std::string& address() const { return address_; }
+
+  private:
+    bool start(const std::string& address);
+    void stop();
+
+    std::string address_;
+    pid_t pid_ = -1;
+    int input_ = -1;  // the simulator's standard input: it serves until this closes
+};
+
+}  // namespace zel::bench
