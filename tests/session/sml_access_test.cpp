@@ -252,7 +252,14 @@ TEST_F(SmlAccess, RawSingleCallsCheckTheirArguments) {
     EXPECT_EQ(zel_smlGet(handle, longest.c_str(), &value, &smlerror), ZEL_ERR_BAD_SML_CMD);
     EXPECT_EQ(smlerror, 4);
     EXPECT_THAT(commands(), ElementsAre(longest));
-    EXPECT_EQ(zel_smlGet(nullptr, "Oper.Switch.A", &value, nullptr), ZEL_ERR_INVALID_HANDLE);
+    value = reinterpret_cast<char*>(1);
+    smlerror = 7;
+    EXPECT_EQ(zel_smlGet(nullptr, "Oper.Switch.A", &value, &smlerror), ZEL_ERR_INVALID_HANDLE);
+    EXPECT_EQ(value, nullptr);  // a caller may free it whatever the result
+    EXPECT_EQ(smlerror, -1);
+    smlerror = 7;
+    EXPECT_EQ(zel_smlSet(nullptr, "Cmd.Switch.X", &smlerror), ZEL_ERR_INVALID_HANDLE);
+    EXPECT_EQ(smlerror, -1);
 }
 
 TEST_F(SmlAccess, BatchResults) {
