@@ -113,7 +113,17 @@ TEST_F(Admin, WithoutSwitchOnlyRecords) {
     EXPECT_EQ(nesting(), 0);
     EXPECT_TRUE(trace.has("Requesting admin without switch"));
     EXPECT_TRUE(trace.has("Releasing admin without switch"));
+    EXPECT_FALSE(trace.has("Entering Admin, found admin already active!"));
+    EXPECT_FALSE(trace.has("Releasing admin lock but it was not active!"));
     EXPECT_THAT(sent(), IsEmpty());
+
+    // The belief that the switch granted admin mode disagrees with the state: only warned about.
+    handle->adminModeActive = 1;
+    EXPECT_EQ(zel_mgmtRequestAdminWithoutSwitch(handle), ZEL_SUCCESS);
+    EXPECT_TRUE(trace.has("Entering Admin, found admin already active!"));
+    handle->adminModeActive = 0;
+    EXPECT_EQ(zel_mgmtReleaseAdminWithoutSwitch(handle), ZEL_SUCCESS);
+    EXPECT_TRUE(trace.has("Releasing admin lock but it was not active!"));
 }
 
 TEST_F(Admin, DeferredModeOnlyCountsAdminRequestsAndReleases) {
