@@ -110,6 +110,7 @@ ZEL_RESULT_T issueActivations(ZEL_CONNECTION_T* connection) {
 extern "C" {
 
 ZEL_API ZEL_RESULT_T zel_mgmtRequestAdmin(ZEL_CONNECTION_T* pConnection) {
+    if (pConnection == nullptr) return ZEL_ERR_INVALID_PARAMETER;
     Held admin(pConnection->adminLock);
     if (!admin.ok()) return lockFailed(__func__);
     ZEL_RESULT_T rc = ZEL_SUCCESS;
@@ -138,6 +139,7 @@ ZEL_API ZEL_RESULT_T zel_mgmtRequestAdmin(ZEL_CONNECTION_T* pConnection) {
 }
 
 ZEL_API ZEL_RESULT_T zel_mgmtReleaseAdmin(ZEL_CONNECTION_T* pConnection) {
+    if (pConnection == nullptr) return ZEL_ERR_INVALID_PARAMETER;
     Held admin(pConnection->adminLock);
     if (!admin.ok()) return lockFailed(__func__);
     switch (pConnection->adminState) {
@@ -164,6 +166,7 @@ ZEL_API ZEL_RESULT_T zel_mgmtReleaseAdmin(ZEL_CONNECTION_T* pConnection) {
 }
 
 ZEL_API ZEL_RESULT_T zel_mgmtRequestAdminWithoutSwitch(ZEL_CONNECTION_T* pConnection) {
+    if (pConnection == nullptr) return ZEL_ERR_INVALID_PARAMETER;
     Held admin(pConnection->adminLock);
     if (!admin.ok()) return lockFailed(__func__);
     line(ZEL_TRACE_INFO, __func__, "Requesting admin without switch");
@@ -184,6 +187,7 @@ ZEL_API ZEL_RESULT_T zel_mgmtRequestAdminWithoutSwitch(ZEL_CONNECTION_T* pConnec
 }
 
 ZEL_API ZEL_RESULT_T zel_mgmtReleaseAdminWithoutSwitch(ZEL_CONNECTION_T* pConnection) {
+    if (pConnection == nullptr) return ZEL_ERR_INVALID_PARAMETER;
     Held admin(pConnection->adminLock);
     if (!admin.ok()) return lockFailed(__func__);
     line(ZEL_TRACE_INFO, __func__, "Releasing admin without switch");
@@ -214,6 +218,7 @@ ZEL_API ZEL_RESULT_T zel_mgmtGetAdminNestingLevel(ZEL_CONNECTION_T* pConnection,
 }
 
 ZEL_API ZEL_RESULT_T zel_mgmtIsDeferredModeActive(ZEL_CONNECTION_T* pConnection, int* inDeferred) {
+    if (pConnection == nullptr || inDeferred == nullptr) return ZEL_ERR_INVALID_PARAMETER;
     Held admin(pConnection->adminLock);
     if (!admin.ok()) {
         error(ZEL_ERR_SYNCH_FAILURE, __func__, "Failed to lock adminLock");
@@ -271,7 +276,7 @@ ZEL_API ZEL_RESULT_T zel_mgmtRequestActivate(ZEL_CONNECTION_T* pConnection, ZEL_
 }
 
 ZEL_API ZEL_RESULT_T zel_mgmtStoreActivateCommand(ZEL_CONNECTION_T* pConnection, ZEL_MGMT_DB_T db) {
-    if (!validDatabase(db)) return ZEL_SUCCESS;
+    if (pConnection == nullptr || !validDatabase(db)) return ZEL_SUCCESS;
     // Owed by this connection's own deferred edit: another switch's finalize never issues it.
     Held admin(pConnection->adminLock);
     ++pConnection->deferredActivations[db];
@@ -279,6 +284,7 @@ ZEL_API ZEL_RESULT_T zel_mgmtStoreActivateCommand(ZEL_CONNECTION_T* pConnection,
 }
 
 ZEL_API ZEL_RESULT_T zel_mgmtActivationModeStart(ZEL_SWITCH_HANDLE_T hSwitch) {
+    if (hSwitch == nullptr) return ZEL_ERR_INVALID_PARAMETER;
     Held admin(hSwitch->adminLock);
     if (!admin.ok()) return lockFailed(__func__);
     if (hSwitch->adminState == ZEL_ADMINMODE_ADMIN) {
@@ -295,8 +301,8 @@ ZEL_API ZEL_RESULT_T zel_mgmtActivationModeStart(ZEL_SWITCH_HANDLE_T hSwitch) {
     }
     if (const ZEL_RESULT_T rc = zel_smlSetAttribute(hSwitch, kDatabases[ZEL_MGMT_SWITCH_DB].edit);
         rc != ZEL_SUCCESS) {
-        if (zel_smlSetAttribute(hSwitch, kRelAdmin) != ZEL_SUCCESS) {
-            error(rc, __func__, "Double Fail: No RelAdmin for recovery attempt");
+        if (const ZEL_RESULT_T released = zel_smlSetAttribute(hSwitch, kRelAdmin); released != ZEL_SUCCESS) {
+            error(released, __func__, "Double Fail: No RelAdmin for recovery attempt");
         }
         error(rc, __func__, "Failed to enter EditConfig mode");
         return rc;
@@ -308,6 +314,7 @@ ZEL_API ZEL_RESULT_T zel_mgmtActivationModeStart(ZEL_SWITCH_HANDLE_T hSwitch) {
 
 ZEL_API ZEL_RESULT_T zel_mgmtEndDeferredActivation(ZEL_SWITCH_HANDLE_T hSwitch,
                                                    DEFERRED_MODE_EXIT_STRATEGY_T saveDeferredChanges) {
+    if (hSwitch == nullptr) return ZEL_ERR_INVALID_PARAMETER;
     Held admin(hSwitch->adminLock);
     if (!admin.ok()) return lockFailed(__func__);
     if (hSwitch->adminState == ZEL_ADMINMODE_ADMIN) {

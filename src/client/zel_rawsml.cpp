@@ -64,8 +64,8 @@ ZEL_RESULT_T batch(ZEL_CONNECTION_T* connection, ZEL_SML_TRANSACTION_T* list, in
 extern "C" {
 
 ZEL_API ZEL_RESULT_T zel_smlSet(ZEL_SWITCH_HANDLE_T hSwitch, const char* command, int* smlerror) {
+    if (smlerror != nullptr) *smlerror = kNoResponse;  // also when the handle is refused
     return zel::entry(__func__, hSwitch, [&](zel::Call& call) {
-        if (smlerror != nullptr) *smlerror = kNoResponse;
         ZEL_TRY(call.text(command, "command", kMaxRawCommand));
         zel::sml::One one(ZEL_MGT_SMLSET, command, true);
         ZEL_SML_RESPONSE_T* response = one.exchange(hSwitch, kTimeoutMs);
@@ -77,11 +77,12 @@ ZEL_API ZEL_RESULT_T zel_smlSet(ZEL_SWITCH_HANDLE_T hSwitch, const char* command
 
 ZEL_API ZEL_RESULT_T zel_smlGet(ZEL_SWITCH_HANDLE_T hSwitch, const char* command, char** response,
                                 int* smlerror) {
+    // No text and no answer, also when the handle is refused.
+    if (response != nullptr) *response = nullptr;
+    if (smlerror != nullptr) *smlerror = kNoResponse;
     return zel::entry(__func__, hSwitch, [&](zel::Call& call) {
-        if (smlerror != nullptr) *smlerror = kNoResponse;
         ZEL_TRY(call.notNull(command, "command"));
-        ZEL_TRY(call.notNull(response, "response"));
-        *response = nullptr;
+        if (response == nullptr) return call.notNull(response, "response");
         if (std::strlen(command) > kMaxRawCommand) return ZEL_ERR_STRING_TOO_LARGE;
         zel::sml::One one(ZEL_MGT_SMLGET, command, true);
         ZEL_SML_RESPONSE_T* answer = one.exchange(hSwitch, kTimeoutMs);

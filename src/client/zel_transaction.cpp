@@ -22,6 +22,7 @@ extern "C" {
 
 ZEL_API ZEL_RESULT_T zel_mgmtConfigTransactionGroup(ZEL_CONNECTION_T* pConnection, ZEL_SML_MSGGROUP_T* mg,
                                                     ZEL_MGMT_DB_T db, unsigned int tov) {
+    if (pConnection == nullptr || mg == nullptr) return ZEL_ERR_INVALID_PARAMETER;
     if (mg->cmdcount == 0) return ZEL_SUCCESS;
     return zel::withAdmin(pConnection, [&] {
         ZEL_RESULT_T rc =
@@ -48,6 +49,7 @@ ZEL_API ZEL_RESULT_T zel_mgmtConfigTransactionSingle(ZEL_CONNECTION_T* pConnecti
 
 ZEL_API ZEL_RESULT_T zel_smlConfigTransaction(ZEL_CONNECTION_T* pConnection, ZEL_SML_MSGGROUP_T* mg,
                                               unsigned int tov) {
+    if (pConnection == nullptr || mg == nullptr) return ZEL_ERR_INVALID_PARAMETER;
     if (mg->cmdcount == 0) return ZEL_SUCCESS;
     return zel::withAdmin(pConnection,
                           [&] { return zel_smlConfigTransactionHaveAdmin(pConnection, mg, tov); });

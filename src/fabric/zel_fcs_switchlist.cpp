@@ -47,9 +47,11 @@ ZEL_RESULT_T fail(ZEL_RESULT_T rc, const char* text) {
 // The four details of one domain's switch; only its WWN is required.
 void readDetails(Query& query, int domain, ZEL_FCS_SWITCH_T& entry) {
     query.answer(key("Oper.Fabric.Entry.%d.WWN", domain), [&entry](const Answer& answer) {
-        if (answer.smlError != 0) return zel_smlCnvToZELError(answer.smlError);
-        return oneWWN(answer.value, entry.Name) ? ZEL_SUCCESS
-                                                : fail(ZEL_ERR_INVALID_RESPONSE, "fetching switch WWNN");
+        ZEL_TRY(zel_smlCnvToZELError(answer.smlError));
+        // An error number that maps to success brings no value, and so no WWN.
+        return answer.smlError == 0 && oneWWN(answer.value, entry.Name)
+                   ? ZEL_SUCCESS
+                   : fail(ZEL_ERR_INVALID_RESPONSE, "fetching switch WWNN");
     });
     query.answer(key("Oper.Fabric.Entry.%d.NodeID", domain), [&entry](const Answer& answer) {
         if (answer.smlError != 0) {
@@ -80,41 +82,7 @@ void readDetails(Query& query, int domain, ZEL_FCS_SWITCH_T& entry) {
     });
 }
 
-}  // namespace
-
-extern "C" {
-
-ZEL_API ZEL_RESULT_T zel_fcsGetFabricName(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_WWN_T* pName) {
-    return zel::entry(__func__, hSwitch, [&](zel::Call& call) {
-        ZEL_TRY(call.notNull(pName, "pName"));
-        std::memset(*pName, 0, sizeof(ZEL_WWN_T));
-        return zel_smlGetFabricName(hSwitch, pName);
-    });
-}
-
-ZEL_API ZEL_RESULT_T zel_smlGetFabricName(ZEL_CONNECTION_T* pConnection, ZEL_WWN_T* pName) {
-    char value[1397];
-    ZEL_TRY(zel_smlGetAttribute(pConnection, "Oper.Switch.WhoIsPrincipal", value));
-    if (std::strlen(value) != 2 * sizeof(ZEL_WWN_T)) return ZEL_ERR_FAILED;
-    zel_StrToByte(*pName, value, 2 * sizeof(ZEL_WWN_T));
-    return ZEL_SUCCESS;
-}
-
-ZEL_API ZEL_RESULT_T zel_fcsGetSwitchList(ZEL_SWITCH_HANDLE_T hSwitch, int* pSwitchCount,
-                                          ZEL_FCS_SWITCH_T** ppSwitchList) {
-    return zel::entry(__func__, hSwitch, [&](zel::Call& call) {
-        ZEL_TRY(call.notNull(pSwitchCount, "pSwitchCount"));
-        ZEL_TRY(call.notNull(ppSwitchList, "ppSwitchList"));
-        *pSwitchCount = 0;
-        *ppSwitchList = nullptr;
-        return zel_smlGetSwitchList(hSwitch, pSwitchCount, ppSwitchList);
-    });
-}
-
-ZEL_API ZEL_RESULT_T zel_smlGetSwitchList(ZEL_CONNECTION_T* pConnection, int* pSwitchCount,
-                                          ZEL_FCS_SWITCH_T** pSwitchList) {
-    *pSwitchCount = 0;
-    *pSwitchList = nullptr;
+ZEL_RESULT_T switchList(ZEL_CONNECTION_T* pConnection, int* pSwitchCount, ZEL_FCS_SWITCH_T** pSwitchList) {
     ZEL_WWN_T principal{};
     uint16_t domains[kMaxDomains] = {};
     int16_t count = 0;
@@ -155,9 +123,7 @@ ZEL_API ZEL_RESULT_T zel_smlGetSwitchList(ZEL_CONNECTION_T* pConnection, int* pS
     return zel::handOut(list, pSwitchList, pSwitchCount);
 }
 
-ZEL_API ZEL_RESULT_T cullStaleDomainRecords(ZEL_CONNECTION_T* hSwitch, int16_t* domainsCount,
-                                            uint16_t* domains) {
-    if (*domainsCount == 0) return ZEL_SUCCESS;
+ZEL_RESULT_T cull(ZEL_CONNECTION_T* hSwitch, int16_t* domainsCount, uint16_t* domains) {
     // Each domain's hop count: an empty record or an unreachable domain is culled.
     std::vector<Answer> hops;
     std::vector<std::string> values;
@@ -177,15 +143,63 @@ ZEL_API ZEL_RESULT_T cullStaleDomainRecords(ZEL_CONNECTION_T* hSwitch, int16_t* 
     // Backwards, so that a removal moves only the entries already judged.
     for (int i = *domainsCount - 1; i >= 0; --i) {
         const Answer& answer = hops[static_cast<std::size_t>(i)];
+        // An error number that maps to success brings an empty value: the domain stays, and so does
+        // the walk.
+        const ZEL_RESULT_T mapped = zel_smlCnvToZELError(answer.smlError);
         const bool stale = answer.smlError == kEmptyLsdbRecord ||
                            (answer.smlError == 0 && std::strcmp(answer.value, kUnreachableHops) == 0);
-        if (!stale && answer.smlError != 0) return zel_smlCnvToZELError(answer.smlError);
+        if (!stale && mapped != ZEL_SUCCESS) return mapped;
         if (!stale) continue;
         std::memmove(&domains[i], &domains[i + 1],
                      sizeof(uint16_t) * static_cast<std::size_t>(*domainsCount - i - 1));
         --*domainsCount;
     }
     return ZEL_SUCCESS;
+}
+
+}  // namespace
+
+extern "C" {
+
+ZEL_API ZEL_RESULT_T zel_fcsGetFabricName(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_WWN_T* pName) {
+    return zel::entry(__func__, hSwitch, [&](zel::Call& call) {
+        ZEL_TRY(call.notNull(pName, "pName"));
+        std::memset(*pName, 0, sizeof(ZEL_WWN_T));
+        return zel_smlGetFabricName(hSwitch, pName);
+    });
+}
+
+ZEL_API ZEL_RESULT_T zel_smlGetFabricName(ZEL_CONNECTION_T* pConnection, ZEL_WWN_T* pName) {
+    char value[1397];
+    ZEL_TRY(zel_smlGetAttribute(pConnection, "Oper.Switch.WhoIsPrincipal", value));
+    if (std::strlen(value) != 2 * sizeof(ZEL_WWN_T)) return ZEL_ERR_FAILED;
+    zel_StrToByte(*pName, value, 2 * sizeof(ZEL_WWN_T));
+    return ZEL_SUCCESS;
+}
+
+ZEL_API ZEL_RESULT_T zel_fcsGetSwitchList(ZEL_SWITCH_HANDLE_T hSwitch, int* pSwitchCount,
+                                          ZEL_FCS_SWITCH_T** ppSwitchList) {
+    return zel::entry(__func__, hSwitch, [&](zel::Call& call) {
+        ZEL_TRY(call.notNull(pSwitchCount, "pSwitchCount"));
+        ZEL_TRY(call.notNull(ppSwitchList, "ppSwitchList"));
+        *pSwitchCount = 0;
+        *ppSwitchList = nullptr;
+        return zel_smlGetSwitchList(hSwitch, pSwitchCount, ppSwitchList);
+    });
+}
+
+ZEL_API ZEL_RESULT_T zel_smlGetSwitchList(ZEL_CONNECTION_T* pConnection, int* pSwitchCount,
+                                          ZEL_FCS_SWITCH_T** pSwitchList) {
+    *pSwitchCount = 0;
+    *pSwitchList = nullptr;
+    // An exported worker, also called from other components: no exception may leave it.
+    return zel::guarded([&] { return switchList(pConnection, pSwitchCount, pSwitchList); });
+}
+
+ZEL_API ZEL_RESULT_T cullStaleDomainRecords(ZEL_CONNECTION_T* hSwitch, int16_t* domainsCount,
+                                            uint16_t* domains) {
+    if (*domainsCount == 0) return ZEL_SUCCESS;
+    return zel::guarded([&] { return cull(hSwitch, domainsCount, domains); });
 }
 
 }  // extern "C"

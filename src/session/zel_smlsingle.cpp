@@ -28,8 +28,11 @@ ZEL_RESULT_T settingAttempt(ZEL_CONNECTION_T* connection, const char* cmd, char*
     zel::sml::One one(ZEL_MGT_SMLSET, cmd, false, secret);
     ZEL_SML_RESPONSE_T* response = one.exchange(connection, kSettingTimeoutMs);
     if (response == nullptr) {
-        error(one.result(), "zel_smlSetAttributeR",
-              one.result() == ZEL_ERR_FAILED ? "Failed to get response" : "Failed to exchange messages");
+        // A group that could not be built or take the command is no failure of the exchange.
+        if (one.exchanged()) {
+            error(one.result(), "zel_smlSetAttributeR",
+                  one.result() == ZEL_ERR_FAILED ? "Failed to get response" : "Failed to exchange messages");
+        }
         return one.result();
     }
     char* value = nullptr;
@@ -39,6 +42,7 @@ ZEL_RESULT_T settingAttempt(ZEL_CONNECTION_T* connection, const char* cmd, char*
 }
 
 ZEL_RESULT_T notification(ZEL_CONNECTION_T* connection, const char* notifyCmd, const char* tag, bool on) {
+    if (notifyCmd == nullptr || tag == nullptr) return ZEL_ERR_INVALID_PARAMETER;
     char command[sizeof(ZEL_SML_STR) + 1];
     const int length =
         std::snprintf(command, sizeof command, on ? "%s.%s.Ack.True.Reg.True" : "%s.%s.Ack.False.Reg.False",
@@ -62,7 +66,9 @@ One::One(ZEL_MSGGROUP_TYPE_T type, const char* command, bool raw, bool secret)
 }
 
 ZEL_SML_RESPONSE_T* One::exchange(ZEL_CONNECTION_T* connection, unsigned int timeout) {
-    if (rc_ == ZEL_SUCCESS) rc_ = zel_smlMgExchange(connection, group_, timeout);
+    if (rc_ != ZEL_SUCCESS) return nullptr;
+    exchanged_ = true;
+    rc_ = zel_smlMgExchange(connection, group_, timeout);
     if (rc_ != ZEL_SUCCESS) return nullptr;
     ZEL_SML_RESPONSE_T* response = zel_smlMgGetResponse(group_, 0);
     if (response == nullptr) rc_ = ZEL_ERR_FAILED;
@@ -128,6 +134,7 @@ ZEL_API ZEL_RESULT_T zel_smlDeRegisterForNotification(ZEL_CONNECTION_T* pConnect
 
 ZEL_API ZEL_RESULT_T zel_smlGetSwitchConfigContext(ZEL_CONNECTION_T* pConnection,
                                                    ZEL_SWITCH_CONTEXT_T* context) {
+    if (context == nullptr) return ZEL_ERR_INVALID_PARAMETER;
     char value[kMaxValue + 1];
     ZEL_TRY(zel_smlGetAttribute(pConnection, "Oper.Switch.ConfigContext", value));
     *context = zel_smlCnvToZELSwitchContext(value);

@@ -35,10 +35,13 @@ class One {
     // gave no answer to it).
     ZEL_SML_RESPONSE_T* exchange(ZEL_CONNECTION_T* connection, unsigned int timeout);
     ZEL_RESULT_T result() const { return rc_; }
+    // Whether the group got as far as its exchange.
+    bool exchanged() const { return exchanged_; }
 
   private:
     ZEL_SML_MSGGROUP_T* group_;
     ZEL_RESULT_T rc_ = ZEL_SUCCESS;
+    bool exchanged_ = false;
 };
 
 // zel_smlSetAttributeR for a command that carries a secret.

@@ -237,10 +237,14 @@ ZEL_API ZEL_RESULT_T zel_smlCreateMessage(ZEL_SML_REQ_T** ppMessage, int* pMessa
         return ZEL_ERR_MEMORY_ALLOC_ERROR;
     }
     std::memcpy(message->data, cmd, length);
-    // It cannot refuse: the size lies between 24 and 1472 and the command is not 0. The sequence number
-    // and the checksum are the sender's.
-    zel_umInitMsgHdr(zel::sml::messageBytes(message), static_cast<int>(size), fcAddr,
-                     cmdType == ZEL_MGT_SMLSET ? wire::kCmdSmlSet : wire::kCmdSmlQuery);
+    // The sequence number and the checksum are the sender's.
+    if (const ZEL_RESULT_T rc =
+            zel_umInitMsgHdr(zel::sml::messageBytes(message), static_cast<int>(size), fcAddr,
+                             cmdType == ZEL_MGT_SMLSET ? wire::kCmdSmlSet : wire::kCmdSmlQuery);
+        rc != ZEL_SUCCESS) {
+        std::free(message);
+        return rc;
+    }
     *ppMessage = message;
     *pMessageLen = static_cast<int>(size);
     return ZEL_SUCCESS;
