@@ -63,8 +63,10 @@ TEST_F(Exchange, ACommandCannotSmuggleAnother) {
 
 // Deferred activations are owed by the connection that recorded them, never by another switch's.
 TEST(DeferredPerConnection, FinalizeIssuesOnlyItsOwnActivations) {
-    zel::sim::Fabric first(zel::test::testAddress(1));
-    zel::sim::Fabric second(zel::test::testAddress(2));
+    const std::unique_ptr<zel::sim::Fabric> firstFabric = zel::test::openFabric(0, 1);
+    const std::unique_ptr<zel::sim::Fabric> secondFabric = zel::test::openFabric(0, 2);
+    zel::sim::Fabric& first = *firstFabric;
+    zel::sim::Fabric& second = *secondFabric;
     ZEL_SWITCH_HANDLE_T a = nullptr;
     ZEL_SWITCH_HANDLE_T b = nullptr;
     ASSERT_EQ(zel_IPConnect(first.address().c_str(), kUser, kPassword, &a), ZEL_SUCCESS);

@@ -1,6 +1,7 @@
 #include "session/fabric_fixture.h"
 
 #include <functional>
+#include <stdexcept>
 
 namespace zel::test {
 
@@ -13,7 +14,18 @@ std::string testAddress(int salt) {
            "." + std::to_string(block % 250 + 1);
 }
 
-FabricTest::FabricTest(int inbandSwitches) : fabric(testAddress(), inbandSwitches) {}
+std::unique_ptr<zel::sim::Fabric> openFabric(int inbandSwitches, int salt) {
+    constexpr int kTries = 50;
+    for (int attempt = 0;; ++attempt) {
+        try {
+            return std::make_unique<zel::sim::Fabric>(testAddress(salt + attempt * 1000), inbandSwitches);
+        } catch (const std::runtime_error&) {
+            if (attempt + 1 == kTries) throw;
+        }
+    }
+}
+
+FabricTest::FabricTest(int inbandSwitches) : fabric_(openFabric(inbandSwitches)), fabric(*fabric_) {}
 
 FabricTest::~FabricTest() {
     disconnect();

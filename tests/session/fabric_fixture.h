@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,10 @@ namespace zel::test {
 
 // An address of its own for the running test, in 127.60.0.0/14, so that tests run side by side.
 std::string testAddress(int salt = 0);
+
+// A simulated fabric on an address of the running test's own; another address is tried when one is
+// taken (by a test of the same address running beside it).
+std::unique_ptr<zel::sim::Fabric> openFabric(int inbandSwitches = 0, int salt = 0);
 
 class FabricTest : public ::testing::Test {
   protected:
@@ -26,7 +31,11 @@ class FabricTest : public ::testing::Test {
     // The SML commands the fabric received, without the keep-alives that come at their own pace.
     std::vector<std::string> commands() const;
 
-    zel::sim::Fabric fabric;
+  private:
+    std::unique_ptr<zel::sim::Fabric> fabric_;
+
+  protected:
+    zel::sim::Fabric& fabric;
     ZEL_SWITCH_HANDLE_T handle = nullptr;
 };
 
