@@ -292,6 +292,31 @@ TEST_F(Events, RestoreCoversTheCodesOfEveryHandle) {
     EXPECT_EQ(zel_Disconnect(other), ZEL_SUCCESS);
 }
 
+TEST_F(Events, AHandleLeavingDuringTheRestoreDoesNotDisturbIt) {
+    connect();
+    ZEL_SWITCH_HANDLE_T other = joinSession();
+    ASSERT_NE(other, nullptr);
+    Received mine;
+    Received theirs;
+    ASSERT_EQ(zel_enRegisterForEvents(handle, Received::callback, &mine), ZEL_SUCCESS);
+    ZEL_EVENT_REGBLOCK_T blocks[] = {{ZEL_EVENT_PORT_STATE_CHANGE, ZEL_ERR_FAILED},
+                                     {ZEL_EVENT_CONNECTION_RESTORED, ZEL_ERR_FAILED}};
+    ASSERT_EQ(zel_enRegisterForEventList(other, Received::callback, &theirs, blocks, 2), ZEL_SUCCESS);
+    // The first chunk's answer waits while the handle whose list it comes from leaves.
+    fabric.gateway().fault(zel::sim::Match::sml(registration("Notify.Fabric.OperChange", 1)),
+                           zel::sim::Fault::hold());
+    fabric.clearLog();
+    fabric.closeLinks();
+    ASSERT_TRUE(fabric.waitFor([&] { return fabric.gateway().heldCount() == 1; }));
+    disconnect();
+    fabric.gateway().releaseHeld();
+    ASSERT_TRUE(theirs.waitFor(1));
+    EXPECT_THAT(theirs.codes(), ElementsAre(ZEL_EVENT_CONNECTION_RESTORED));
+    EXPECT_EQ(count(registration("Notify.UserPort.StateChange", 13)), 1);
+    EXPECT_EQ(count(registration("Notify.Switch.AdminAlarm", 101)), 1);  // in a later chunk
+    EXPECT_EQ(zel_Disconnect(other), ZEL_SUCCESS);
+}
+
 TEST_F(Events, ADuplicateIsNotAcknowledgedAgainWhileTheFirstAcknowledgementWaits) {
     connect();
     Received received;
