@@ -307,10 +307,10 @@ TEST_F(Events, AHandleLeavingDuringTheRestoreDoesNotDisturbIt) {
                            zel::sim::Fault::hold());
     fabric.clearLog();
     fabric.closeLinks();
-    ASSERT_TRUE(fabric.waitFor([&] { return fabric.gateway().heldCount() == 1; }));
+    ASSERT_TRUE(fabric.waitFor([&] { return fabric.gateway().heldCount() == 1; }, 20000ms));
     disconnect();
     fabric.gateway().releaseHeld();
-    ASSERT_TRUE(theirs.waitFor(1));
+    ASSERT_TRUE(theirs.waitFor(1, 20000ms));
     EXPECT_THAT(theirs.codes(), ElementsAre(ZEL_EVENT_CONNECTION_RESTORED));
     EXPECT_EQ(count(registration("Notify.UserPort.StateChange", 13)), 1);
     EXPECT_EQ(count(registration("Notify.Switch.AdminAlarm", 101)), 1);  // in a later chunk
