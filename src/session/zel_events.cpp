@@ -3,11 +3,12 @@
 #include "session/zel_events.h"
 #include "session/zel_smlsingle.h"
 
+#include <bitset>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <set>
-#include <string>
+#include <new>
+#include <string_view>
 #include <vector>
 
 #include "foundation/zel_locks.h"
@@ -42,25 +43,32 @@ bool available(ZEL_CONNECTION_T* connection, unsigned int revision, const ZEL_NO
     return revision >= row.fwVersion && zel_connCheckFeature(connection, row.feature) == ZEL_SUCCESS;
 }
 
-std::string wwnText(ZEL_CONNECTION_T* connection, ZEL_RESULT_T& rc) {
+// Fixed buffers throughout: these run on the agent thread and under the C interface, where nothing may
+// throw.
+using WwnText = char[17];
+using Command = char[256];
+
+ZEL_RESULT_T wwnText(ZEL_CONNECTION_T* connection, WwnText& text) {
     ZEL_WWN_T wwn{};
-    rc = zel_connGetWWN(connection, &wwn);
-    char text[17];
+    const ZEL_RESULT_T rc = zel_connGetWWN(connection, &wwn);
     zel_ByteToStr(text, wwn, 8);
-    return text;
+    return rc;
 }
 
-std::string registrationCommand(const ZEL_NOTIFICATION_ENTRY_T& row, const std::string& wwn, bool on) {
-    char command[256];
+const char* registrationCommand(const ZEL_NOTIFICATION_ENTRY_T& row, const WwnText& wwn, bool on,
+                                Command& command) {
     std::snprintf(command, sizeof command, "%s.%i_%s.Ack.True.Reg.%s", row.cmd,
-                  static_cast<int>(row.eventCode), wwn.c_str(), on ? "True" : "False");
+                  static_cast<int>(row.eventCode), wwn, on ? "True" : "False");
     return command;
 }
+
+// Every table code is below 256; a code beyond has no row and so nothing to keep.
+using Codes = std::bitset<256>;
 
 // The codes that the session's other connections are registered for, and whether one of them waits on
 // an internal listener.
 struct Others {
-    std::set<int> codes;
+    Codes codes;
     bool listening = false;
 };
 
@@ -74,7 +82,8 @@ Others othersOf(ZEL_CONNECTION_T* connection) {
         {
             Held otherData(other->dataLock);
             for (int j = 0; j < other->registeredEventsCount; ++j) {
-                others.codes.insert(other->registeredEvents[j].eventCode);
+                const auto code = static_cast<unsigned>(other->registeredEvents[j].eventCode);
+                if (code < others.codes.size()) others.codes.set(code);
             }
         }
         HeldSignal events(other->eventSignal);
@@ -109,7 +118,7 @@ bool attributeChange(ZEL_EVENTCODE_T code, ZEL_EVENTCODE_T& change) {
 }
 
 // The SML text of an exchange record's message, when it is an SML setting.
-bool settingText(const ZEL_EXCHANGE_T* exchange, std::string& text) {
+bool settingText(const ZEL_EXCHANGE_T* exchange, std::string_view& text) {
     const auto* message = static_cast<const unsigned char*>(exchange->message);
     uint16_t command = 0;
     if (zel_umGetCommand(message, static_cast<int>(exchange->messageSize), &command) != ZEL_SUCCESS ||
@@ -117,19 +126,18 @@ bool settingText(const ZEL_EXCHANGE_T* exchange, std::string& text) {
         return false;
     }
     const char* data = reinterpret_cast<const char*>(message + zel::wire::kHeaderSize);
-    text.assign(data, strnlen(data, exchange->messageSize - zel::wire::kMinMessage));
+    text = std::string_view(data, strnlen(data, exchange->messageSize - zel::wire::kMinMessage));
     return true;
 }
 
 // The registration group of a mode, leaving out the codes in `keep`.
 ZEL_RESULT_T groupByMode(ZEL_CONNECTION_T* connection, ZEL_EVENTREGISTRATION_T registration,
-                         const std::set<int>& keep, ZEL_SML_MSGGROUP_T** msggroup) {
+                         const Codes& keep, ZEL_SML_MSGGROUP_T** msggroup) {
     static constexpr const char* kName = "zel_smlGetEventRegistrationMg";
     *msggroup = nullptr;
     const unsigned int revision = zel_connGetRevision(connection);
-    ZEL_RESULT_T rc = ZEL_SUCCESS;
-    const std::string wwn = wwnText(connection, rc);
-    if (rc != ZEL_SUCCESS) return rc;
+    WwnText wwn;
+    if (const ZEL_RESULT_T rc = wwnText(connection, wwn); rc != ZEL_SUCCESS) return rc;
     ZEL_SML_MSGGROUP_T* group = zel_smlMgCreate(ZEL_MGT_SMLSET, notificationTableSize);
     if (group == nullptr) return ZEL_ERR_MEMORY_ALLOC_ERROR;
     const bool on = registration != ZEL_ER_DEREGISTER;
@@ -139,10 +147,11 @@ ZEL_RESULT_T groupByMode(ZEL_CONNECTION_T* connection, ZEL_EVENTREGISTRATION_T r
             continue;
         if (registration == ZEL_ER_REGISTER_REQUIRED && row.required == 0) continue;
         if (registration == ZEL_ER_DEREGISTER && row.required != 0) continue;
-        if (keep.count(row.eventCode) != 0) continue;
+        if (keep.test(static_cast<unsigned>(row.eventCode))) continue;
         line(ZEL_TRACE_INFO, kName, "New state: %5s for %s.", on ? "True" : "False",
              zel_streventcode(row.eventCode));
-        if (const ZEL_RESULT_T added = zel_smlMgAddCommand(group, registrationCommand(row, wwn, on).c_str());
+        Command command;
+        if (const ZEL_RESULT_T added = zel_smlMgAddCommand(group, registrationCommand(row, wwn, on, command));
             added != ZEL_SUCCESS) {
             error(added, kName, "Error adding %s.", zel_streventcode(row.eventCode));
             zel_smlMgFree(group);
@@ -232,7 +241,7 @@ ZEL_API ZEL_RESULT_T zel_enDeregisterForEvents(ZEL_SWITCH_HANDLE_T hSwitch) {
 ZEL_API ZEL_RESULT_T zel_smlGetEventRegistrationMg(ZEL_CONNECTION_T* pConnection,
                                                    ZEL_EVENTREGISTRATION_T registration,
                                                    struct zel_sml_msggroup_s** msggroup) {
-    return groupByMode(pConnection, registration, {}, msggroup);
+    return groupByMode(pConnection, registration, Codes{}, msggroup);
 }
 
 ZEL_API ZEL_RESULT_T zel_smlGetEventListRegistrationMg(ZEL_CONNECTION_T* pConnection,
@@ -242,9 +251,8 @@ ZEL_API ZEL_RESULT_T zel_smlGetEventListRegistrationMg(ZEL_CONNECTION_T* pConnec
     static constexpr const char* kName = "zel_smlGetEventListRegistrationMg";
     *msggroup = nullptr;
     const unsigned int revision = zel_connGetRevision(pConnection);
-    ZEL_RESULT_T rc = ZEL_SUCCESS;
-    const std::string wwn = wwnText(pConnection, rc);
-    if (rc != ZEL_SUCCESS) return rc;
+    WwnText wwn;
+    if (const ZEL_RESULT_T rc = wwnText(pConnection, wwn); rc != ZEL_SUCCESS) return rc;
     ZEL_SML_MSGGROUP_T* group = zel_smlMgCreate(ZEL_MGT_SMLSET, eventBlockCount);
     if (group == nullptr) return ZEL_ERR_MEMORY_ALLOC_ERROR;
     for (int i = 0; i < eventBlockCount; ++i) {
@@ -265,8 +273,9 @@ ZEL_API ZEL_RESULT_T zel_smlGetEventListRegistrationMg(ZEL_CONNECTION_T* pConnec
             block.result = ZEL_ERR_FAILED;
             line(ZEL_TRACE_INFO, kName, "Version/Feature mismatch %s.", name);
         } else {
+            Command command;
             if (const ZEL_RESULT_T added =
-                    zel_smlMgAddCommand(group, registrationCommand(*row, wwn, true).c_str());
+                    zel_smlMgAddCommand(group, registrationCommand(*row, wwn, true, command));
                 added != ZEL_SUCCESS) {
                 error(added, kName, "Error adding %s.", name);
                 zel_smlMgFree(group);
@@ -389,7 +398,7 @@ ZEL_API ZEL_RESULT_T zel_enGetEventResponse(ZEL_EVENTOBJ_T* pEvent, ZEL_STRING_T
 }
 
 ZEL_API int zel_CompareEventResp(void* item, void* searchval) {
-    std::string text;
+    std::string_view text;
     if (!settingText(static_cast<const ZEL_EXCHANGE_T*>(item), text)) return 1;
     return text == static_cast<const char*>(searchval) ? 0 : 1;
 }
@@ -457,11 +466,11 @@ ZEL_API void EventCallback(ZEL_CONNECTION_T* connection, ZEL_EVENT_T* event) {
     }
     if (registered != ZEL_FLAG_TRUE) return;
     if (zel::trace::at(ZEL_TRACE_INFO)) {
-        ZEL_RESULT_T ignored = ZEL_SUCCESS;
-        const std::string wwn = wwnText(connection, ignored);
-        line(ZEL_TRACE_INFO, kName, "0x%8lx For %s: 0x%x '%s' (%d:%d:%d:%s)", zel_mtCurrentThreadID(),
-             wwn.c_str(), static_cast<unsigned>(event->Code), zel_streventcode(event->Code),
-             event->Source.Chassis, event->Source.Blade, event->Source.Port, event->Text);
+        WwnText wwn;
+        wwnText(connection, wwn);
+        line(ZEL_TRACE_INFO, kName, "0x%8lx For %s: 0x%x '%s' (%d:%d:%d:%s)", zel_mtCurrentThreadID(), wwn,
+             static_cast<unsigned>(event->Code), zel_streventcode(event->Code), event->Source.Chassis,
+             event->Source.Blade, event->Source.Port, event->Text);
     }
     ZEL_EVENT_CALLBACK_T* callback = nullptr;
     void* aux = nullptr;

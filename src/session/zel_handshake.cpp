@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "foundation/zel_bytes.h"
@@ -64,18 +65,29 @@ ZEL_RESULT_T queueStep(ZEL_SESSION_T* session, void* message, int size, int retr
                        kStepTimeoutMs, retries, type);
 }
 
-ZEL_RESULT_T queueSml(ZEL_SESSION_T* session, const std::string& text, ZEL_MSGGROUP_TYPE_T type, int retries,
-                      int exchangeType) {
+ZEL_RESULT_T queueSml(ZEL_SESSION_T* session, const char* text, ZEL_MSGGROUP_TYPE_T type, int retries,
+                      int exchangeType, const char* functionName) {
     ZEL_SML_REQ_T* message = nullptr;
     int size = 0;
-    if (const ZEL_RESULT_T rc = zel_smlCreateMessage(&message, &size, text.c_str(), type, session->fcAddress);
+    if (const ZEL_RESULT_T rc = zel_smlCreateMessage(&message, &size, text, type, session->fcAddress);
         rc != ZEL_SUCCESS) {
-        error(rc, "zel_FeaturesReq", "Failed creating message for smlstring.");
+        error(rc, functionName, "Failed creating message for smlstring.");
         return rc;
     }
     const ZEL_RESULT_T rc = queueStep(session, message, size, retries, exchangeType);
     std::free(message);
     return rc;
+}
+
+// A features request's text; false, traced, when there is no memory for it.
+bool requestText(std::string (*build)(), std::string& text, const char* functionName) {
+    try {
+        text = build();
+        return true;
+    } catch (const std::bad_alloc&) {
+        error(ZEL_ERR_MEMORY_ALLOC_ERROR, functionName, "Failed allocating memory for smlstring.");
+        return false;
+    }
 }
 
 ZEL_PLATFORM_T platformOfChassis(uint32_t chassisType, bool& supported) {
@@ -190,7 +202,8 @@ void readFirmwareVersion(ZEL_SESSION_T* session, const std::optional<std::string
             at = dot == std::string::npos ? value->size() + 1 : dot + 1;
             if (field.empty()) continue;
             const zel::numbers::Integer number = zel::numbers::scan(field.c_str(), 10);
-            if (number.overflow) {
+            // Read as a 32-bit long: what does not fit is a range error, not its saturated value.
+            if (number.overflow || number.magnitude > (number.negative ? 0x80000000U : 0x7FFFFFFFU)) {
                 version[0] = 0;
                 break;
             }
@@ -204,17 +217,21 @@ void readFirmwareVersion(ZEL_SESSION_T* session, const std::optional<std::string
     }
 }
 
-void copyVersionToConnections(ZEL_SESSION_T* session) {
+// A connection that cannot be locked misses the copy and fails the step; the others still get theirs.
+ZEL_RESULT_T copyVersionToConnections(ZEL_SESSION_T* session) {
+    ZEL_RESULT_T rc = ZEL_SUCCESS;
     for (int i = 0; i < session->connectionList->count; ++i) {
         auto* connection = static_cast<ZEL_CONNECTION_T*>(session->connectionList->items[i]);
         Held data(connection->dataLock);
         if (!data.ok()) {
-            error(ZEL_ERR_SYNCH_FAILURE, "zel_FeaturesRsp2", "Close conn->dataLock failed");
+            rc = ZEL_ERR_SYNCH_FAILURE;
+            error(rc, "zel_FeaturesRsp2", "Close conn->dataLock failed");
             continue;
         }
         std::memcpy(connection->fwVersion, session->fwVersion, sizeof connection->fwVersion);
         connection->revision = session->revision;
     }
+    return rc;
 }
 
 ZEL_RESULT_T checkReply(const char* message, int length, const char* functionName) {
@@ -365,7 +382,9 @@ ZEL_API void zel_IdentifySwitchRsp(ZEL_SESSION_T* pSession, const char* response
 ZEL_API ZEL_RESULT_T zel_FeaturesReq(ZEL_SESSION_T* pSession) {
     if (pSession == nullptr) return ZEL_ERR_INVALID_PARAMETER;
     zel::features::preset(pSession->features, pSession->platform);
-    return queueSml(pSession, zel::features::firstRequest(), ZEL_MGT_SMLGET, 2, ZEL_XT_FEATURES);
+    std::string text;
+    if (!requestText(zel::features::firstRequest, text, __func__)) return ZEL_ERR_MEMORY_ALLOC_ERROR;
+    return queueSml(pSession, text.c_str(), ZEL_MGT_SMLGET, 2, ZEL_XT_FEATURES, __func__);
 }
 
 ZEL_API void zel_FeaturesRsp(ZEL_SESSION_T* pSession, const char* responseMsg, int responseMsgLen) {
@@ -419,7 +438,9 @@ ZEL_API void zel_FeaturesRsp(ZEL_SESSION_T* pSession, const char* responseMsg, i
 
 ZEL_API ZEL_RESULT_T zel_FeaturesReq2(ZEL_SESSION_T* pSession) {
     if (pSession == nullptr) return ZEL_ERR_INVALID_PARAMETER;
-    return queueSml(pSession, zel::features::secondRequest(), ZEL_MGT_SMLGET, 2, ZEL_XT_FEATURES2);
+    std::string text;
+    if (!requestText(zel::features::secondRequest, text, __func__)) return ZEL_ERR_MEMORY_ALLOC_ERROR;
+    return queueSml(pSession, text.c_str(), ZEL_MGT_SMLGET, 2, ZEL_XT_FEATURES2, __func__);
 }
 
 ZEL_API void zel_FeaturesRsp2(ZEL_SESSION_T* pSession, const char* responseMsg, int responseMsgLen) {
@@ -435,7 +456,7 @@ ZEL_API void zel_FeaturesRsp2(ZEL_SESSION_T* pSession, const char* responseMsg, 
             }
         }
         readFirmwareVersion(pSession, items.next());
-        copyVersionToConnections(pSession);
+        rc = copyVersionToConnections(pSession);
         for (const zel::features::Feature& feature : zel::features::kTable) {
             if (zel::features::inSecondRequestAfterVersion(feature.number)) {
                 readCapability(pSession, items, feature.number);
@@ -487,7 +508,7 @@ ZEL_API ZEL_RESULT_T zel_SessionSettingsReq(ZEL_SESSION_T* pSession) {
             rc = ZEL_ERR_FAILED;
         } else {
             rc = queueSml(pSession, reinterpret_cast<const char*>(request.data), ZEL_MGT_SMLSET, 0,
-                          ZEL_XT_SETTINGS);
+                          ZEL_XT_SETTINGS, __func__);
         }
     }
     zel_smlMgFree(group);

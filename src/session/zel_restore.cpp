@@ -1,6 +1,7 @@
 // The restore of a session's event registrations at the end of a re-open, in chunks of one message.
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <set>
 #include <vector>
 
@@ -117,7 +118,13 @@ ZEL_API ZEL_RESULT_T zel_RestoreRegistrationReq(ZEL_SESSION_T* pSession) {
     pSession->restoreGroup = nullptr;
     pSession->rrOffset = 0;
     ZEL_SML_MSGGROUP_T* group = nullptr;
-    if (const ZEL_RESULT_T rc = buildRestore(pSession, &group); rc != ZEL_SUCCESS) {
+    ZEL_RESULT_T rc = ZEL_SUCCESS;
+    try {
+        rc = buildRestore(pSession, &group);
+    } catch (const std::bad_alloc&) {
+        rc = ZEL_ERR_MEMORY_ALLOC_ERROR;
+    }
+    if (rc != ZEL_SUCCESS) {
         zel_smlMgFree(group);
         return rc;
     }

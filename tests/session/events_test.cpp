@@ -1,11 +1,18 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <condition_variable>
+#include <cstring>
 #include <mutex>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "session/fabric_fixture.h"
+#include "session/zel_connection.h"
+#include "session/zel_events.h"
+#include "sml/sml_test.h"
 
 namespace {
 
@@ -40,7 +47,59 @@ struct Received {
     }
 };
 
-class Events : public FabricTest {};
+// What an internal listener was handed, waitable; the listener owns each copy.
+struct Listened {
+    std::mutex lock;
+    std::condition_variable changed;
+    std::vector<ZEL_EVENTOBJ_T> events;
+
+    static int listener(ZEL_EVENTOBJ_T* event, void* data) {
+        auto* self = static_cast<Listened*>(data);
+        {
+            std::lock_guard guard(self->lock);
+            self->events.push_back(*event);
+            self->changed.notify_all();
+        }
+        std::free(event);
+        return 0;
+    }
+
+    bool waitFor(const std::function<bool(const ZEL_EVENTOBJ_T&)>& match) {
+        std::unique_lock guard(lock);
+        return changed.wait_for(guard, 5000ms,
+                                [&] { return std::any_of(events.begin(), events.end(), match); });
+    }
+};
+
+class Events : public FabricTest {
+  protected:
+    std::string wwn() { return zel::sim::wwnText(fabric.gateway().wwn()); }
+
+    // The registration (and acknowledgement) command of a code's notification key.
+    std::string registration(const std::string& key, int code, const char* state = "True") {
+        return key + "." + std::to_string(code) + "_" + wwn() + ".Ack.True.Reg." + state;
+    }
+
+    // A second handle on the direct handle's session.
+    ZEL_SWITCH_HANDLE_T joinSession() {
+        ZEL_SWITCH_HANDLE_T joined = nullptr;
+        EXPECT_EQ(zel_FabricConnect(handle, fabric.gateway().wwn().data(), zel::sim::kUser,
+                                    zel::sim::kPassword, &joined),
+                  ZEL_SUCCESS);
+        return joined;
+    }
+
+    long count(const std::string& command) {
+        const std::vector<std::string> all = commands();
+        return std::count(all.begin(), all.end(), command);
+    }
+
+    bool anyContaining(const std::string& part) {
+        const std::vector<std::string> all = commands();
+        return std::any_of(all.begin(), all.end(),
+                           [&](const std::string& c) { return c.find(part) != std::string::npos; });
+    }
+};
 
 TEST_F(Events, ListRegistrationResultsAndDelivery) {
     connect();
@@ -49,13 +108,14 @@ TEST_F(Events, ListRegistrationResultsAndDelivery) {
                                      {ZEL_EVENT_NETWORK_CFG_CHANGE, ZEL_ERR_FAILED},
                                      {ZEL_EVENT_CONNECTION_LOST, ZEL_ERR_FAILED},
                                      {static_cast<ZEL_EVENTCODE_T>(999), ZEL_SUCCESS}};
+    fabric.clearLog();
     ASSERT_EQ(zel_enRegisterForEventList(handle, Received::callback, &received, blocks, 4), ZEL_SUCCESS);
     EXPECT_EQ(blocks[0].result, ZEL_SUCCESS);
     EXPECT_EQ(blocks[1].result, ZEL_SUCCESS);  // required: the session registered it itself
     EXPECT_EQ(blocks[2].result, ZEL_SUCCESS);  // made by the library
     EXPECT_EQ(blocks[3].result, ZEL_ERR_FAILED);
     const std::string wwn = zel::sim::wwnText(fabric.gateway().wwn());
-    EXPECT_THAT(fabric.commands(), Contains("Notify.UserPort.StateChange.13_" + wwn + ".Ack.True.Reg.True"));
+    EXPECT_THAT(commands(), ElementsAre("Notify.UserPort.StateChange.13_" + wwn + ".Ack.True.Reg.True"));
 
     zel::sim::Event event;
     event.code = 13;
@@ -70,22 +130,31 @@ TEST_F(Events, ListRegistrationResultsAndDelivery) {
     ASSERT_TRUE(fabric.waitFor([&] { return fabric.gateway().acknowledged().size() == 1; }));
     EXPECT_THAT(fabric.commands(), Contains("Notify.UserPort.StateChange.13_" + wwn + ".Ack.True.Reg.True"));
 
+    fabric.clearLog();
     EXPECT_EQ(zel_enRegisterForEventList(handle, Received::callback, &received, blocks, 0),
               ZEL_ERR_INVALID_PARAMETER);
+    EXPECT_THAT(commands(), testing::IsEmpty());
     EXPECT_EQ(zel_enDeregisterForEvents(handle), ZEL_SUCCESS);
 }
 
 TEST_F(Events, AttributeChangeComesFirstWhenBothAreRegistered) {
     connect();
-    Received received;
+    Received alone;
     ZEL_EVENT_REGBLOCK_T blocks[] = {{ZEL_EVENT_SWITCH_OPERCHANGE, ZEL_ERR_FAILED},
                                      {ZEL_EVENT_SWITCH_ATTR_CHANGE, ZEL_ERR_FAILED}};
-    ASSERT_EQ(zel_enRegisterForEventList(handle, Received::callback, &received, blocks, 2), ZEL_SUCCESS);
+    ASSERT_EQ(zel_enRegisterForEventList(handle, Received::callback, &alone, blocks, 1), ZEL_SUCCESS);
     zel::sim::Event event;
     event.code = 31;
     fabric.gateway().push(event);
-    ASSERT_TRUE(received.waitFor(2));
-    EXPECT_THAT(received.codes(), ElementsAre(ZEL_EVENT_SWITCH_ATTR_CHANGE, ZEL_EVENT_SWITCH_OPERCHANGE));
+    ASSERT_TRUE(alone.waitFor(1));
+
+    Received both;
+    ASSERT_EQ(zel_enRegisterForEventList(handle, Received::callback, &both, blocks, 2), ZEL_SUCCESS);
+    event.port = 1;
+    fabric.gateway().push(event);
+    ASSERT_TRUE(both.waitFor(2));
+    EXPECT_THAT(alone.codes(), ElementsAre(ZEL_EVENT_SWITCH_OPERCHANGE));
+    EXPECT_THAT(both.codes(), ElementsAre(ZEL_EVENT_SWITCH_ATTR_CHANGE, ZEL_EVENT_SWITCH_OPERCHANGE));
 }
 
 TEST_F(Events, LostLinkRaisesLostThenRestoredAndRestoresRegistrations) {
@@ -122,12 +191,255 @@ TEST_F(Events, DeregisterFromTheCallbackIsRefused) {
     };
     ZEL_EVENT_REGBLOCK_T blocks[] = {{ZEL_EVENT_PORT_STATE_CHANGE, ZEL_ERR_FAILED}};
     ASSERT_EQ(zel_enRegisterForEventList(handle, callback, &context, blocks, 1), ZEL_SUCCESS);
+    fabric.clearLog();
     zel::sim::Event event;
     event.code = 13;
     fabric.gateway().push(event);
     ASSERT_TRUE(context.received.waitFor(1));
     EXPECT_EQ(context.fromCallback, ZEL_ERR_FAILED);
     EXPECT_EQ(context.disconnectFromCallback, ZEL_ERR_FAILED);
+    // Refused without traffic and without change: the registration stands and events keep coming.
+    EXPECT_FALSE(anyContaining("Reg.False"));
+    event.port = 1;
+    EXPECT_EQ(fabric.gateway().push(event), 1);
+    EXPECT_TRUE(context.received.waitFor(2));
+}
+
+TEST_F(Events, DeregistrationKeepsWhatAnotherHandleOfTheSessionUses) {
+    connect();
+    ZEL_SWITCH_HANDLE_T other = joinSession();
+    ASSERT_NE(other, nullptr);
+    Received mine;
+    Received theirs;
+    ZEL_EVENT_REGBLOCK_T held[] = {{ZEL_EVENT_PORT_STATE_CHANGE, ZEL_ERR_FAILED},
+                                   {ZEL_EVENT_PORT_ATTR_CHANGE, ZEL_ERR_FAILED}};
+    ASSERT_EQ(zel_enRegisterForEventList(handle, Received::callback, &mine, held, 2), ZEL_SUCCESS);
+    ZEL_EVENT_REGBLOCK_T shared[] = {{ZEL_EVENT_PORT_STATE_CHANGE, ZEL_ERR_FAILED}};
+    ASSERT_EQ(zel_enRegisterForEventList(other, Received::callback, &theirs, shared, 1), ZEL_SUCCESS);
+
+    // The other handle's release switches off what nobody else uses, and leaves 13 and 14 on.
+    fabric.clearLog();
+    EXPECT_EQ(zel_enDeregisterForEvents(other), ZEL_SUCCESS);
+    EXPECT_EQ(count(registration("Notify.Fabric.OperChange", 1, "False")), 1);
+    EXPECT_FALSE(anyContaining(".13_" + wwn()));
+    EXPECT_FALSE(anyContaining(".14_" + wwn()));
+    zel::sim::Event event;
+    event.code = 13;
+    EXPECT_EQ(fabric.gateway().push(event), 1);
+    ASSERT_TRUE(mine.waitFor(1));
+
+    // While a handle waits on an internal listener nothing is switched off.
+    Listened listened;
+    ASSERT_EQ(zel_connAddInternalListener(other, Listened::listener, &listened), ZEL_SUCCESS);
+    fabric.clearLog();
+    EXPECT_EQ(zel_enDeregisterForEvents(handle), ZEL_SUCCESS);
+    EXPECT_FALSE(anyContaining("Reg.False"));
+    ASSERT_EQ(zel_connRemoveInternalListener(other, Listened::listener), ZEL_SUCCESS);
+
+    // Alone on its session a handle switches off everything, its own codes included.
+    ASSERT_EQ(zel_enRegisterForEventList(handle, Received::callback, &mine, held, 2), ZEL_SUCCESS);
+    fabric.clearLog();
+    EXPECT_EQ(zel_enDeregisterForEvents(handle), ZEL_SUCCESS);
+    EXPECT_EQ(count(registration("Notify.UserPort.StateChange", 13, "False")), 1);
+    EXPECT_EQ(count(registration("Notify.UserPort.OperChange", 14, "False")), 1);
+    EXPECT_EQ(count(registration("Notify.Fabric.OperChange", 1, "False")), 1);
+    EXPECT_EQ(zel_Disconnect(other), ZEL_SUCCESS);
+}
+
+TEST_F(Events, UnansweredRegistrationsAreNotRegistered) {
+    connect();
+    Received received;
+    fabric.gateway().fault(zel::sim::Match::sml("Notify.UserPort.StateChange"), zel::sim::Fault::close());
+    ZEL_EVENT_REGBLOCK_T blocks[] = {{ZEL_EVENT_PORT_STATE_CHANGE, ZEL_SUCCESS},
+                                     {ZEL_EVENT_PORT_ATTR_CHANGE, ZEL_SUCCESS},
+                                     {ZEL_EVENT_NETWORK_CFG_CHANGE, ZEL_ERR_FAILED},
+                                     {static_cast<ZEL_EVENTCODE_T>(999), ZEL_SUCCESS}};
+    EXPECT_EQ(zel_enRegisterForEventList(handle, Received::callback, &received, blocks, 4),
+              ZEL_ERR_CONNECTION_LOST);
+    EXPECT_EQ(blocks[0].result, ZEL_ERR_FAILED);
+    EXPECT_EQ(blocks[1].result, ZEL_ERR_FAILED);
+    EXPECT_EQ(blocks[2].result, ZEL_SUCCESS);  // required: sent by the session, not by this call
+    EXPECT_EQ(blocks[3].result, ZEL_ERR_FAILED);
+}
+
+TEST_F(Events, RestoreCoversTheCodesOfEveryHandle) {
+    connect();
+    ZEL_SWITCH_HANDLE_T other = joinSession();
+    ASSERT_NE(other, nullptr);
+    Received mine;
+    Received theirs;
+    fabric.clearLog();
+    ZEL_EVENT_REGBLOCK_T blocks[] = {{ZEL_EVENT_PORT_STATE_CHANGE, ZEL_ERR_FAILED},
+                                     {ZEL_EVENT_CONNECTION_LOST, ZEL_ERR_FAILED},
+                                     {ZEL_EVENT_CONNECTION_RESTORED, ZEL_ERR_FAILED}};
+    ASSERT_EQ(zel_enRegisterForEventList(handle, Received::callback, &mine, blocks, 3), ZEL_SUCCESS);
+    ASSERT_EQ(zel_enRegisterForEvents(other, Received::callback, &theirs), ZEL_SUCCESS);
+    const std::vector<std::string> registered = commands();
+    ASSERT_GT(registered.size(), 60U);  // more than one message of restore
+
+    fabric.clearLog();
+    fabric.closeLinks();
+    ASSERT_TRUE(mine.waitFor(2, 20000ms));
+    EXPECT_THAT(mine.codes(), ElementsAre(ZEL_EVENT_CONNECTION_LOST, ZEL_EVENT_CONNECTION_RESTORED));
+    // Every code either handle registered is restored, once: the first handle's and the later one's.
+    for (const std::string& command : std::set<std::string>(registered.begin(), registered.end())) {
+        EXPECT_EQ(count(command), 1) << command;
+    }
+    zel::sim::Event event;
+    event.code = 14;
+    EXPECT_EQ(fabric.gateway().push(event), 1);
+    EXPECT_TRUE(theirs.waitFor(1));
+    EXPECT_EQ(zel_Disconnect(other), ZEL_SUCCESS);
+}
+
+TEST_F(Events, AHandleLeavingDuringTheRestoreDoesNotDisturbIt) {
+    connect();
+    ZEL_SWITCH_HANDLE_T other = joinSession();
+    ASSERT_NE(other, nullptr);
+    Received mine;
+    Received theirs;
+    ASSERT_EQ(zel_enRegisterForEvents(handle, Received::callback, &mine), ZEL_SUCCESS);
+    ZEL_EVENT_REGBLOCK_T blocks[] = {{ZEL_EVENT_PORT_STATE_CHANGE, ZEL_ERR_FAILED},
+                                     {ZEL_EVENT_CONNECTION_RESTORED, ZEL_ERR_FAILED}};
+    ASSERT_EQ(zel_enRegisterForEventList(other, Received::callback, &theirs, blocks, 2), ZEL_SUCCESS);
+    // The first chunk's answer waits while the handle whose list it comes from leaves.
+    fabric.gateway().fault(zel::sim::Match::sml(registration("Notify.Fabric.OperChange", 1)),
+                           zel::sim::Fault::hold());
+    fabric.clearLog();
+    fabric.closeLinks();
+    ASSERT_TRUE(fabric.waitFor([&] { return fabric.gateway().heldCount() == 1; }, 20000ms));
+    disconnect();
+    fabric.gateway().releaseHeld();
+    ASSERT_TRUE(theirs.waitFor(1, 20000ms));
+    EXPECT_THAT(theirs.codes(), ElementsAre(ZEL_EVENT_CONNECTION_RESTORED));
+    EXPECT_EQ(count(registration("Notify.UserPort.StateChange", 13)), 1);
+    EXPECT_EQ(count(registration("Notify.Switch.AdminAlarm", 101)), 1);  // in a later chunk
+    EXPECT_EQ(zel_Disconnect(other), ZEL_SUCCESS);
+}
+
+TEST_F(Events, ADuplicateIsNotAcknowledgedAgainWhileTheFirstAcknowledgementWaits) {
+    connect();
+    Received received;
+    ZEL_EVENT_REGBLOCK_T blocks[] = {{ZEL_EVENT_PORT_STATE_CHANGE, ZEL_ERR_FAILED},
+                                     {ZEL_EVENT_PORT_ATTR_CHANGE, ZEL_ERR_FAILED}};
+    ASSERT_EQ(zel_enRegisterForEventList(handle, Received::callback, &received, blocks, 2), ZEL_SUCCESS);
+    const std::string acknowledgement = registration("Notify.UserPort.StateChange", 13);
+    fabric.gateway().fault(zel::sim::Match::sml(acknowledgement), zel::sim::Fault::hold());
+    fabric.clearLog();
+    zel::sim::Event event;
+    event.code = 13;
+    EXPECT_EQ(fabric.gateway().push(event), 1);
+    EXPECT_EQ(fabric.gateway().push(event), 1);
+    // Handled in order: once 14 arrives, both 13s have been seen.
+    event.code = 14;
+    EXPECT_EQ(fabric.gateway().push(event), 1);
+    ASSERT_TRUE(fabric.waitFor([&] {
+        const std::vector<int> codes = received.codes();
+        return std::find(codes.begin(), codes.end(), ZEL_EVENT_PORT_ATTR_CHANGE) != codes.end();
+    }));
+    fabric.gateway().releaseHeld();
+    ASSERT_TRUE(fabric.waitFor([&] {
+        const std::vector<std::string> acknowledged = fabric.gateway().acknowledged();
+        return std::find(acknowledged.begin(), acknowledged.end(), "14_" + wwn()) != acknowledged.end();
+    }));
+    EXPECT_EQ(count(acknowledgement), 1);
+}
+
+TEST_F(Events, AnUnknownTagIsHandedOnAsOtherAndNotAcknowledged) {
+    connect();
+    Listened listened;
+    ASSERT_EQ(zel_connAddInternalListener(handle, Listened::listener, &listened), ZEL_SUCCESS);
+    fabric.clearLog();
+    zel::sim::Event event;
+    event.code = 300;
+    event.tag = "300_" + wwn();
+    event.text = "odd";
+    EXPECT_EQ(fabric.gateway().push(event), 1);
+    ASSERT_TRUE(listened.waitFor([&](const ZEL_EVENTOBJ_T& e) {
+        return e.Event.Code == ZEL_EVENT_OTHER && e.Tag == "300_" + wwn() &&
+               std::strcmp(e.Event.Text, "odd") == 0;
+    }));
+    // An acknowledgement would be queued ahead of this request.
+    char* value = nullptr;
+    EXPECT_EQ(zel_smlGet(handle, "Oper.Switch.MaxPorts", &value, nullptr), ZEL_SUCCESS);
+    zel_libFreeMemory(value);
+    EXPECT_FALSE(anyContaining("300_"));
+    EXPECT_EQ(zel_connRemoveInternalListener(handle, Listened::listener), ZEL_SUCCESS);
+}
+
+TEST_F(Events, FailoverCountRisingRaisesCpuSwitchoverOnEveryHandleOfTheSession) {
+    struct Case {
+        const char* before;
+        bool raised;
+    };
+    for (const Case c : {Case{"2", true}, Case{"0", false}}) {
+        SCOPED_TRACE(c.before);
+        fabric.gateway().set("Oper.Switch.FTFailovers", c.before);
+        connect();
+        ZEL_SWITCH_HANDLE_T other = joinSession();
+        ASSERT_NE(other, nullptr);
+        Received mine;
+        Received theirs;
+        ZEL_EVENT_REGBLOCK_T blocks[] = {{ZEL_EVENT_CPU_SWITCHOVER, ZEL_ERR_FAILED},
+                                         {ZEL_EVENT_CONNECTION_LOST, ZEL_ERR_FAILED},
+                                         {ZEL_EVENT_CONNECTION_RESTORED, ZEL_ERR_FAILED}};
+        ASSERT_EQ(zel_enRegisterForEventList(handle, Received::callback, &mine, blocks, 3), ZEL_SUCCESS);
+        ASSERT_EQ(zel_enRegisterForEventList(other, Received::callback, &theirs, blocks, 3), ZEL_SUCCESS);
+        fabric.gateway().set("Oper.Switch.FTFailovers", "3");
+        fabric.clearLog();
+        fabric.closeLinks();
+        ASSERT_TRUE(mine.waitFor(c.raised ? 3 : 2, 20000ms));
+        ASSERT_TRUE(theirs.waitFor(c.raised ? 3 : 2, 20000ms));
+        const std::vector<int> expected =
+            c.raised ? std::vector<int>{ZEL_EVENT_CONNECTION_LOST, ZEL_EVENT_CPU_SWITCHOVER,
+                                        ZEL_EVENT_CONNECTION_RESTORED}
+                     : std::vector<int>{ZEL_EVENT_CONNECTION_LOST, ZEL_EVENT_CONNECTION_RESTORED};
+        EXPECT_EQ(mine.codes(), expected);
+        EXPECT_EQ(theirs.codes(), expected);
+        for (const ZEL_EVENT_T& made : mine.events) {
+            EXPECT_EQ(made.Text[0], '\0');
+            EXPECT_EQ(made.Source.Chassis + made.Source.Blade + made.Source.Port, 0);
+        }
+        EXPECT_EQ(zel_Disconnect(other), ZEL_SUCCESS);
+        disconnect();
+    }
+}
+
+TEST(EventParsing, TheObjectIsClearedFirstSoAMissingTextIsEmpty) {
+    const auto parse = [](const std::string& text, ZEL_EVENTOBJ_T& event) {
+        ZEL_SML_RET_T* reply = zel::test::makeReply(text);
+        std::memset(&event, 0x55, sizeof event);
+        const ZEL_RESULT_T rc = zel_enParseEvent(reply, static_cast<int>(zel::test::heldBytes(text)), &event);
+        std::free(reply);
+        return rc;
+    };
+    ZEL_EVENTOBJ_T event;
+    ASSERT_EQ(parse("13_100000c0dd00aa01;9;1;2;3", event), ZEL_SUCCESS);
+    EXPECT_EQ(event.Event.Code, ZEL_EVENT_PORT_STATE_CHANGE);
+    EXPECT_STREQ(event.Tag, "13_100000c0dd00aa01");
+    EXPECT_EQ(event.Event.Source.Chassis, 1);
+    EXPECT_EQ(event.Event.Source.Blade, 2);
+    EXPECT_EQ(event.Event.Source.Port, 3);
+    EXPECT_EQ(std::string(event.Event.Text, sizeof event.Event.Text),
+              std::string(sizeof event.Event.Text, '\0'));
+
+    struct Case {
+        std::string tag;
+        ZEL_EVENTCODE_T code;
+    };
+    for (const Case& c : {Case{"300_1", ZEL_EVENT_OTHER}, Case{"0_1", ZEL_EVENT_OTHER},
+                          Case{"254_1", ZEL_EVENT_CONNECTION_RESTORED}, Case{"PING_1", ZEL_EVENT_OTHER}}) {
+        ASSERT_EQ(parse(c.tag + ";1;0;0;0;x", event), ZEL_SUCCESS) << c.tag;
+        EXPECT_EQ(event.Event.Code, c.code) << c.tag;
+    }
+    const std::string longTag = "13_" + std::string(45, 'a');
+    ASSERT_EQ(parse(longTag + ";1;0;0;0;x", event), ZEL_SUCCESS);
+    EXPECT_EQ(std::string(event.Tag), longTag.substr(0, 39));
+
+    // A notification that cannot be parsed leaves a cleared object.
+    ASSERT_NE(parse("no separators", event), ZEL_SUCCESS);
+    EXPECT_EQ(event.Event.Code, 0);
+    EXPECT_EQ(event.Tag[0], '\0');
 }
 
 }  // namespace
