@@ -202,6 +202,8 @@ void normalPass(ZEL_COMAGENT_T* agent) {
         Held lock(agent->dataLock);
         writing = agent->writeBufferSize > 0;
     }
+    // A stream that the reset has just marked down goes to its link-down pass now, not after a sleep.
+    if (!connected && isStream(agent)) return;
     const zel::net::Ready ready = sleepOn(agent, connected, writing, sleepMs);
     if (!connected || ready.except) return;
     if (ready.read && zel_ipCheckTCPRead(agent->ipContext) == ZEL_SUCCESS) {

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "session/fabric_fixture.h"
+#include "session/zel_comagent.h"
 
 namespace {
 
@@ -44,6 +45,29 @@ TEST_F(Agent, SleepsWhileAReopenWaitsForTheProxy) {
     EXPECT_LT(processTime() - before, 250ms);
     gateway.refuseLogins(0);
     EXPECT_EQ(zel_Disconnect(inband), ZEL_SUCCESS);
+}
+
+// A reset leads straight to a reconnect; the sessions keep their status and are opened again on it.
+TEST_F(Agent, AResetReconnectsAtOnce) {
+    fabric.setPingPeriod(1s);
+    connect();
+    const auto pings = [&] {
+        int count = 0;
+        for (const zel::sim::Sent& sent : fabric.sent()) count += sent.command == 0x402 ? 1 : 0;
+        return count;
+    };
+    // Just after a ping the thread has a second to sleep, and no message is due to wake it.
+    const int seen = pings();
+    ASSERT_TRUE(fabric.waitFor([&] { return pings() > seen; }));
+    const int accepted = fabric.linksAccepted();
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(zel_agentReset(handle->session->agent), ZEL_SUCCESS);
+    ASSERT_TRUE(fabric.waitFor([&] { return fabric.linksAccepted() > accepted; }));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 400ms);
+    fabric.gateway().set("Oper.Switch.Colour", "Teal");
+    char* value = nullptr;
+    EXPECT_EQ(zel_smlGet(handle, "Oper.Switch.Colour", &value, nullptr), ZEL_SUCCESS);
+    zel_libFreeMemory(value);
 }
 
 }  // namespace
