@@ -298,6 +298,14 @@ bool wwnOfTag(const char* tag, ZEL_WWN_T wwn) {
     return true;
 }
 
+void traceSendTo(const ZEL_EVENTOBJ_T& event, const ZEL_WWN_T wwn) {
+    if (!zel::trace::at(ZEL_TRACE_INFO)) return;
+    char text[17];
+    zel_ByteToStr(text, wwn, 8);
+    line(ZEL_TRACE_INFO, "findSessionHandleResponse", "Send %s to session for %s",
+         zel_streventcode(event.Event.Code), text);
+}
+
 ZEL_RESULT_T routeEvent(ZEL_COMAGENT_T* agent, char* msgbuf, int msglen, bool receivedAsDefault) {
     static constexpr const char* kName = "findSessionHandleResponse";
     ZEL_EVENTOBJ_T event;
@@ -316,11 +324,7 @@ ZEL_RESULT_T routeEvent(ZEL_COMAGENT_T* agent, char* msgbuf, int msglen, bool re
         error(ZEL_ERR_FAILED, kName, "unable to route to unknown Switch name");
         return ZEL_ERR_FAILED;
     }
-    if (zel::trace::at(ZEL_TRACE_INFO)) {
-        char text[17];
-        zel_ByteToStr(text, wwn, 8);
-        line(ZEL_TRACE_INFO, kName, "Send %s to session for %s", zel_streventcode(event.Event.Code), text);
-    }
+    traceSendTo(event, wwn);
     return zel::session::handleResponse(session, msgbuf, msglen, receivedAsDefault);
 }
 
@@ -342,6 +346,7 @@ ZEL_RESULT_T findSessionHandleResponse(ZEL_COMAGENT_T* agent, char* msgbuf, int 
         if (zel_enParseEvent(msgbuf, msglen, &event) == ZEL_SUCCESS && wwnOfTag(event.Tag, wwn)) {
             ZEL_SESSION_T* named = nullptr;
             if (zel_agentFindSession(agent, wwn, &named) == ZEL_SUCCESS) {
+                traceSendTo(event, wwn);
                 return zel::session::handleResponse(named, msgbuf, msglen, receivedAsDefault);
             }
         }

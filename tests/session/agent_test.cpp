@@ -4,17 +4,66 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <cstdint>
 #include <ctime>
+#include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "session/fabric_fixture.h"
 #include "session/zel_comagent.h"
+#include "support/zel_test.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 using zel::sim::kPassword;
 using zel::sim::kUser;
+
+// A notification as a switch sends it: header, text padded with zero bytes (at least one), checksum.
+zel::sim::Bytes notification(const zel::sim::FcAddr& from, uint32_t sequence, const std::string& text) {
+    const std::size_t total = 16 + (text.size() + 4) / 4 * 4 + 4;
+    zel::sim::Bytes bytes(total, 0);
+    bytes[0] = 0x11;
+    std::copy(from.begin(), from.end(), bytes.begin() + 5);
+    bytes[8] = 0x04;
+    bytes[9] = 0x02;
+    bytes[10] = static_cast<uint8_t>((total - 16) >> 8);
+    bytes[11] = static_cast<uint8_t>(total - 16);
+    for (int i = 0; i < 4; ++i) bytes[12 + i] = static_cast<uint8_t>(sequence >> (24 - 8 * i));
+    std::copy(text.begin(), text.end(), bytes.begin() + 16);
+    uint32_t sum = 0;
+    for (std::size_t i = 0; i + 4 < total; ++i) sum += bytes[i];
+    for (int i = 0; i < 4; ++i) bytes[total - 4 + i] = static_cast<uint8_t>(sum >> (24 - 8 * i));
+    return bytes;
+}
+
+// The port-state events a handle's callback received.
+struct PortEvents {
+    std::mutex lock;
+    std::condition_variable changed;
+    std::vector<int> ports;
+
+    static void callback(ZEL_SWITCH_HANDLE_T, ZEL_EVENT_T* event, void* aux) {
+        auto* self = static_cast<PortEvents*>(aux);
+        std::lock_guard guard(self->lock);
+        self->ports.push_back(event->Source.Port);
+        self->changed.notify_all();
+    }
+
+    void registerOn(ZEL_SWITCH_HANDLE_T on) {
+        ZEL_EVENT_REGBLOCK_T blocks[] = {{ZEL_EVENT_PORT_STATE_CHANGE, ZEL_ERR_FAILED}};
+        ASSERT_EQ(zel_enRegisterForEventList(on, callback, this, blocks, 1), ZEL_SUCCESS);
+    }
+
+    std::vector<int> waitFor(std::size_t count, std::chrono::milliseconds timeout) {
+        std::unique_lock guard(lock);
+        changed.wait_for(guard, timeout, [&] { return ports.size() >= count; });
+        return ports;
+    }
+};
 
 // The CPU time the whole process has used.
 std::chrono::nanoseconds processTime() {
@@ -27,6 +76,89 @@ class Agent : public zel::test::FabricTest {
   protected:
     Agent() : FabricTest(1) {}
 };
+
+// A notification goes to the switch its tag names, even when its header carries the sequence number of
+// another session's request in flight.
+TEST_F(Agent, ANotificationFollowsItsTagNotItsSequenceNumber) {
+    connect();
+    zel::sim::Switch gateway = fabric.gateway();
+    zel::sim::Switch target = fabric.at(1);
+    ZEL_SWITCH_HANDLE_T inband = nullptr;
+    ASSERT_EQ(zel_FabricConnect(handle, target.wwn().data(), kUser, kPassword, &inband), ZEL_SUCCESS);
+    PortEvents atGateway;
+    PortEvents atTarget;
+    atGateway.registerOn(handle);
+    atTarget.registerOn(inband);
+
+    // The in-band session's request waits for its answer at the head of its queue.
+    target.set("Oper.Switch.Held", "held");
+    target.fault(zel::sim::Match::sml("Oper.Switch.Held"), zel::sim::Fault::hold());
+    std::thread held([&] {
+        char* value = nullptr;
+        EXPECT_EQ(zel_smlGet(inband, "Oper.Switch.Held", &value, nullptr), ZEL_SUCCESS);
+        zel_libFreeMemory(value);
+    });
+    ASSERT_TRUE(fabric.waitFor([&] { return target.heldCount() == 1; }));
+    uint32_t sequence = 0;
+    for (const zel::sim::Received& received : fabric.received()) {
+        if (received.text == "Oper.Switch.Held") sequence = received.sequence;
+    }
+    ASSERT_NE(sequence, 0u);
+
+    // The gateway's event, numbered like that request, arrives in front of another answer.
+    zel::test::TraceCapture trace(ZEL_TRACE_INFO);
+    const std::string tag = "13_" + zel::sim::wwnText(gateway.wwn());
+    gateway.set("Oper.Switch.Colour", "Jade");
+    gateway.fault(zel::sim::Match::sml("Oper.Switch.Colour"),
+                  zel::sim::Fault::garbage(notification(gateway.address(), sequence, tag + ";1;0;0;7")));
+    char* value = nullptr;
+    EXPECT_EQ(zel_smlGet(handle, "Oper.Switch.Colour", &value, nullptr), ZEL_SUCCESS);
+    zel_libFreeMemory(value);
+    EXPECT_EQ(atGateway.waitFor(1, 5000ms), std::vector<int>{7});
+    EXPECT_TRUE(trace.has("to session for " + zel::sim::wwnText(gateway.wwn())));
+
+    // The in-band session neither took the event nor the gateway's address.
+    target.releaseHeld();
+    held.join();
+    target.set("Oper.Switch.Colour", "Coral");
+    ASSERT_EQ(zel_smlGet(inband, "Oper.Switch.Colour", &value, nullptr), ZEL_SUCCESS);
+    EXPECT_STREQ(value, "Coral");
+    zel_libFreeMemory(value);
+    EXPECT_TRUE(atTarget.waitFor(1, 100ms).empty());
+    EXPECT_EQ(zel_Disconnect(inband), ZEL_SUCCESS);
+}
+
+// Number 2 teaches the proxy an address only on an answer, never on a notification.
+TEST_F(Agent, ANotificationNumberedTwoLeavesTheProxysAddress) {
+    connect();
+    zel::sim::Switch gateway = fabric.gateway();
+    zel::sim::Switch target = fabric.at(1);
+    ZEL_SWITCH_HANDLE_T inband = nullptr;
+    ASSERT_EQ(zel_FabricConnect(handle, target.wwn().data(), kUser, kPassword, &inband), ZEL_SUCCESS);
+    PortEvents atTarget;
+    atTarget.registerOn(inband);
+
+    // In front of an answer to the in-band handle come two events numbered 2: the in-band switch's, and
+    // one whose tag names no session of the agent.
+    const std::string tag = "13_" + zel::sim::wwnText(target.wwn());
+    zel::sim::Bytes events = notification(target.address(), 2, tag + ";1;0;0;9");
+    const zel::sim::Bytes stray = notification(target.address(), 2, "13_10000000c0ffee00;1;0;0;10");
+    events.insert(events.end(), stray.begin(), stray.end());
+    gateway.set("Oper.Switch.Colour", "Jade");
+    target.set("Oper.Switch.Colour", "Coral");
+    target.fault(zel::sim::Match::sml("Oper.Switch.Colour"), zel::sim::Fault::garbage(events));
+    char* value = nullptr;
+    ASSERT_EQ(zel_smlGet(inband, "Oper.Switch.Colour", &value, nullptr), ZEL_SUCCESS);
+    EXPECT_STREQ(value, "Coral");
+    zel_libFreeMemory(value);
+    EXPECT_EQ(atTarget.waitFor(1, 5000ms), std::vector<int>{9});
+    // The gateway's handle still reaches the gateway, and the stray event reached nobody.
+    ASSERT_EQ(zel_smlGet(handle, "Oper.Switch.Colour", &value, nullptr), ZEL_SUCCESS);
+    EXPECT_STREQ(value, "Jade");
+    zel_libFreeMemory(value);
+    EXPECT_EQ(atTarget.waitFor(2, 100ms), std::vector<int>{9});
+    EXPECT_EQ(zel_Disconnect(inband), ZEL_SUCCESS);
+}
 
 // An in-band session whose re-open waits for the proxy must not keep the thread busy meanwhile.
 TEST_F(Agent, SleepsWhileAReopenWaitsForTheProxy) {
