@@ -14,6 +14,7 @@
 
 #include "session/fabric_fixture.h"
 #include "session/zel_comagent.h"
+#include "session/zel_connection.h"
 #include "support/zel_test.h"
 
 namespace {
@@ -21,6 +22,8 @@ namespace {
 using namespace std::chrono_literals;
 using zel::sim::kPassword;
 using zel::sim::kUser;
+using zel::sim::ListenerMode;
+using zel::sim::Transport;
 
 // A notification as a switch sends it: header, text padded with zero bytes (at least one), checksum.
 zel::sim::Bytes notification(const zel::sim::FcAddr& from, uint32_t sequence, const std::string& text) {
@@ -177,6 +180,66 @@ TEST_F(Agent, SleepsWhileAReopenWaitsForTheProxy) {
     EXPECT_LT(processTime() - before, 250ms);
     gateway.refuseLogins(0);
     EXPECT_EQ(zel_Disconnect(inband), ZEL_SUCCESS);
+}
+
+class AgentUdp : public zel::test::FabricTest {
+  protected:
+    AgentUdp() {
+        fabric.setListener(Transport::Tcp, ListenerMode::Refuse);
+        fabric.setListener(Transport::Tls, ListenerMode::Refuse);
+    }
+};
+
+// The largest request, a code-load block of 1472 bytes, goes out as one datagram, and so does every
+// message behind it.
+TEST_F(AgentUdp, EachMessageIsOneDatagramOfItsOwnSize) {
+    connect();
+    fabric.gateway().set("Oper.Switch.Colour", "Ochre");
+    std::vector<unsigned char> request(1472, 0);
+    const std::string key = "Oper.Switch.Colour";
+    request[0] = 0x11;
+    request[5] = 0xff;
+    request[6] = 0xff;
+    request[7] = 0xfd;
+    request[8] = 0x04;  // an SML query
+    request[10] = static_cast<unsigned char>((request.size() - 16) >> 8);
+    request[11] = static_cast<unsigned char>(request.size() - 16);
+    std::copy(key.begin(), key.end(), request.begin() + 16);
+    std::vector<unsigned char> reply(1472);
+    ASSERT_EQ(zel_connExchangeMsgs(handle, request.data(), static_cast<unsigned>(request.size()),
+                                   reply.data(), static_cast<unsigned>(reply.size()), 5000, 2),
+              ZEL_SUCCESS);
+    EXPECT_NE(std::string(reinterpret_cast<const char*>(reply.data()) + 16, 40).find("Ochre"),
+              std::string::npos);
+    char* value = nullptr;
+    ASSERT_EQ(zel_smlGet(handle, "Oper.Switch.Colour", &value, nullptr), ZEL_SUCCESS);
+    zel_libFreeMemory(value);
+    std::size_t largest = 0;
+    for (const zel::sim::Received& received : fabric.received()) largest = std::max(largest, received.length);
+    EXPECT_EQ(largest, 1472u);
+    EXPECT_TRUE(fabric.protocolErrors().empty());
+}
+
+// A datagram shorter than a message, or than the length its header declares, is no message.
+TEST_F(AgentUdp, ShortDatagramsAreDropped) {
+    connect();
+    zel::sim::Switch gateway = fabric.gateway();
+    gateway.set("Oper.Switch.Colour", "Ochre");
+    const zel::sim::Bytes header = {0x11, 0x00, 0,    0,    0, 0xff, 0xff, 0xfd,
+                                    0x04, 0x00, 0x00, 0x04, 0, 0,    0,    0x77};
+    zel::sim::Bytes declaringMore = header;
+    declaringMore[11] = 100;
+    declaringMore.resize(24, 0);
+    for (const zel::sim::Bytes& bytes : {header, declaringMore}) {
+        zel::test::TraceCapture trace(ZEL_TRACE_ERRS);
+        gateway.fault(zel::sim::Match::sml("Oper.Switch.Colour"), zel::sim::Fault::garbage(bytes));
+        char* value = nullptr;
+        ASSERT_EQ(zel_smlGet(handle, "Oper.Switch.Colour", &value, nullptr), ZEL_SUCCESS);
+        EXPECT_STREQ(value, "Ochre");
+        zel_libFreeMemory(value);
+        // Taken as a message, it would have been routed, and its number belongs to no request.
+        EXPECT_FALSE(trace.has("Failed to find session")) << trace.text();
+    }
 }
 
 // A reset leads straight to a reconnect; the sessions keep their status and are opened again on it.
