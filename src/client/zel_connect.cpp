@@ -336,7 +336,7 @@ ZEL_API ZEL_RESULT_T zel_Disconnect(ZEL_SWITCH_HANDLE_T hSwitch) {
         agent = session->agent;
         if (hSwitch->eventHandlerThread != nullptr &&
             zel_mtThreadIsCurrent(hSwitch->eventHandlerThread) != 0) {
-            error(ZEL_ERR_FAILED, kName, "ZEL_ERR_FAILED: can't call from eventHandlerThread");
+            line(ZEL_TRACE_WARNINGS, kName, "ZEL_ERR_FAILED: can't call from eventHandlerThread");
             return ZEL_ERR_FAILED;
         }
     }
