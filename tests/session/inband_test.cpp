@@ -3,14 +3,17 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <string>
 #include <thread>
 
 #include "session/fabric_fixture.h"
 #include "session/zel_connection.h"
 
-// The in-band connect of the library's own fabric services.
+// The in-band connect of the library's own fabric services and its address look-up.
 ZEL_EXTERN_C_BEGIN
+ZEL_API ZEL_RESULT_T zel_cnGetFCAddrFromWWN(ZEL_CONNECTION_T* pConnection, const unsigned char* wwn,
+                                            ZEL_FCADDR_T* fcAddr);
 ZEL_API ZEL_RESULT_T zel_cnInternalConnect(ZEL_CONNECTION_T* pConnection, const unsigned char* targetWWN,
                                            ZEL_CONNECTION_T** ppTargetConnection);
 ZEL_EXTERN_C_END
@@ -85,6 +88,31 @@ TEST_F(Inband, GatewayWwnJoinsTheProxySessionAndOutlivesTheDirectHandle) {
     EXPECT_EQ(zel_Disconnect(inband), ZEL_SUCCESS);
     EXPECT_TRUE(
         fabric.waitFor([&] { return fabric.gateway().sessionCount() == 0 && target.sessionCount() == 0; }));
+}
+
+// In the Interop_2 mode a switch's management address is its domain plus 0x60.
+TEST_F(Inband, HarvonModeRaisesTheManagementDomain) {
+    zel::sim::Switch target = fabric.at(1);
+    fabric.gateway().set("Config.Zoning.MergeMode", "Interop_2");
+    target.set("Config.Zoning.MergeMode", "Interop_2");
+    connect();
+    ZEL_FCADDR_T address = {1, 2, 3};
+    ASSERT_EQ(zel_cnGetFCAddrFromWWN(handle, target.wwn().data(), &address), ZEL_SUCCESS);
+    const ZEL_FCADDR_T raised = {static_cast<unsigned char>(target.domain() + 0x60), 0, 0};
+    EXPECT_EQ(std::memcmp(address, raised, sizeof address), 0);
+    const zel::sim::Wwn unknown = {0x10, 0, 0, 0, 0, 0, 0x99, 0x99};
+    EXPECT_EQ(zel_cnGetFCAddrFromWWN(handle, unknown.data(), &address), ZEL_ERR_INVALID_TARGET);
+    const ZEL_FCADDR_T zero = {};
+    EXPECT_EQ(std::memcmp(address, zero, sizeof address), 0);
+
+    ZEL_SWITCH_HANDLE_T inband = fabricConnect(target.wwn());
+    ASSERT_NE(inband, nullptr);
+    target.set("Oper.Switch.Colour", "Saffron");
+    char* value = nullptr;
+    ASSERT_EQ(zel_smlGet(inband, "Oper.Switch.Colour", &value, nullptr), ZEL_SUCCESS);
+    EXPECT_STREQ(value, "Saffron");
+    zel_libFreeMemory(value);
+    EXPECT_EQ(zel_Disconnect(inband), ZEL_SUCCESS);
 }
 
 // The proxy session joined again after its direct handle went is the agent's again: releasing the last
