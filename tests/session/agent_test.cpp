@@ -182,6 +182,13 @@ TEST_F(Agent, SleepsWhileAReopenWaitsForTheProxy) {
     EXPECT_EQ(zel_Disconnect(inband), ZEL_SUCCESS);
 }
 
+TEST(AgentRecord, MissingArgumentsAreRefused) {
+    ZEL_COMAGENT_T* agent = reinterpret_cast<ZEL_COMAGENT_T*>(&agent);
+    EXPECT_EQ(zel_agentCreate(nullptr, &agent), ZEL_ERR_INVALID_PARAMETER);
+    EXPECT_EQ(agent, nullptr);
+    EXPECT_EQ(zel_agentDestroy(nullptr), ZEL_ERR_INVALID_PARAMETER);
+}
+
 class AgentUdp : public zel::test::FabricTest {
   protected:
     AgentUdp() {
