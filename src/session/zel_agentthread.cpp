@@ -315,8 +315,7 @@ ZEL_RESULT_T routeEvent(ZEL_COMAGENT_T* agent, char* msgbuf, int msglen, bool re
     }
     ZEL_WWN_T wwn{};
     if (!wwnOfTag(event.Tag, wwn)) {
-        zel__trace_errorstring(ZEL_TRACE_ERRS, kName, "Failed to parse Event Tag - bad string format?",
-                               event.Tag);
+        error(ZEL_ERR_FAILED, kName, "Failed to parse Event Tag - bad string format?");
         return ZEL_ERR_FAILED;
     }
     ZEL_SESSION_T* session = nullptr;

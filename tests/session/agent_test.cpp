@@ -141,12 +141,15 @@ TEST_F(Agent, ANotificationNumberedTwoLeavesTheProxysAddress) {
     PortEvents atTarget;
     atTarget.registerOn(inband);
 
-    // In front of an answer to the in-band handle come two events numbered 2: the in-band switch's, and
-    // one whose tag names no session of the agent.
+    // In front of an answer to the in-band handle come three events numbered 2: the in-band switch's,
+    // one whose tag names no session of the agent, and one whose tag names no switch at all.
     const std::string tag = "13_" + zel::sim::wwnText(target.wwn());
     zel::sim::Bytes events = notification(target.address(), 2, tag + ";1;0;0;9");
-    const zel::sim::Bytes stray = notification(target.address(), 2, "13_10000000c0ffee00;1;0;0;10");
-    events.insert(events.end(), stray.begin(), stray.end());
+    for (const char* text : {"13_10000000c0ffee00;1;0;0;10", "13;1;0;0;11"}) {
+        const zel::sim::Bytes stray = notification(target.address(), 2, text);
+        events.insert(events.end(), stray.begin(), stray.end());
+    }
+    zel::test::TraceCapture trace(ZEL_TRACE_ERRS);
     gateway.set("Oper.Switch.Colour", "Jade");
     target.set("Oper.Switch.Colour", "Coral");
     target.fault(zel::sim::Match::sml("Oper.Switch.Colour"), zel::sim::Fault::garbage(events));
@@ -160,6 +163,8 @@ TEST_F(Agent, ANotificationNumberedTwoLeavesTheProxysAddress) {
     EXPECT_STREQ(value, "Jade");
     zel_libFreeMemory(value);
     EXPECT_EQ(atTarget.waitFor(2, 100ms), std::vector<int>{9});
+    EXPECT_TRUE(trace.has("unable to route to unknown Switch name"));
+    EXPECT_TRUE(trace.has("findSessionHandleResponse: 0x1 'Error' Failed to parse Event Tag"));
     EXPECT_EQ(zel_Disconnect(inband), ZEL_SUCCESS);
 }
 
