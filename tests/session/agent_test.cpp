@@ -80,6 +80,50 @@ class Agent : public zel::test::FabricTest {
     Agent() : FabricTest(1) {}
 };
 
+// What the stream brings in front of an answer, or how it cuts it, does not keep it from its request: a
+// piece of one byte (the lone first byte of a message) included.
+TEST_F(Agent, StreamAnswersBehindGarbageOrInPieces) {
+    connect();
+    zel::sim::Switch gateway = fabric.gateway();
+    gateway.set("Oper.Switch.Colour", "Rust");
+    // Every try gets the same treatment, so that a resend cannot hide a lost answer.
+    const zel::sim::Fault faults[] = {
+        zel::sim::Fault::garbage({0xde, 0xad, 0x11, 0x00, 0x00, 0x00, 0xbe, 0xef}, -1),
+        zel::sim::Fault::split(2, 20ms, -1),
+        zel::sim::Fault::split(64, 5ms, -1),
+    };
+    for (const zel::sim::Fault& fault : faults) {
+        gateway.fault(zel::sim::Match::sml("Oper.Switch.Colour"), fault);
+        char* value = nullptr;
+        EXPECT_EQ(zel_smlGet(handle, "Oper.Switch.Colour", &value, nullptr), ZEL_SUCCESS);
+        EXPECT_STREQ(value, "Rust");
+        zel_libFreeMemory(value);
+        gateway.clearFaults();
+    }
+}
+
+// A link closed by the switch fails the request that waits on it at once.
+TEST_F(Agent, ALostLinkFailsTheWaitingRequest) {
+    connect();
+    zel::sim::Switch gateway = fabric.gateway();
+    gateway.set("Oper.Switch.Colour", "Rust");
+    gateway.fault(zel::sim::Match::sml("Oper.Switch.Colour"), zel::sim::Fault::hold());
+    std::thread closer([&] {
+        ASSERT_TRUE(fabric.waitFor([&] { return gateway.heldCount() == 1; }));
+        fabric.closeLinks();
+    });
+    char* value = nullptr;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(zel_smlGet(handle, "Oper.Switch.Colour", &value, nullptr), ZEL_ERR_CONNECTION_LOST);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 4s);
+    closer.join();
+    gateway.discardHeld();
+    // The link comes back and the session is opened again on it.
+    for (int i = 0; i < 500 && zel_connCheckStatus(handle) != ZEL_SUCCESS; ++i)
+        std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(zel_connCheckStatus(handle), ZEL_SUCCESS);
+}
+
 // A notification goes to the switch its tag names, even when its header carries the sequence number of
 // another session's request in flight.
 TEST_F(Agent, ANotificationFollowsItsTagNotItsSequenceNumber) {
