@@ -107,4 +107,18 @@ TEST_F(UtilCommands, UnansweredVersionEndsAtTheCallersDeadline) {
     fabric.gateway().clearFaults();
 }
 
+// A time-out above a minute is a minute: the caller gives up after (60000 + 100) x 2 + 2000 ms.
+TEST_F(UtilCommands, ConfigurationTimeoutIsCutToAMinute) {
+    zel::test::FastClock fast(100);
+    fabric.setPingPeriod(50ms);  // five seconds of the library's time
+    connect();
+    fabric.gateway().fault(Match::util(48), Fault::drop(-1));
+    const auto start = zel::clock::now();
+    EXPECT_EQ(zel_umSimpleConfigCommand(handle, 0x1234, 100000), ZEL_ERR_NO_RESPONSE);
+    const auto took = zel::clock::now() - start;
+    EXPECT_GE(took, 122200ms);
+    EXPECT_LT(took, 140000ms);
+    fabric.gateway().clearFaults();
+}
+
 }  // namespace
