@@ -5,6 +5,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "session/fabric_fixture.h"
 #include "support/zel_test.h"
@@ -87,6 +88,23 @@ TEST_F(Connect, PlainLoginSendsTheHashAndLearnsTheSwitch) {
     EXPECT_THAT(commands, Contains("Cmd.Switch.PingTimer.5"));
     EXPECT_THAT(commands, Contains("Notify.Switch.Ping.PING_" + zel::sim::wwnText(fabric.gateway().wwn()) +
                                    ".Ack.False.Reg.True"));
+}
+
+// The longest names, a space, and nothing at all pass the checks; the switch decides.
+TEST_F(Connect, CredentialsAtTheirLimitsReachTheSwitch) {
+    const std::pair<std::string, std::string> accepted[] = {
+        {std::string(15, 'u'), std::string(20, 'p')},
+        {"user", "with space"},
+        {"", ""},
+    };
+    for (const auto& [user, password] : accepted) {
+        fabric.gateway().addAccount(user, password);
+        ZEL_SWITCH_HANDLE_T connected = nullptr;
+        ASSERT_EQ(zel_IPConnect(fabric.address().c_str(), user.c_str(), password.c_str(), &connected),
+                  ZEL_SUCCESS)
+            << user;
+        EXPECT_EQ(zel_Disconnect(connected), ZEL_SUCCESS);
+    }
 }
 
 TEST_F(Connect, RefusedPasswordGivesInvalidLogin) {
