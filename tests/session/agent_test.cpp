@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/zel_locks.h"
 #include "session/fabric_fixture.h"
 #include "session/zel_comagent.h"
 #include "session/zel_connection.h"
@@ -79,6 +80,33 @@ class Agent : public zel::test::FabricTest {
   protected:
     Agent() : FabricTest(1) {}
 };
+
+// Numbers start at 3 and, after the largest, go on with 3: 0, 1 and 2 are never handed out.
+TEST_F(Agent, SequenceNumbersNeverTakeZeroToTwo) {
+    connect();
+    const auto sequenceOf = [&](const std::string& text) {
+        for (const zel::sim::Received& received : fabric.received()) {
+            if (text.empty() ? received.command == 48 : received.text == text) return received.sequence;
+        }
+        return 0u;
+    };
+    EXPECT_EQ(sequenceOf(""), 3u);  // the login, the agent's first message
+    ZEL_COMAGENT_T* agent = handle->session->agent;
+    {
+        zel::Held lock(agent->seqNumLock);
+        agent->seqNum = 0xFFFFFFFE;
+    }
+    zel::sim::Switch gateway = fabric.gateway();
+    gateway.set("Oper.Switch.Last", "last");
+    gateway.set("Oper.Switch.First", "first");
+    for (const char* key : {"Oper.Switch.Last", "Oper.Switch.First"}) {
+        char* value = nullptr;
+        EXPECT_EQ(zel_smlGet(handle, key, &value, nullptr), ZEL_SUCCESS);
+        zel_libFreeMemory(value);
+    }
+    EXPECT_EQ(sequenceOf("Oper.Switch.Last"), 0xFFFFFFFFu);
+    EXPECT_EQ(sequenceOf("Oper.Switch.First"), 3u);
+}
 
 // What the stream brings in front of an answer, or how it cuts it, does not keep it from its request: a
 // piece of one byte (the lone first byte of a message) included.
