@@ -139,12 +139,17 @@ ZEL_RESULT_T joinSession(ZEL_COMAGENT_T* agent, ZEL_SESSION_T* session, const ch
     }
     // A proxy session taken out of the list when its last handle went returns to it, so that the agent
     // lives while any of its sessions has a handle.
+    bool listed = false;
     {
         Held lock(agent->dataLock);
-        bool listed = false;
         for (int i = 0; i < agent->sessionList->count; ++i)
             listed = listed || agent->sessionList->items[i] == session;
-        if (!listed) zel_PtrListAddItem(agent->sessionList, session);
+        if (!listed) listed = zel_PtrListAddItem(agent->sessionList, session) != 0;
+    }
+    if (!listed) {
+        error(ZEL_ERR_FAILED, functionName, "Failed to add for existing session");
+        zel_sessionDeleteConnection(session, connection);
+        return ZEL_ERR_FAILED;
     }
     *joined = connection;
     return ZEL_SUCCESS;
@@ -308,8 +313,9 @@ ZEL_API ZEL_RESULT_T zel_cnGetFCAddrFromWWN(ZEL_CONNECTION_T* pConnection, const
 ZEL_API ZEL_RESULT_T zel_cnInternalConnect(ZEL_CONNECTION_T* pConnection, const unsigned char* targetWWN,
                                            ZEL_CONNECTION_T** ppTargetConnection) {
     return zel::entry(__func__, pConnection, [&](zel::Call& call) {
+        ZEL_TRY(call.notNull(ppTargetConnection, "ppTargetConnection"));
         *ppTargetConnection = nullptr;
-        if (targetWWN == nullptr) return ZEL_ERR_INVALID_PARAMETER;
+        ZEL_TRY(call.notNull(targetWWN, "targetWWN"));
         return connectFabric(pConnection, targetWWN, zel::settings::kInternalUser,
                              zel::settings::kInternalPassword, true, call.name(), ppTargetConnection);
     });
@@ -330,7 +336,7 @@ ZEL_API ZEL_RESULT_T zel_Disconnect(ZEL_SWITCH_HANDLE_T hSwitch) {
         agent = session->agent;
         if (hSwitch->eventHandlerThread != nullptr &&
             zel_mtThreadIsCurrent(hSwitch->eventHandlerThread) != 0) {
-            error(ZEL_ERR_FAILED, kName, "ZEL_ERR_FAILED: can't call from eventHandlerThread");
+            line(ZEL_TRACE_WARNINGS, kName, "ZEL_ERR_FAILED: can't call from eventHandlerThread");
             return ZEL_ERR_FAILED;
         }
     }

@@ -202,6 +202,8 @@ void normalPass(ZEL_COMAGENT_T* agent) {
         Held lock(agent->dataLock);
         writing = agent->writeBufferSize > 0;
     }
+    // A stream that the reset has just marked down goes to its link-down pass now, not after a sleep.
+    if (!connected && isStream(agent)) return;
     const zel::net::Ready ready = sleepOn(agent, connected, writing, sleepMs);
     if (!connected || ready.except) return;
     if (ready.read && zel_ipCheckTCPRead(agent->ipContext) == ZEL_SUCCESS) {
@@ -296,6 +298,14 @@ bool wwnOfTag(const char* tag, ZEL_WWN_T wwn) {
     return true;
 }
 
+void traceSendTo(const ZEL_EVENTOBJ_T& event, const ZEL_WWN_T wwn) {
+    if (!zel::trace::at(ZEL_TRACE_INFO)) return;
+    char text[17];
+    zel_ByteToStr(text, wwn, 8);
+    line(ZEL_TRACE_INFO, "findSessionHandleResponse", "Send %s to session for %s",
+         zel_streventcode(event.Event.Code), text);
+}
+
 ZEL_RESULT_T routeEvent(ZEL_COMAGENT_T* agent, char* msgbuf, int msglen, bool receivedAsDefault) {
     static constexpr const char* kName = "findSessionHandleResponse";
     ZEL_EVENTOBJ_T event;
@@ -305,8 +315,7 @@ ZEL_RESULT_T routeEvent(ZEL_COMAGENT_T* agent, char* msgbuf, int msglen, bool re
     }
     ZEL_WWN_T wwn{};
     if (!wwnOfTag(event.Tag, wwn)) {
-        zel__trace_errorstring(ZEL_TRACE_ERRS, kName, "Failed to parse Event Tag - bad string format?",
-                               event.Tag);
+        error(ZEL_ERR_FAILED, kName, "Failed to parse Event Tag - bad string format?");
         return ZEL_ERR_FAILED;
     }
     ZEL_SESSION_T* session = nullptr;
@@ -314,11 +323,7 @@ ZEL_RESULT_T routeEvent(ZEL_COMAGENT_T* agent, char* msgbuf, int msglen, bool re
         error(ZEL_ERR_FAILED, kName, "unable to route to unknown Switch name");
         return ZEL_ERR_FAILED;
     }
-    if (zel::trace::at(ZEL_TRACE_INFO)) {
-        char text[17];
-        zel_ByteToStr(text, wwn, 8);
-        line(ZEL_TRACE_INFO, kName, "Send %s to session for %s", zel_streventcode(event.Event.Code), text);
-    }
+    traceSendTo(event, wwn);
     return zel::session::handleResponse(session, msgbuf, msglen, receivedAsDefault);
 }
 
@@ -340,6 +345,7 @@ ZEL_RESULT_T findSessionHandleResponse(ZEL_COMAGENT_T* agent, char* msgbuf, int 
         if (zel_enParseEvent(msgbuf, msglen, &event) == ZEL_SUCCESS && wwnOfTag(event.Tag, wwn)) {
             ZEL_SESSION_T* named = nullptr;
             if (zel_agentFindSession(agent, wwn, &named) == ZEL_SUCCESS) {
+                traceSendTo(event, wwn);
                 return zel::session::handleResponse(named, msgbuf, msglen, receivedAsDefault);
             }
         }

@@ -63,11 +63,11 @@ void closePipe(ZEL_COMAGENT_T* agent) {
 extern "C" {
 
 ZEL_API ZEL_RESULT_T zel_agentCreate(struct zel_ip_contex_s* pContext, ZEL_COMAGENT_T** ppAgent) {
+    if (ppAgent != nullptr) *ppAgent = nullptr;
     if (pContext == nullptr || ppAgent == nullptr) {
         error(ZEL_ERR_INVALID_PARAMETER, __func__, "Invalid Parameter");
         return ZEL_ERR_INVALID_PARAMETER;
     }
-    *ppAgent = nullptr;
     auto* agent = new (std::nothrow) ZEL_COMAGENT_T{};
     if (agent == nullptr) {
         error(ZEL_ERR_MEMORY_ALLOC_ERROR, __func__, "calloc Failed");

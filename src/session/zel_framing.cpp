@@ -41,7 +41,11 @@ ZEL_API int zel_FindUtilMsgInBuffer(const unsigned char* buffer, int buflen, int
         if (zel::bytes::load16(buffer + offset) != wire::kVersionWord) continue;
         if (remaining < static_cast<int>(wire::kOffLength + 2)) break;  // the length field is not here yet
         total = zel::bytes::load16(buffer + offset + wire::kOffLength) + static_cast<int>(wire::kHeaderSize);
-        if (total > static_cast<int>(wire::kMaxReceived) || total % 4 != 0) continue;
+        // A header without room for its checksum is no message, whatever its last four bytes hold.
+        if (total < static_cast<int>(wire::kMinMessage) || total > static_cast<int>(wire::kMaxReceived) ||
+            total % 4 != 0) {
+            continue;
+        }
         if (remaining < total) break;
         if (!checksumMatches(buffer + offset, total)) {
             line(ZEL_TRACE_WARNINGS, kName, "Checksum incorrect - assuming not a UtilMsg");

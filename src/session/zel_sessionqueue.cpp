@@ -120,13 +120,16 @@ bool proxyOpen(ZEL_SESSION_T* session) {
     return session->isProxy != 0 || zel_agentProxyEnabled(session->agent) != 0;
 }
 
-// Whether the timer pass re-opens a closed session now. Only a session that has been open once is
-// re-opened; a first open tries its login again only while its opener waits.
-bool reOpenDue(ZEL_SESSION_T* session, const ZEL_REALTIME_T& now) {
-    if (session->status.load() != 0 || session->exchangeList->count != 0) return false;
-    if (!expired(now, session->reOpenTimeout, kReOpenPeriodMs) || !proxyOpen(session)) return false;
+// Whether the timer pass re-opens a closed session once its re-open time has come. Only a session that
+// has been open once is re-opened; a first open tries its login again only while its opener waits.
+bool reOpenWanted(ZEL_SESSION_T* session) {
+    if (session->status.load() != 0 || session->exchangeList->count != 0 || !proxyOpen(session)) return false;
     if (session->asyncProcess == ZEL_SAP_OPEN) return true;
     return session->asyncProcess == ZEL_SAP_NONE && session->everOpened != 0;
+}
+
+bool reOpenDue(ZEL_SESSION_T* session, const ZEL_REALTIME_T& now) {
+    return expired(now, session->reOpenTimeout, kReOpenPeriodMs) && reOpenWanted(session);
 }
 
 using AnswerHandler = void (*)(ZEL_SESSION_T*, const char*, int);
@@ -571,7 +574,9 @@ ZEL_REALTIME_T nextDeadline(ZEL_SESSION_T* session, const ZEL_REALTIME_T& now) {
     }
     if (session->status.load() != 0) {
         consider(session->keepAliveTimeout, kKeepAlivePeriodMs);
-    } else if (session->exchangeList->count == 0) {
+    } else if (reOpenWanted(session)) {
+        // Only a re-open that can start counts: one waiting for its proxy would be due in every pass,
+        // and the proxy's opening wakes the thread anyway.
         consider(session->reOpenTimeout, kReOpenPeriodMs);
     }
     return next;

@@ -39,7 +39,8 @@ extern "C" {
 ZEL_API ZEL_RESULT_T zel_umLoadVersion(ZEL_CONNECTION_T* pConnection, ZEL_GET_VER_RET_T* rspmsg,
                                        ZEL_BOOLEAN_T bPing) {
     ZEL_GET_VER_REQ_T request{};
-    std::memset(rspmsg, 0, sizeof *rspmsg);
+    // A missing record is refused by the exchange's own check.
+    if (rspmsg != nullptr) std::memset(rspmsg, 0, sizeof *rspmsg);
     const bool ping = bPing == ZEL_TRUE;
     return exchange(pConnection, &request, sizeof request, wire::kCmdGetVersion, rspmsg, sizeof *rspmsg,
                     ping ? kPingTimeoutMs : kVersionTimeoutMs, ping ? kPingRetries : kRetries, __func__);

@@ -2,15 +2,11 @@
 #pragma once
 
 #include "session/zel_records.h"
+#include "transport/zel_ipconn.h"  // ZEL_GET_VER_REQ_T
 
 ZEL_EXTERN_C_BEGIN
 
 // The requests and replies in wire order: byte arrays, written and read with the byte helpers.
-typedef struct msg_get_ver_req_s {
-    unsigned char hdr[16];
-    unsigned char sum[4];
-} ZEL_GET_VER_REQ_T;
-
 typedef struct zel_gen_cfg_req_s {
     unsigned char hdr[16];
     unsigned char sub_cmd[4];

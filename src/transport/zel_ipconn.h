@@ -47,9 +47,9 @@ enum {
     ZEL_IP_ENC_TLS = 0x2     // TLS to port 5002
 };
 
-// The open race's UDP probe: a get-version request with no body, its header and checksum as they stand on
-// the wire.
-typedef struct zel_get_ver_req_s {
+// A get-version request with no body, its header and checksum as they stand on the wire: the open race's
+// UDP probe, and the request of zel_umLoadVersion.
+typedef struct msg_get_ver_req_s {
     struct UtilMsg_v1_s header;
     unsigned char checksum[4];
 } ZEL_GET_VER_REQ_T;

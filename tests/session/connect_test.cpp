@@ -1,7 +1,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
+#include <utility>
 
 #include "session/fabric_fixture.h"
 #include "support/zel_test.h"
@@ -9,8 +13,8 @@
 
 namespace {
 
+using namespace std::chrono_literals;
 using testing::Contains;
-using testing::HasSubstr;
 using testing::StartsWith;
 using zel::sim::kPassword;
 using zel::sim::kUser;
@@ -86,6 +90,23 @@ TEST_F(Connect, PlainLoginSendsTheHashAndLearnsTheSwitch) {
                                    ".Ack.False.Reg.True"));
 }
 
+// The longest names, a space, and nothing at all pass the checks; the switch decides.
+TEST_F(Connect, CredentialsAtTheirLimitsReachTheSwitch) {
+    const std::pair<std::string, std::string> accepted[] = {
+        {std::string(15, 'u'), std::string(20, 'p')},
+        {"user", "with space"},
+        {"", ""},
+    };
+    for (const auto& [user, password] : accepted) {
+        fabric.gateway().addAccount(user, password);
+        ZEL_SWITCH_HANDLE_T connected = nullptr;
+        ASSERT_EQ(zel_IPConnect(fabric.address().c_str(), user.c_str(), password.c_str(), &connected),
+                  ZEL_SUCCESS)
+            << user;
+        EXPECT_EQ(zel_Disconnect(connected), ZEL_SUCCESS);
+    }
+}
+
 TEST_F(Connect, RefusedPasswordGivesInvalidLogin) {
     ZEL_SWITCH_HANDLE_T refused = nullptr;
     EXPECT_EQ(zel_IPConnect(fabric.address().c_str(), kUser, "wrong-one", &refused), ZEL_ERR_INVALID_LOGIN);
@@ -120,6 +141,34 @@ TEST_F(Connect, TwoDirectHandlesShareNothing) {
     EXPECT_EQ(zel_Disconnect(second), ZEL_SUCCESS);
     char* value = nullptr;
     fabric.gateway().set("Oper.Switch.Colour", "Red");
+    EXPECT_EQ(zel_smlGet(handle, "Oper.Switch.Colour", &value, nullptr), ZEL_SUCCESS);
+    zel_libFreeMemory(value);
+}
+
+// The refusal is a warning: the call was wrong, nothing failed.
+TEST_F(Connect, DisconnectFromItsOwnCallbackIsRefused) {
+    connect();
+    struct Seen {
+        std::atomic<ZEL_RESULT_T> result{ZEL_SUCCESS};
+        std::atomic<bool> called{false};
+    } seen;
+    auto callback = [](ZEL_SWITCH_HANDLE_T h, ZEL_EVENT_T*, void* aux) {
+        auto* self = static_cast<Seen*>(aux);
+        self->result = zel_Disconnect(h);
+        self->called = true;
+    };
+    ZEL_EVENT_REGBLOCK_T blocks[] = {{ZEL_EVENT_PORT_STATE_CHANGE, ZEL_ERR_FAILED}};
+    ASSERT_EQ(zel_enRegisterForEventList(handle, callback, &seen, blocks, 1), ZEL_SUCCESS);
+    TraceCapture trace(ZEL_TRACE_WARNINGS);
+    zel::sim::Event event;
+    event.code = 13;
+    ASSERT_EQ(fabric.gateway().push(event), 1);
+    for (int i = 0; i < 500 && !seen.called.load(); ++i) std::this_thread::sleep_for(10ms);
+    ASSERT_TRUE(seen.called.load());
+    EXPECT_EQ(seen.result.load(), ZEL_ERR_FAILED);
+    EXPECT_TRUE(trace.has("[WARNING] zel_Disconnect: ZEL_ERR_FAILED: can't call from eventHandlerThread"));
+    char* value = nullptr;
+    fabric.gateway().set("Oper.Switch.Colour", "Olive");
     EXPECT_EQ(zel_smlGet(handle, "Oper.Switch.Colour", &value, nullptr), ZEL_SUCCESS);
     zel_libFreeMemory(value);
 }

@@ -72,6 +72,15 @@ TEST(Framing, KeepsTheStartOfAnIncompleteMessage) {
 }
 
 TEST(Framing, RefusesImpossibleLengths) {
+    // A bare header whose length field is 0 and whose sequence word happens to be the sum of the bytes
+    // before it would pass the checksum test as a 16-byte message.
+    Bytes bare = {0x11, 0x00, 0, 0, 0, 0xff, 0xff, 0xfd, 0x04, 0x02, 0x00, 0x00, 0, 0, 0x03, 0x12};
+    const Bytes real = message(20);
+    bare.insert(bare.end(), real.begin(), real.end());
+    const Scan behind = scan(bare);
+    EXPECT_EQ(behind.found, 1);
+    EXPECT_EQ(behind.offset, 16);
+    EXPECT_EQ(behind.length, 20);
     for (std::size_t total : {1472u, 1476u, 26u}) {
         Bytes bytes(total, 0);
         bytes[0] = 0x11;

@@ -1,10 +1,26 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
+
 #include "session/fabric_fixture.h"
+#include "session/zel_connection.h"
+
+// The in-band connect of the library's own fabric services and its address look-up.
+ZEL_EXTERN_C_BEGIN
+ZEL_API ZEL_RESULT_T zel_cnGetFCAddrFromWWN(ZEL_CONNECTION_T* pConnection, const unsigned char* wwn,
+                                            ZEL_FCADDR_T* fcAddr);
+ZEL_API ZEL_RESULT_T zel_cnInternalConnect(ZEL_CONNECTION_T* pConnection, const unsigned char* targetWWN,
+                                           ZEL_CONNECTION_T** ppTargetConnection);
+ZEL_EXTERN_C_END
 
 namespace {
 
+using namespace std::chrono_literals;
 using testing::Contains;
 using zel::sim::kPassword;
 using zel::sim::kUser;
@@ -72,6 +88,122 @@ TEST_F(Inband, GatewayWwnJoinsTheProxySessionAndOutlivesTheDirectHandle) {
     EXPECT_EQ(zel_Disconnect(inband), ZEL_SUCCESS);
     EXPECT_TRUE(
         fabric.waitFor([&] { return fabric.gateway().sessionCount() == 0 && target.sessionCount() == 0; }));
+}
+
+// In the Interop_2 mode a switch's management address is its domain plus 0x60.
+TEST_F(Inband, HarvonModeRaisesTheManagementDomain) {
+    zel::sim::Switch target = fabric.at(1);
+    fabric.gateway().set("Config.Zoning.MergeMode", "Interop_2");
+    target.set("Config.Zoning.MergeMode", "Interop_2");
+    connect();
+    ZEL_FCADDR_T address = {1, 2, 3};
+    ASSERT_EQ(zel_cnGetFCAddrFromWWN(handle, target.wwn().data(), &address), ZEL_SUCCESS);
+    const ZEL_FCADDR_T raised = {static_cast<unsigned char>(target.domain() + 0x60), 0, 0};
+    EXPECT_EQ(std::memcmp(address, raised, sizeof address), 0);
+    const zel::sim::Wwn unknown = {0x10, 0, 0, 0, 0, 0, 0x99, 0x99};
+    EXPECT_EQ(zel_cnGetFCAddrFromWWN(handle, unknown.data(), &address), ZEL_ERR_INVALID_TARGET);
+    const ZEL_FCADDR_T zero = {};
+    EXPECT_EQ(std::memcmp(address, zero, sizeof address), 0);
+
+    ZEL_SWITCH_HANDLE_T inband = fabricConnect(target.wwn());
+    ASSERT_NE(inband, nullptr);
+    target.set("Oper.Switch.Colour", "Saffron");
+    char* value = nullptr;
+    ASSERT_EQ(zel_smlGet(inband, "Oper.Switch.Colour", &value, nullptr), ZEL_SUCCESS);
+    EXPECT_STREQ(value, "Saffron");
+    zel_libFreeMemory(value);
+    EXPECT_EQ(zel_Disconnect(inband), ZEL_SUCCESS);
+}
+
+// The proxy session joined again after its direct handle went is the agent's again: releasing the last
+// in-band handle leaves the agent to the joined one.
+TEST_F(Inband, AProxySessionJoinedAgainKeepsTheAgent) {
+    connect();
+    zel::sim::Switch gateway = fabric.gateway();
+    ZEL_SWITCH_HANDLE_T inband = fabricConnect(fabric.at(1).wwn());
+    ASSERT_NE(inband, nullptr);
+    disconnect();
+    ZEL_SWITCH_HANDLE_T own = nullptr;
+    ASSERT_EQ(zel_FabricConnect(inband, gateway.wwn().data(), kUser, kPassword, &own), ZEL_SUCCESS);
+    EXPECT_EQ(gateway.loginAttempts(), 1);
+    EXPECT_EQ(zel_Disconnect(inband), ZEL_SUCCESS);
+    gateway.set("Oper.Switch.Colour", "Indigo");
+    char* value = nullptr;
+    ASSERT_EQ(zel_smlGet(own, "Oper.Switch.Colour", &value, nullptr), ZEL_SUCCESS);
+    EXPECT_STREQ(value, "Indigo");
+    zel_libFreeMemory(value);
+    EXPECT_EQ(zel_Disconnect(own), ZEL_SUCCESS);
+    EXPECT_TRUE(fabric.waitFor([&] { return gateway.sessionCount() == 0; }));
+}
+
+// The library's own connect joins whatever session there is; a client never joins the library's login
+// but waits until it has closed, then logs in with its own.
+TEST_F(Inband, OnlyTheLibraryJoinsAnyLogin) {
+    connect();
+    zel::sim::Switch target = fabric.at(1);
+    ZEL_SWITCH_HANDLE_T client = fabricConnect(target.wwn());
+    ASSERT_NE(client, nullptr);
+    ZEL_CONNECTION_T* internal = nullptr;
+    ASSERT_EQ(zel_cnInternalConnect(handle, target.wwn().data(), &internal), ZEL_SUCCESS);
+    EXPECT_EQ(target.loginAttempts(), 1);
+    EXPECT_EQ(zel_Disconnect(internal), ZEL_SUCCESS);
+    EXPECT_EQ(zel_Disconnect(client), ZEL_SUCCESS);
+    ASSERT_TRUE(fabric.waitFor([&] { return target.sessionCount() == 0; }));
+
+    ASSERT_EQ(zel_cnInternalConnect(handle, target.wwn().data(), &internal), ZEL_SUCCESS);
+    EXPECT_EQ(target.loginAttempts(), 2);
+    std::thread release([&] {
+        std::this_thread::sleep_for(200ms);
+        EXPECT_EQ(zel_Disconnect(internal), ZEL_SUCCESS);
+    });
+    client = fabricConnect(target.wwn());
+    release.join();
+    ASSERT_NE(client, nullptr);
+    EXPECT_EQ(target.loginAttempts(), 3);
+    std::string lastUser;
+    for (const zel::sim::Received& received : fabric.received()) {
+        if (received.command == 48 && received.subCommand == 0x502) lastUser = received.user;
+    }
+    EXPECT_EQ(lastUser, kUser);
+    EXPECT_EQ(zel_Disconnect(client), ZEL_SUCCESS);
+
+    ZEL_CONNECTION_T* untouched = handle;
+    EXPECT_EQ(zel_cnInternalConnect(handle, nullptr, &untouched), ZEL_ERR_INVALID_PARAMETER);
+    EXPECT_EQ(untouched, nullptr);
+    EXPECT_EQ(zel_cnInternalConnect(handle, target.wwn().data(), nullptr), ZEL_ERR_INVALID_PARAMETER);
+}
+
+// A connect that meets the release of the session's last handle either joins it before the release
+// counts it or opens a session of its own after it: it never lands on the session being closed.
+TEST_F(Inband, AJoinMeetingTheLastReleaseGetsAWorkingHandle) {
+    connect();
+    zel::sim::Switch target = fabric.at(1);
+    target.set("Oper.Switch.Colour", "Plum");
+    // The connect starts a little later each round, so that one round meets the close on the switch.
+    for (int round = 0; round < 40; ++round) {
+        ZEL_SWITCH_HANDLE_T last = fabricConnect(target.wwn());
+        ASSERT_NE(last, nullptr);
+        std::atomic<int> ready{0};
+        const auto together = [&] {
+            ++ready;
+            while (ready.load() < 2) {
+            }
+        };
+        std::thread release([&] {
+            together();
+            EXPECT_EQ(zel_Disconnect(last), ZEL_SUCCESS);
+        });
+        together();
+        std::this_thread::sleep_for(std::chrono::microseconds(100 * round));
+        ZEL_SWITCH_HANDLE_T joined = fabricConnect(target.wwn());
+        release.join();
+        ASSERT_NE(joined, nullptr);
+        char* value = nullptr;
+        EXPECT_EQ(zel_smlGet(joined, "Oper.Switch.Colour", &value, nullptr), ZEL_SUCCESS) << round;
+        zel_libFreeMemory(value);
+        EXPECT_EQ(zel_Disconnect(joined), ZEL_SUCCESS);
+        ASSERT_TRUE(fabric.waitFor([&] { return target.sessionCount() == 0; }));
+    }
 }
 
 }  // namespace
