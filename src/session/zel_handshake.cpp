@@ -65,12 +65,12 @@ ZEL_RESULT_T queueStep(ZEL_SESSION_T* session, void* message, int size, int retr
 }
 
 ZEL_RESULT_T queueSml(ZEL_SESSION_T* session, const std::string& text, ZEL_MSGGROUP_TYPE_T type, int retries,
-                      int exchangeType) {
+                      int exchangeType, const char* functionName) {
     ZEL_SML_REQ_T* message = nullptr;
     int size = 0;
     if (const ZEL_RESULT_T rc = zel_smlCreateMessage(&message, &size, text.c_str(), type, session->fcAddress);
         rc != ZEL_SUCCESS) {
-        error(rc, "zel_FeaturesReq", "Failed creating message for smlstring.");
+        error(rc, functionName, "Failed creating message for smlstring.");
         return rc;
     }
     const ZEL_RESULT_T rc = queueStep(session, message, size, retries, exchangeType);
@@ -365,7 +365,8 @@ ZEL_API void zel_IdentifySwitchRsp(ZEL_SESSION_T* pSession, const char* response
 ZEL_API ZEL_RESULT_T zel_FeaturesReq(ZEL_SESSION_T* pSession) {
     if (pSession == nullptr) return ZEL_ERR_INVALID_PARAMETER;
     zel::features::preset(pSession->features, pSession->platform);
-    return queueSml(pSession, zel::features::firstRequest(), ZEL_MGT_SMLGET, 2, ZEL_XT_FEATURES);
+    return queueSml(pSession, zel::features::firstRequest(), ZEL_MGT_SMLGET, 2, ZEL_XT_FEATURES,
+                    "zel_FeaturesReq");
 }
 
 ZEL_API void zel_FeaturesRsp(ZEL_SESSION_T* pSession, const char* responseMsg, int responseMsgLen) {
@@ -419,7 +420,8 @@ ZEL_API void zel_FeaturesRsp(ZEL_SESSION_T* pSession, const char* responseMsg, i
 
 ZEL_API ZEL_RESULT_T zel_FeaturesReq2(ZEL_SESSION_T* pSession) {
     if (pSession == nullptr) return ZEL_ERR_INVALID_PARAMETER;
-    return queueSml(pSession, zel::features::secondRequest(), ZEL_MGT_SMLGET, 2, ZEL_XT_FEATURES2);
+    return queueSml(pSession, zel::features::secondRequest(), ZEL_MGT_SMLGET, 2, ZEL_XT_FEATURES2,
+                    "zel_FeaturesReq");
 }
 
 ZEL_API void zel_FeaturesRsp2(ZEL_SESSION_T* pSession, const char* responseMsg, int responseMsgLen) {
@@ -487,7 +489,7 @@ ZEL_API ZEL_RESULT_T zel_SessionSettingsReq(ZEL_SESSION_T* pSession) {
             rc = ZEL_ERR_FAILED;
         } else {
             rc = queueSml(pSession, reinterpret_cast<const char*>(request.data), ZEL_MGT_SMLSET, 0,
-                          ZEL_XT_SETTINGS);
+                          ZEL_XT_SETTINGS, __func__);
         }
     }
     zel_smlMgFree(group);
