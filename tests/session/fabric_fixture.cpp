@@ -1,6 +1,7 @@
 #include "session/fabric_fixture.h"
 
 #include <functional>
+#include <thread>
 
 namespace zel::test {
 
@@ -11,6 +12,15 @@ std::string testAddress(int salt) {
     const unsigned block = static_cast<unsigned>(hash % (4 * 250 * 250));
     return "127." + std::to_string(60 + block / (250 * 250)) + "." + std::to_string(block / 250 % 250 + 1) +
            "." + std::to_string(block % 250 + 1);
+}
+
+bool eventually(const std::function<bool()>& predicate, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!predicate()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds{2});
+    }
+    return true;
 }
 
 FabricTest::FabricTest(int inbandSwitches) : fabric(testAddress(), inbandSwitches) {}

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,11 @@ namespace zel::test {
 
 // An address of its own for the running test, in 127.60.0.0/14, so that tests run side by side.
 std::string testAddress(int salt = 0);
+
+// Whether `predicate` comes to hold within `timeout`, tested every few milliseconds: for the library's
+// side, which the fabric does not see change.
+bool eventually(const std::function<bool()>& predicate,
+                std::chrono::milliseconds timeout = std::chrono::milliseconds{5000});
 
 class FabricTest : public ::testing::Test {
   protected:
