@@ -313,7 +313,10 @@ namespace zel::agent {
 
 unsigned int nextSequence(ZEL_COMAGENT_T* agent) {
     Held lock(agent->seqNumLock);
-    if (!lock.ok()) error(ZEL_ERR_SYNCH_FAILURE, "zel_PrepareMessage", "Close seqNumLock failed");
+    if (!lock.ok()) {
+        error(ZEL_ERR_SYNCH_FAILURE, "zel_PrepareMessage", "Close seqNumLock failed");
+        return 0;
+    }
     if (++agent->seqNum < kFirstSequence) agent->seqNum = kFirstSequence;
     return agent->seqNum;
 }

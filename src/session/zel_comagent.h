@@ -38,7 +38,7 @@ ZEL_EXTERN_C_END
 
 namespace zel::agent {
 
-// The next sequence number of the agent's link: never 0, 1 or 2.
+// The next sequence number of the agent's link: never 0, 1 or 2; 0 when its lock cannot be taken.
 unsigned int nextSequence(ZEL_COMAGENT_T* agent);
 
 // Ends the agent thread's current wait, so that it looks at its sessions now.

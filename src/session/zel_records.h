@@ -161,7 +161,7 @@ struct zel_session_s {
 
     // The password as given, kept to hash it for a login on a plain link and to admit joiners;
     // wiped when the session is destroyed.
-    char password[21];
+    ZEL_STRING_T password;
     int everOpened;                           // re-opened only after a first successful open
     struct zel_sml_msggroup_s* restoreGroup;  // the registrations being restored, chunk by chunk
 };

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "foundation/zel_locks.h"
+#include "foundation/zel_numbers.h"
 #include "foundation/zel_trace.h"
 #include "session/zel_comagent.h"
 #include "session/zel_connection.h"
@@ -242,6 +243,7 @@ ZEL_API ZEL_RESULT_T zel_SendMsg(ZEL_SESSION_T* pSession, ZEL_CONNECTION_T* pCon
 
 ZEL_API ZEL_RESULT_T zel_PrepareMessage(ZEL_SESSION_T* pSession, void* sendbuf, unsigned int sendSize) {
     const unsigned int sequence = zel::agent::nextSequence(pSession->agent);
+    if (sequence == 0) return ZEL_ERR_SYNCH_FAILURE;
     const int size = static_cast<int>(sendSize);
     if (const ZEL_RESULT_T rc = zel_umSetSequenceNo(sendbuf, size, sequence); rc != ZEL_SUCCESS) {
         // A message too short for its header has no checksum in front of it either.
@@ -306,8 +308,11 @@ ZEL_API ZEL_RESULT_T zel_sessionHandleReOpen(ZEL_SESSION_T* pSession) {
     {
         Held data(pSession->dataLock);
         if (!data.ok()) return ZEL_ERR_SYNCH_FAILURE;
-        line(ZEL_TRACE_INFO, __func__, "Opening handle for session 0x%X", pSession->fcAddress[0]);
         const bool firstOpen = pSession->asyncProcess == ZEL_SAP_OPEN;
+        // Only a session that has been open once is re-opened, whether the timer or a reconnect asks:
+        // a first open that was given up must not log in again with what the switch refused.
+        if (!firstOpen && pSession->everOpened == 0) return ZEL_SUCCESS;
+        line(ZEL_TRACE_INFO, __func__, "Opening handle for session 0x%X", pSession->fcAddress[0]);
         if (!firstOpen) {
             pSession->asyncLoginRetries = 0;
             pSession->asyncProcess = ZEL_SAP_REOPEN;
@@ -326,9 +331,11 @@ ZEL_API ZEL_RESULT_T zel_sessionHandleReOpen(ZEL_SESSION_T* pSession) {
 
 ZEL_API ZEL_RESULT_T zel_sessionUpdateStatus(ZEL_SESSION_T* pSession, int status) {
     const ZEL_EVENTCODE_T code = status != 0 ? ZEL_EVENT_CONNECTION_RESTORED : ZEL_EVENT_CONNECTION_LOST;
-    line(ZEL_TRACE_INFO, __func__,
-         status != 0 ? "new status is 1 (ZEL_EVENT_CONNECTION_RESTORED)"
-                     : "new status is 0 (ZEL_EVENT_CONNECTION_LOST)");
+    if (status != 0) {
+        line(ZEL_TRACE_INFO, __func__, "new status is 1 (ZEL_EVENT_CONNECTION_RESTORED)");
+    } else {
+        line(ZEL_TRACE_ERRS, __func__, "new status is 0 (ZEL_EVENT_CONNECTION_LOST)");
+    }
     ZEL_EVENTOBJ_T event = zel::events::libraryEvent(code);
     Held data(pSession->dataLock);
     if (!data.ok()) return ZEL_ERR_SYNCH_FAILURE;
@@ -373,7 +380,8 @@ ZEL_API void zel_HandleSessionEvent(ZEL_SESSION_T* pSession, ZEL_EVENTOBJ_T* pEv
     const ZEL_EVENT_T& event = pEventObj->Event;
     if (event.Code == ZEL_EVENT_DOMAINID_CHANGE && event.Source.Chassis <= 1) {
         line(ZEL_TRACE_INFO, kName, "Received DomainID change event");
-        zel_sessionSetDomainID(pSession, static_cast<ZEL_DOMAINID_T>(std::atoi(event.Text) & 0xFF));
+        const int32_t domain = zel::numbers::scan(event.Text, 10).asInt32();
+        zel_sessionSetDomainID(pSession, static_cast<ZEL_DOMAINID_T>(domain & 0xFF));
         return;
     }
     if (event.Code == ZEL_EVENT_NETWORK_CFG_CHANGE) {
@@ -478,24 +486,26 @@ ZEL_RESULT_T handleResponse(ZEL_SESSION_T* session, char* rspMsg, int rspMsgLen,
     uint32_t sequence = 0;
     uint16_t command = 0;
     ZEL_FCADDR_T own;
-    if (zel_umGetFCAddr(rspMsg, rspMsgLen, &address) != ZEL_SUCCESS) {
-        error(ZEL_ERR_INVALID_RESPONSE, kName, "zel_umGetFCAddr failed");
-        return ZEL_ERR_INVALID_RESPONSE;
+    if (const ZEL_RESULT_T rc = zel_umGetFCAddr(rspMsg, rspMsgLen, &address); rc != ZEL_SUCCESS) {
+        error(rc, kName, "zel_umGetFCAddr failed");
+        return rc;
     }
-    if (zel_umGetSequenceNo(rspMsg, rspMsgLen, &sequence) != ZEL_SUCCESS) {
-        error(ZEL_ERR_INVALID_RESPONSE, kName, "zel_umGetSequenceNo failed");
-        return ZEL_ERR_INVALID_RESPONSE;
+    if (const ZEL_RESULT_T rc = zel_umGetSequenceNo(rspMsg, rspMsgLen, &sequence); rc != ZEL_SUCCESS) {
+        error(rc, kName, "zel_umGetSequenceNo failed");
+        return rc;
     }
-    if (zel_umGetCommand(rspMsg, rspMsgLen, &command) != ZEL_SUCCESS) {
-        error(ZEL_ERR_INVALID_RESPONSE, kName, "zel_umGetCommand failed");
-        return ZEL_ERR_INVALID_RESPONSE;
+    if (const ZEL_RESULT_T rc = zel_umGetCommand(rspMsg, rspMsgLen, &command); rc != ZEL_SUCCESS) {
+        error(rc, kName, "zel_umGetCommand failed");
+        return rc;
     }
-    if (zel_sessionGetFCAddr(session, &own) != ZEL_SUCCESS) {
+    int isProxy = 0;
+    if (const ZEL_RESULT_T rc = zel_sessionGetFCAddr(session, &own);
+        rc != ZEL_SUCCESS || zel_sessionGetIsProxy(session, &isProxy) != ZEL_SUCCESS) {
         error(ZEL_ERR_SYNCH_FAILURE, kName, "zel_sessionGetFCAddr failed");
         return ZEL_ERR_SYNCH_FAILURE;
     }
     // An in-band session keeps its address for a message that came addressed to the gateway.
-    const bool adopt = !(receivedAsDefault && session->isProxy == 0);
+    const bool adopt = !(receivedAsDefault && isProxy == 0);
     if (adopt && std::memcmp(address, own, sizeof own) != 0) {
         line(ZEL_TRACE_INFO, kName, "Received msg fcaddr different than session, changing session DomainID");
         ZEL_DOMAINID_T domain = address[0];

@@ -1,12 +1,18 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <thread>
+#include <vector>
 
 #include "client/zel_admin.h"
 #include "session/fabric_fixture.h"
+#include "session/zel_connection.h"
+#include "session/zel_session.h"
 #include "support/zel_test.h"
+#include "transport/zel_utmsg.h"
 
 namespace {
 
@@ -17,7 +23,101 @@ using zel::sim::kPassword;
 using zel::sim::kUser;
 using zel::sim::Match;
 
-class Exchange : public zel::test::FabricTest {};
+class Exchange : public zel::test::FabricTest {
+  protected:
+    // A get-version request of `size` bytes addressed to the handle's switch; its answer has 88 bytes.
+    std::vector<unsigned char> versionRequest(int size = 20) {
+        std::vector<unsigned char> request(static_cast<std::size_t>(size));
+        ZEL_FCADDR_T address;
+        zel_connGetFCAddr(handle, &address);
+        zel_umInitMsgHdr(request.data(), size, address, 7);
+        return request;
+    }
+};
+
+TEST_F(Exchange, TheHandleIsCheckedBeforeTheArguments) {
+    unsigned char request[20] = {};
+    unsigned char reply[88] = {};
+    EXPECT_EQ(zel_connExchangeMsgs(nullptr, nullptr, 0, nullptr, 0, 0, -1), ZEL_ERR_INVALID_HANDLE);
+    connect();
+    struct Case {
+        void* send;
+        unsigned int sendcnt;
+        void* recv;
+        unsigned int recvcnt;
+        int retries;
+        ZEL_RESULT_T expected;
+    };
+    const Case cases[] = {
+        {nullptr, 20, reply, 88, 2, ZEL_ERR_INVALID_PARAMETER},
+        {request, 20, nullptr, 88, 2, ZEL_ERR_INVALID_PARAMETER},
+        {request, 0, reply, 88, 2, ZEL_ERR_INVALID_VALUE},
+        {request, 1473, reply, 88, 2, ZEL_ERR_INVALID_VALUE},
+        {request, 20, reply, 0, 2, ZEL_ERR_INVALID_VALUE},
+        {request, 20, reply, 88, -1, ZEL_ERR_INVALID_VALUE},
+    };
+    fabric.clearLog();
+    for (const Case& c : cases) {
+        EXPECT_EQ(zel_connExchangeMsgs(handle, c.send, c.sendcnt, c.recv, c.recvcnt, 5000, c.retries),
+                  c.expected);
+    }
+    EXPECT_TRUE(fabric.received().empty());
+}
+
+TEST_F(Exchange, TheAnswerMustFitTheCallersBuffer) {
+    connect();
+    std::vector<unsigned char> request = versionRequest();
+    unsigned char reply[100] = {};
+    EXPECT_EQ(zel_connExchangeMsgs(handle, request.data(), 20, reply, 20, 5000, 2), ZEL_ERR_INVALID_RESPONSE);
+    ASSERT_EQ(zel_connExchangeMsgs(handle, request.data(), 20, reply, 88, 5000, 2), ZEL_SUCCESS);
+    EXPECT_EQ((reply[8] << 8) | reply[9], 7);
+    const zel::sim::Wwn wwn = fabric.gateway().wwn();
+    EXPECT_TRUE(std::equal(wwn.begin(), wwn.end(), reply + 60));
+    // The largest request a session sends is taken whole.
+    request = versionRequest(1472);
+    EXPECT_EQ(zel_connExchangeMsgs(handle, request.data(), 1472, reply, 88, 5000, 2), ZEL_SUCCESS);
+    EXPECT_EQ(fabric.received().back().length, 1472u);
+}
+
+TEST_F(Exchange, TheCallerWaitsForEveryTryAndTwoSecondsMore) {
+    constexpr int kFaster = 50;
+    zel::test::FastClock fast(kFaster);
+    fabric.setPingPeriod(std::chrono::milliseconds(5000 / kFaster));
+    connect();
+    struct Case {
+        unsigned int timeout;
+        int retries;
+        long longestMs;  // (time-out, at most 60000, + 100) x retries + 2000
+    };
+    const Case cases[] = {{60000, 0, 2000}, {90000, 2, 122200}};
+    for (const Case& c : cases) {
+        std::vector<unsigned char> request = versionRequest();
+        unsigned char reply[88] = {};
+        fabric.gateway().fault(Match::util(7), Fault::drop(-1));
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(zel_connExchangeMsgs(handle, request.data(), 20, reply, 88, c.timeout, c.retries),
+                  ZEL_ERR_NO_RESPONSE);
+        const long libraryMs =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+                .count() *
+            kFaster;
+        EXPECT_GE(libraryMs, c.longestMs);
+        EXPECT_LT(libraryMs, c.longestMs + 15000);
+        fabric.gateway().clearFaults();
+    }
+}
+
+// A message too short for a header is refused as the header writer refuses it, and left as it was.
+TEST_F(Exchange, NumberingLeavesAShortMessageAlone) {
+    connect();
+    for (const unsigned int size : {2u, 8u, 15u}) {
+        unsigned char buffer[24];
+        std::memset(buffer, 0xA5, sizeof buffer);
+        EXPECT_EQ(zel_PrepareMessage(handle->session, buffer + 4, size), ZEL_ERR_INVALID_VALUE) << size;
+        EXPECT_TRUE(std::all_of(buffer, buffer + sizeof buffer, [](unsigned char b) { return b == 0xA5; }))
+            << size;
+    }
+}
 
 TEST_F(Exchange, ALateAnswerIsNotTakenByTheNextRequest) {
     zel::test::FastClock fast(20);

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <stdexcept>
+#include <thread>
 
 namespace zel::test {
 
@@ -23,6 +24,15 @@ std::unique_ptr<zel::sim::Fabric> openFabric(int inbandSwitches, int salt) {
             if (attempt + 1 == kTries) throw;
         }
     }
+}
+
+bool eventually(const std::function<bool()>& predicate, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!predicate()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds{2});
+    }
+    return true;
 }
 
 FabricTest::FabricTest(int inbandSwitches) : fabric_(openFabric(inbandSwitches)), fabric(*fabric_) {}

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +20,11 @@ std::string testAddress(int salt = 0);
 // A simulated fabric on an address of the running test's own; another address is tried when one is
 // taken (by a test of the same address running beside it).
 std::unique_ptr<zel::sim::Fabric> openFabric(int inbandSwitches = 0, int salt = 0);
+
+// Whether `predicate` comes to hold within `timeout`, tested every few milliseconds: for the library's
+// side, which the fabric does not see change.
+bool eventually(const std::function<bool()>& predicate,
+                std::chrono::milliseconds timeout = std::chrono::milliseconds{5000});
 
 class FabricTest : public ::testing::Test {
   protected:

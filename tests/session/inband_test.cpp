@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -9,6 +10,8 @@
 
 #include "session/fabric_fixture.h"
 #include "session/zel_connection.h"
+#include "sim/wire.h"
+#include "support/zel_test.h"
 
 // The in-band connect of the library's own fabric services and its address look-up.
 ZEL_EXTERN_C_BEGIN
@@ -22,8 +25,10 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::Contains;
+using zel::sim::Fault;
 using zel::sim::kPassword;
 using zel::sim::kUser;
+using zel::sim::Match;
 
 class Inband : public zel::test::FabricTest {
   protected:
@@ -76,6 +81,7 @@ TEST_F(Inband, GatewayWwnJoinsTheProxySessionAndOutlivesTheDirectHandle) {
     zel::sim::Switch target = fabric.at(1);
     ZEL_SWITCH_HANDLE_T own = fabricConnect(fabric.gateway().wwn());
     ASSERT_NE(own, nullptr);
+    EXPECT_EQ(zel_connGetConnectMethod(own), ZEL_CM_OUTBAND);
     ZEL_SWITCH_HANDLE_T inband = fabricConnect(target.wwn());
     ASSERT_NE(inband, nullptr);
     EXPECT_EQ(fabric.gateway().loginAttempts(), 1);
@@ -204,6 +210,64 @@ TEST_F(Inband, AJoinMeetingTheLastReleaseGetsAWorkingHandle) {
         EXPECT_EQ(zel_Disconnect(joined), ZEL_SUCCESS);
         ASSERT_TRUE(fabric.waitFor([&] { return target.sessionCount() == 0; }));
     }
+}
+
+// A message that came addressed to the gateway (FFFFFD) does not teach an in-band session the gateway's
+// address.
+TEST_F(Inband, AMessageToTheDefaultAddressLeavesTheInbandAddressAlone) {
+    connect();
+    zel::sim::Switch gateway = fabric.gateway();
+    zel::sim::Switch target = fabric.at(1);
+    ZEL_SWITCH_HANDLE_T remote = fabricConnect(target.wwn());
+    ASSERT_NE(remote, nullptr);
+    gateway.set("Oper.Switch.Colour", "Grey");
+    target.set("Oper.Switch.Colour", "Indigo");
+    const std::string text = "PING_" + zel::sim::wwnText(target.wwn()) + ";1;0;0;0;None";
+    const zel::sim::Bytes ping =
+        zel::sim::wire::build(zel::sim::wire::kCmdNotify, zel::sim::wire::kDirect, 0, zel::sim::status::kOk,
+                              {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+    gateway.fault(Match::sml("Oper.Switch.Colour"), Fault::garbage(ping));
+    char* value = nullptr;
+    ASSERT_EQ(zel_smlGet(handle, "Oper.Switch.Colour", &value, nullptr), ZEL_SUCCESS);
+    EXPECT_STREQ(value, "Grey");
+    zel_libFreeMemory(value);
+    ZEL_FCADDR_T address;
+    ASSERT_EQ(zel_connGetFCAddr(remote, &address), ZEL_SUCCESS);
+    EXPECT_TRUE(std::equal(address, address + 3, target.address().begin()));
+    ASSERT_EQ(zel_smlGet(remote, "Oper.Switch.Colour", &value, nullptr), ZEL_SUCCESS);
+    EXPECT_STREQ(value, "Indigo");
+    zel_libFreeMemory(value);
+    EXPECT_EQ(zel_Disconnect(remote), ZEL_SUCCESS);
+}
+
+// The link breaks again while the in-band session logs in anew: the session is re-opened later all the
+// same.
+TEST_F(Inband, ALinkLostDuringAReopenIsReopenedLater) {
+    zel::test::FastClock fast(10);
+    fabric.setPingPeriod(500ms);
+    connect();
+    zel::sim::Switch target = fabric.at(1);
+    ZEL_SWITCH_HANDLE_T remote = fabricConnect(target.wwn());
+    ASSERT_NE(remote, nullptr);
+    target.set("Oper.Switch.Colour", "Sand");
+    target.fault(Match::util(48), Fault::close());
+    fabric.clearLog();
+    fabric.closeLinks();
+    const auto logins = [&] {
+        int count = 0;
+        for (const zel::sim::Received& message : fabric.received()) {
+            if (message.switchIndex == 1 && message.command == 48 && message.subCommand == 0x502) ++count;
+        }
+        return count;
+    };
+    ASSERT_TRUE(fabric.waitFor([&] { return logins() >= 1; }, 5000ms));
+    ASSERT_TRUE(zel::test::eventually([&] { return zel_connCheckStatus(remote) == ZEL_SUCCESS; }, 10000ms));
+    EXPECT_EQ(logins(), 2);  // the one that broke the link, and the one that worked
+    char* value = nullptr;
+    ASSERT_EQ(zel_smlGet(remote, "Oper.Switch.Colour", &value, nullptr), ZEL_SUCCESS);
+    EXPECT_STREQ(value, "Sand");
+    zel_libFreeMemory(value);
+    EXPECT_EQ(zel_Disconnect(remote), ZEL_SUCCESS);
 }
 
 }  // namespace

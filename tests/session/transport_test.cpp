@@ -1,13 +1,19 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 #include "session/fabric_fixture.h"
+#include "session/zel_comagent.h"
+#include "session/zel_connection.h"
+#include "session/zel_session.h"
 #include "support/zel_test.h"
+#include "zel_settings.h"
 
 namespace {
 
+using namespace std::chrono_literals;
 using testing::HasSubstr;
 using testing::StartsWith;
 using zel::sim::kPassword;
@@ -81,6 +87,52 @@ TEST_F(Transports, TlsSendsThePasswordAsTypedAndAsksTheCallback) {
         ZEL_ERR_SSL_NEGOTIATION);
     EXPECT_EQ(refused, nullptr);
     checked = nullptr;
+}
+
+// A TLS link that allows plain text may come back on the plain port; its login then carries the hash.
+TEST_F(Transports, AReconnectOverPlainLogsInWithTheHash) {
+    initializeTls();
+    zel::test::FastClock fast(10);
+    fabric.setPingPeriod(500ms);
+    fabric.setListener(Transport::Tcp, ListenerMode::Refuse);
+    Checked seen;
+    checked = &seen;
+    ASSERT_EQ(zel_SSLConnect(fabric.address().c_str(), kUser, kPassword, checkCertificate, ZEL_TRUE, &handle),
+              ZEL_SUCCESS);
+    EXPECT_EQ(loginPassword(), kPassword);
+    fabric.setListener(Transport::Tls, ListenerMode::Refuse);
+    fabric.setListener(Transport::Tcp, ListenerMode::Serve);
+    fabric.clearLog();
+    fabric.closeLinks();
+    ASSERT_TRUE(fabric.waitFor([&] { return !loginPassword().empty(); }, 10000ms));
+    EXPECT_THAT(loginPassword(), StartsWith(std::string("$1$") + zel::settings::kMd5Salt + "$"));
+    for (const auto& message : fabric.received()) {
+        if (message.command == 48 && message.subCommand == 0x502) {
+            EXPECT_EQ(message.transport, Transport::Tcp);
+        }
+    }
+    ASSERT_TRUE(zel::test::eventually([&] { return zel_connCheckStatus(handle) == ZEL_SUCCESS; }));
+    checked = nullptr;
+}
+
+// Over TLS the login carries the password itself, which must leave room in its 64-byte field.
+TEST_F(Transports, ATlsPasswordTooLongForTheLoginIsRefusedBeforeSending) {
+    initializeTls();
+    Checked seen;
+    checked = &seen;
+    ASSERT_EQ(
+        zel_SSLConnect(fabric.address().c_str(), kUser, kPassword, checkCertificate, ZEL_FALSE, &handle),
+        ZEL_SUCCESS);
+    checked = nullptr;
+    ZEL_COMAGENT_T* agent = handle->session->agent;
+    ZEL_SESSION_T* session = nullptr;
+    ASSERT_EQ(zel_sessionCreate(&session), ZEL_SUCCESS);
+    ASSERT_EQ(zel_agentAddSession(agent, session), ZEL_SUCCESS);
+    fabric.clearLog();
+    const std::string password(64, 'p');
+    EXPECT_EQ(zel_sessionOpenOB(session, kUser, password.c_str()), ZEL_ERR_INVALID_PARAMETER);
+    EXPECT_TRUE(fabric.received().empty());
+    EXPECT_EQ(zel_agentDeleteSession(agent, session), ZEL_SUCCESS);
 }
 
 TEST_F(Transports, NothingAnsweringIsNoSwitch) {
