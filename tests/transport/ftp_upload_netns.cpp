@@ -51,6 +51,28 @@ TEST_F(Transfer, UploadGoesInAHundredPacedChunks) {
                                              "TYPE I", "STOR firmware", "QUIT"));
 }
 
+// A chunk that the socket cannot take at once still counts once: one trace line, one callback, one
+// pause, so the upload keeps its hundred steps.
+TEST_F(Transfer, ChunkLargerThanTheSocketTakesCountsOnce) {
+    const std::string image = pattern(100 * 65536);
+    std::string received;
+    serve([&](FtpPeer& p) {
+        p.acceptPortAndType();
+        p.expect("STOR", "150 Ok to send data\r\n");
+        p.connectData();
+        p.narrowClientSendBuffer(8192);
+        received = p.receiveData();
+        p.send("226 Transfer complete\r\n");
+    });
+    zel::test::TraceCapture trace(ZEL_TRACE_INFO);
+    EXPECT_EQ(zel_ftpStoreBinary(command, image.data(), static_cast<int>(image.size()), "firmware", progress),
+              ZEL_SUCCESS);
+    EXPECT_EQ(countLines(trace, "send sent 65536 of 6553600 bytes"), 100U);
+    EXPECT_EQ(seenPercents.size(), 100U);
+    quit();
+    EXPECT_TRUE(received == image);
+}
+
 TEST_F(Transfer, ShortUploadGoesByteByByte) {
     std::string received;
     serve([&](FtpPeer& p) {
