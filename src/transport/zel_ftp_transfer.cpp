@@ -161,7 +161,7 @@ class Transfer {
                 traceFailure(caller_, texts_.start.replyFailed);
                 return rc;
             }
-            if (code == 0) continue;  // only the data connection came: no reply yet
+            if (code == 0 && connecting && data_ != -1) continue;  // only the data connection came
             if (!readyReceived_ && starts(code)) {
                 readyReceived_ = true;
             } else if (readyReceived_ && earlyCompletion && completion_ == 0 && completes(code)) {

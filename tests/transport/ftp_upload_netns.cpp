@@ -205,6 +205,16 @@ TEST_F(Transfer, UploadRefusesAnEarlyCompletion) {
     EXPECT_EQ(zel_ftpStoreBinary(command, "payload", 7, "firmware", nullptr), ZEL_ERR_FTP_FAILED);
 }
 
+// "000" carries no code of its own: it is an unexpected reply, not the data connection's "no reply yet".
+TEST_F(Transfer, ReplyCodeZeroIsUnexpected) {
+    serve([](FtpPeer& p) {
+        p.acceptPortAndType();
+        p.expect("STOR", "000 nothing\r\n");
+    });
+    zel::test::FastClock fast(50);
+    EXPECT_EQ(zel_ftpStoreBinary(command, "payload", 7, "firmware", nullptr), ZEL_ERR_FTP_FAILED);
+}
+
 TEST_F(Transfer, CancelledUploadStops) {
     std::string received;
     serve([&](FtpPeer& p) {
