@@ -16,6 +16,7 @@ using zel::test::ByName;
 using zel::test::cancelFrom;
 using zel::test::countLines;
 using zel::test::FtpPeer;
+using zel::test::lastPercent;
 using zel::test::Opening;
 using zel::test::pattern;
 using zel::test::PrintTo;  // NOLINT(misc-unused-using-decls): gtest finds it by argument lookup
@@ -39,13 +40,13 @@ TEST_F(Transfer, UploadGoesInAHundredPacedChunks) {
     EXPECT_EQ(zel_ftpStoreBinary(command, image.data(), 1050, "firmware", progress), ZEL_SUCCESS);
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(105 * 10));
     EXPECT_EQ(extraSockets(), 0);
+    quit();  // the stand-in writes `received` until then
     EXPECT_EQ(countLines(trace, "send sent 10 of 1050 bytes"), 105U);
     ASSERT_EQ(seenPercents.size(), 105U);
     EXPECT_EQ(seenPercents.front(), 0);  // 10 of 1050
     EXPECT_EQ(seenPercents[52], 50);     // 530 of 1050
-    EXPECT_EQ(seenPercents.back(), 100);
+    EXPECT_EQ(lastPercent(), 100);
     EXPECT_TRUE(std::is_sorted(seenPercents.begin(), seenPercents.end()));
-    quit();
     EXPECT_EQ(received, image);
     EXPECT_THAT(peer.commands(), ElementsAre("USER ferret", testing::MatchesRegex("PORT [0-9]+(,[0-9]+){5}"),
                                              "TYPE I", "STOR firmware", "QUIT"));
@@ -227,7 +228,7 @@ TEST_F(Transfer, CancelledUploadStops) {
     cancelFrom = 50;
     const std::string image = pattern(1050);
     EXPECT_EQ(zel_ftpStoreBinary(command, image.data(), 1050, "firmware", progress), ZEL_ERR_FTP_FAILED);
-    EXPECT_EQ(seenPercents.back(), 50);
+    EXPECT_EQ(lastPercent(), 50);
     EXPECT_EQ(extraSockets(), 0);
     quit();
     EXPECT_EQ(received, image.substr(0, 530));
