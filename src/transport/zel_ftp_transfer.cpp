@@ -97,6 +97,10 @@ void traceFailure(const char* caller, const char* text) {
     if (text != nullptr) zel::trace::line(ZEL_TRACE_ERRS, caller, "%s", text);
 }
 
+bool wouldBlock(int error) {
+    return error == EAGAIN || error == EWOULDBLOCK || error == EINTR;
+}
+
 // One transfer's listener and data connection, closed on every way out.
 class Transfer {
   public:
@@ -157,7 +161,7 @@ class Transfer {
                 traceFailure(caller_, texts_.start.replyFailed);
                 return rc;
             }
-            if (code == 0) continue;  // only the data connection came: no reply yet
+            if (code == 0 && connecting && data_ != -1) continue;  // only the data connection came
             if (!readyReceived_ && starts(code)) {
                 readyReceived_ = true;
             } else if (readyReceived_ && earlyCompletion && completion_ == 0 && completes(code)) {
@@ -219,6 +223,26 @@ class Transfer {
         }
     }
 
+    // Sends `count` bytes whole on the data connection, as one blocking send would, within the stall
+    // limit: the chunk is what the trace, the callback and the pause count.
+    ZEL_RESULT_T sendAll(const char* bytes, int count) const {
+        auto progress = zel::clock::now();
+        for (int done = 0; done < count;) {
+            const ZEL_RESULT_T rc = awaitData(true, progress);
+            if (rc != ZEL_SUCCESS) return rc;
+            const ssize_t sent = ::send(data_, bytes + done, static_cast<std::size_t>(count - done),
+                                        MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (sent < 0) {
+                if (wouldBlock(errno)) continue;
+                zel::trace::withErrno(ZEL_TRACE_ERRS, caller_, "send failed", errno);
+                return ZEL_ERR_SOCKET_SEND_FAILURE;
+            }
+            done += static_cast<int>(sent);
+            progress = zel::clock::now();
+        }
+        return ZEL_SUCCESS;
+    }
+
   private:
     void traceAddressFailure(const char* text) const {
         if (text == nullptr) return;
@@ -252,10 +276,6 @@ class Transfer {
     int completion_ = 0;
 };
 
-bool wouldBlock(int error) {
-    return error == EAGAIN || error == EWOULDBLOCK || error == EINTR;
-}
-
 ZEL_RESULT_T store(SOCKET hSocket, const char* data, int dataLen, const char* destpath,
                    ZEL_FTPSTOREBINARY_CALLBACK_T* callback) {
     static constexpr const char* kName = "zel_ftpStoreBinary";
@@ -269,21 +289,12 @@ ZEL_RESULT_T store(SOCKET hSocket, const char* data, int dataLen, const char* de
 
     const int blocksize = std::max(dataLen / kChunksPerUpload, 1);
     ZEL_BOOLEAN_T cancel = ZEL_FALSE;
-    auto progress = zel::clock::now();
     for (int offset = 0; offset < dataLen;) {
-        rc = transfer.awaitData(true, progress);
-        if (rc != ZEL_SUCCESS) return rc;
         const int chunk = std::min(blocksize, dataLen - offset);
-        const ssize_t sent = ::send(transfer.data(), data + offset, static_cast<std::size_t>(chunk),
-                                    MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (sent < 0) {
-            if (wouldBlock(errno)) continue;
-            zel::trace::withErrno(ZEL_TRACE_ERRS, kName, "send failed", errno);
-            return ZEL_ERR_SOCKET_SEND_FAILURE;
-        }
-        zel::trace::line(ZEL_TRACE_INFO, kName, "send sent %d of %d bytes", static_cast<int>(sent), dataLen);
-        offset += static_cast<int>(sent);
-        progress = zel::clock::now();
+        rc = transfer.sendAll(data + offset, chunk);
+        if (rc != ZEL_SUCCESS) return rc;
+        zel::trace::line(ZEL_TRACE_INFO, kName, "send sent %d of %d bytes", chunk, dataLen);
+        offset += chunk;
         if (callback != nullptr) {
             callback(percent(offset, dataLen), &cancel);
             if (cancel != ZEL_FALSE) return ZEL_ERR_FTP_FAILED;

@@ -128,6 +128,8 @@ ZEL_RESULT_T multiReceive(const char* caller, const SOCKET* rsockets, char** dat
 
     for (;;) {
         const int ready = zel::net::wait(fds, remainingMs(deadline, endless));
+        // A signal caught by the client's process interrupts the wait; the transfer is still healthy.
+        if (ready < 0 && errno == EINTR) continue;
         if (ready < 0) {
             zel::trace::withText(ZEL_TRACE_WARNINGS, caller, "select failed", zel::net::errorText().text);
             return ZEL_ERR_SOCKET_FAILURE;

@@ -54,6 +54,11 @@ inline void progress(int percent, ZEL_BOOLEAN_T* cancel) {
     if (cancelFrom >= 0 && percent >= cancelFrom) *cancel = ZEL_TRUE;
 }
 
+// The last percent reported, -1 when none was.
+inline int lastPercent() {
+    return seenPercents.empty() ? -1 : seenPercents.back();
+}
+
 inline std::string pattern(std::size_t length) {
     std::string bytes(length, '\0');
     for (std::size_t i = 0; i < length; ++i) bytes[i] = static_cast<char>((i * 7 + i / 251) & 0xFF);

@@ -197,6 +197,27 @@ void FtpPeer::connectData(const std::string& from, int receiveBuffer) {
     }
 }
 
+void FtpPeer::narrowClientSendBuffer(int bytes) {
+    sockaddr_storage ours{};
+    socklen_t length = sizeof ours;
+    ::getsockname(data_, reinterpret_cast<sockaddr*>(&ours), &length);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPeerWaitMs);
+    while (std::chrono::steady_clock::now() < limit) {  // until the client has accepted
+        for (int fd = 3; fd < 4096; ++fd) {
+            sockaddr_storage theirs{};
+            length = sizeof theirs;
+            if (fd == data_ || ::getpeername(fd, reinterpret_cast<sockaddr*>(&theirs), &length) != 0)
+                continue;
+            if (length == lengthOf(ours) && std::memcmp(&theirs, &ours, length) == 0) {
+                ::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &bytes, sizeof bytes);
+                return;
+            }
+        }
+        pause(1);
+    }
+    ADD_FAILURE() << "the client never accepted the data connection";
+}
+
 void FtpPeer::sendData(std::string_view bytes) {
     ::send(data_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
 }

@@ -61,6 +61,9 @@ class FtpPeer {
     // A data connection to the client's last PORT or EPRT, made from `from` (numeric text, default our
     // own address). A `receiveBuffer` above 0 keeps the receive window that small.
     void connectData(const std::string& from = "", int receiveBuffer = 0);
+    // Gives the client's end of the data connection, a descriptor of this process, a send buffer of
+    // `bytes`, as small as those of platforms that take a chunk in several sends.
+    void narrowClientSendBuffer(int bytes);
     void sendData(std::string_view bytes);
     // Everything the client sends until it closes the data connection.
     std::string receiveData();

@@ -1,10 +1,13 @@
 // The FTP command channel against a scripted server: replies, login, refused commands, close.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -144,6 +147,31 @@ TEST_F(FtpChannel, TimeOutInsideAReplyGivesNoText) {
     EXPECT_EQ(reply.code, 0);
     EXPECT_FALSE(gotText);
     EXPECT_TRUE(trace.has("rbuf should be empty but was not; deallocating it: 220 rea"));
+}
+
+// The client's process may catch signals: one that interrupts the wait does not end it.
+TEST_F(FtpChannel, CaughtSignalDoesNotEndTheWait) {
+    struct sigaction ignore {};
+    ignore.sa_handler = [](int) {};
+    sigemptyset(&ignore.sa_mask);
+    struct sigaction previous {};
+    ASSERT_EQ(::sigaction(SIGUSR1, &ignore, &previous), 0);
+    peer.play([](FtpPeer& p) {
+        FtpPeer::pause(300);
+        p.send("220 ready\r\n");
+        p.clientClosed();
+    });
+    const SOCKET socket = connectRaw();
+    std::thread signaller([waiting = ::pthread_self()] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ::pthread_kill(waiting, SIGUSR1);
+    });
+    Reply reply;
+    bool gotText = false;
+    EXPECT_EQ(receive(socket, 2000, reply, gotText), ZEL_SUCCESS);
+    signaller.join();
+    ::sigaction(SIGUSR1, &previous, nullptr);
+    EXPECT_EQ(reply.code, 220);
 }
 
 TEST_F(FtpChannel, ServerClosingEndsTheWaitAtOnce) {

@@ -21,6 +21,7 @@ using testing::StartsWith;
 using zel::test::ByName;
 using zel::test::cancelFrom;
 using zel::test::FtpPeer;
+using zel::test::lastPercent;
 using zel::test::Opening;
 using zel::test::pattern;
 using zel::test::PrintTo;  // NOLINT(misc-unused-using-decls): gtest finds it by argument lookup
@@ -31,7 +32,7 @@ using zel::test::Transfer;
 
 TEST_F(Transfer, DownloadTakesTheAnnouncedSize) {
     const std::string file = pattern(1000);
-    serve([&](FtpPeer& p) {
+    serve([file](FtpPeer& p) {
         p.acceptPortAndType();
         p.expect("SIZE dump_support.tgz", "213 1000\r\n");
         p.expect("RETR dump_support.tgz", "150 Opening BINARY mode data connection\r\n");
@@ -48,7 +49,7 @@ TEST_F(Transfer, DownloadTakesTheAnnouncedSize) {
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(std::string(data, static_cast<std::size_t>(length)), file);
     std::free(data);
-    EXPECT_EQ(seenPercents.back(), 100);
+    EXPECT_EQ(lastPercent(), 100);
     EXPECT_EQ(extraSockets(), 0);
 }
 
@@ -149,7 +150,7 @@ TEST_F(Transfer, CancelledDownloadStops) {
     int length = 0;
     EXPECT_EQ(zel_ftpGetBinary(command, &data, &length, "dump_support.tgz", progress), ZEL_ERR_FTP_FAILED);
     EXPECT_EQ(data, nullptr);
-    EXPECT_EQ(seenPercents.back(), 50);
+    EXPECT_EQ(lastPercent(), 50);
     EXPECT_TRUE(trace.has("Owner of callback function CANCELLED the operation!"));
 }
 
@@ -172,8 +173,8 @@ TEST_P(SizeText, ThatIsNoCountIsRefused) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, SizeText,
-                         testing::Values("none", "", "-1", "2147483648", "99999999999999999999", "12x",
-                                         "1 000"));
+                         testing::Values("none", "", "-1", "2147483648", "4294967297", "99999999999999999999",
+                                         "12x", "1 000"));
 
 TEST_F(Transfer, SizeTextWithBlanksAndSign) {
     serve([](FtpPeer& p) {
@@ -230,11 +231,12 @@ TEST_F(Transfer, StrangersDataConnectionIsRefused) {
     });
     char* data = nullptr;
     int length = 0;
-    ASSERT_EQ(zel_ftpGetBinary(command, &data, &length, "dump_support.tgz", nullptr), ZEL_SUCCESS);
-    EXPECT_EQ(std::string(data, static_cast<std::size_t>(length)), "0123456789");
-    std::free(data);
+    const ZEL_RESULT_T rc = zel_ftpGetBinary(command, &data, &length, "dump_support.tgz", nullptr);
     quit();
     EXPECT_TRUE(strangerClosed);
+    ASSERT_EQ(rc, ZEL_SUCCESS);
+    EXPECT_EQ(std::string(data, static_cast<std::size_t>(length)), "0123456789");
+    std::free(data);
 }
 
 struct Missing {

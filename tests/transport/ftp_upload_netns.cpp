@@ -16,6 +16,7 @@ using zel::test::ByName;
 using zel::test::cancelFrom;
 using zel::test::countLines;
 using zel::test::FtpPeer;
+using zel::test::lastPercent;
 using zel::test::Opening;
 using zel::test::pattern;
 using zel::test::PrintTo;  // NOLINT(misc-unused-using-decls): gtest finds it by argument lookup
@@ -39,16 +40,38 @@ TEST_F(Transfer, UploadGoesInAHundredPacedChunks) {
     EXPECT_EQ(zel_ftpStoreBinary(command, image.data(), 1050, "firmware", progress), ZEL_SUCCESS);
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(105 * 10));
     EXPECT_EQ(extraSockets(), 0);
+    quit();  // the stand-in writes `received` until then
     EXPECT_EQ(countLines(trace, "send sent 10 of 1050 bytes"), 105U);
     ASSERT_EQ(seenPercents.size(), 105U);
     EXPECT_EQ(seenPercents.front(), 0);  // 10 of 1050
     EXPECT_EQ(seenPercents[52], 50);     // 530 of 1050
-    EXPECT_EQ(seenPercents.back(), 100);
+    EXPECT_EQ(lastPercent(), 100);
     EXPECT_TRUE(std::is_sorted(seenPercents.begin(), seenPercents.end()));
-    quit();
     EXPECT_EQ(received, image);
     EXPECT_THAT(peer.commands(), ElementsAre("USER ferret", testing::MatchesRegex("PORT [0-9]+(,[0-9]+){5}"),
                                              "TYPE I", "STOR firmware", "QUIT"));
+}
+
+// A chunk that the socket cannot take at once still counts once: one trace line, one callback, one
+// pause, so the upload keeps its hundred steps.
+TEST_F(Transfer, ChunkLargerThanTheSocketTakesCountsOnce) {
+    const std::string image = pattern(100 * 65536);
+    std::string received;
+    serve([&](FtpPeer& p) {
+        p.acceptPortAndType();
+        p.expect("STOR", "150 Ok to send data\r\n");
+        p.connectData();
+        p.narrowClientSendBuffer(8192);
+        received = p.receiveData();
+        p.send("226 Transfer complete\r\n");
+    });
+    zel::test::TraceCapture trace(ZEL_TRACE_INFO);
+    EXPECT_EQ(zel_ftpStoreBinary(command, image.data(), static_cast<int>(image.size()), "firmware", progress),
+              ZEL_SUCCESS);
+    EXPECT_EQ(countLines(trace, "send sent 65536 of 6553600 bytes"), 100U);
+    EXPECT_EQ(seenPercents.size(), 100U);
+    quit();
+    EXPECT_TRUE(received == image);
 }
 
 TEST_F(Transfer, ShortUploadGoesByteByByte) {
@@ -183,6 +206,16 @@ TEST_F(Transfer, UploadRefusesAnEarlyCompletion) {
     EXPECT_EQ(zel_ftpStoreBinary(command, "payload", 7, "firmware", nullptr), ZEL_ERR_FTP_FAILED);
 }
 
+// "000" carries no code of its own: it is an unexpected reply, not the data connection's "no reply yet".
+TEST_F(Transfer, ReplyCodeZeroIsUnexpected) {
+    serve([](FtpPeer& p) {
+        p.acceptPortAndType();
+        p.expect("STOR", "000 nothing\r\n");
+    });
+    zel::test::FastClock fast(50);
+    EXPECT_EQ(zel_ftpStoreBinary(command, "payload", 7, "firmware", nullptr), ZEL_ERR_FTP_FAILED);
+}
+
 TEST_F(Transfer, CancelledUploadStops) {
     std::string received;
     serve([&](FtpPeer& p) {
@@ -195,7 +228,7 @@ TEST_F(Transfer, CancelledUploadStops) {
     cancelFrom = 50;
     const std::string image = pattern(1050);
     EXPECT_EQ(zel_ftpStoreBinary(command, image.data(), 1050, "firmware", progress), ZEL_ERR_FTP_FAILED);
-    EXPECT_EQ(seenPercents.back(), 50);
+    EXPECT_EQ(lastPercent(), 50);
     EXPECT_EQ(extraSockets(), 0);
     quit();
     EXPECT_EQ(received, image.substr(0, 530));
