@@ -10,6 +10,7 @@
 #include "foundation/zel_bytes.h"
 #include "foundation/zel_locks.h"
 #include "foundation/zel_trace.h"
+#include "foundation/zel_try.h"
 #include "session/zel_comagent.h"
 #include "session/zel_events.h"
 #include "session/zel_session.h"
@@ -369,11 +370,16 @@ extern "C" {
 ZEL_API int AgentThreadFunction(ZEL_THREAD_T*, void* pData, int* pDone) {
     auto* agent = static_cast<ZEL_COMAGENT_T*>(pData);
     if (agent->stopping.load()) return 0;
-    if (isStream(agent) && !linkUp(agent)) {
-        linkDownPass(agent);
-        return 0;
-    }
-    normalPass(agent);
+    // A pass that runs out of memory is given up, not the process: the next pass tries again.
+    const ZEL_RESULT_T rc = zel::guarded([agent] {
+        if (isStream(agent) && !linkUp(agent)) {
+            linkDownPass(agent);
+        } else {
+            normalPass(agent);
+        }
+        return ZEL_SUCCESS;
+    });
+    if (rc != ZEL_SUCCESS) error(rc, "AgentThreadFunction", "pass given up");
     *pDone = 0;
     return 0;
 }
