@@ -116,3 +116,19 @@ ZEL_API ZEL_RESULT_T zel_dequeueWithTimeout(ZEL_QUEUE_T* queue, void** item, int
 }
 
 }  // extern "C"
+
+namespace zel::queue {
+
+int drain(ZEL_QUEUE_T* queue) {
+    if (queue == nullptr || zel_mtLockSignalData(queue->notEmptySignal) == 0) return 0;
+    int count = 0;
+    void* item = nullptr;
+    while (zel_FIFOPop(queue->fifo, &item) != 0) {
+        std::free(item);
+        ++count;
+    }
+    zel_mtUnlockSignalData(queue->notEmptySignal);
+    return count;
+}
+
+}  // namespace zel::queue

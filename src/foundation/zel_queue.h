@@ -20,3 +20,10 @@ ZEL_API ZEL_RESULT_T zel_dequeue(ZEL_QUEUE_T* queue, void** item);
 ZEL_API ZEL_RESULT_T zel_dequeueWithTimeout(ZEL_QUEUE_T* queue, void** item, int timeout_ms);
 
 ZEL_EXTERN_C_END
+
+namespace zel::queue {
+
+// Frees (with free()) every item the queue holds, without waiting; returns how many there were.
+int drain(ZEL_QUEUE_T* queue);
+
+}  // namespace zel::queue
