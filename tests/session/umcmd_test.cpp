@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "foundation/zel_clock.h"
 #include "session/fabric_fixture.h"
@@ -82,8 +83,13 @@ TEST_F(UtilCommands, NothingIsSentForABadHandleOrCommand) {
     EXPECT_EQ(zel_umSimpleConfigCommand(nullptr, 1, 5000), ZEL_ERR_INVALID_HANDLE);
     EXPECT_EQ(zel_umLoadVersion(nullptr, &reply, ZEL_TRUE), ZEL_ERR_INVALID_HANDLE);
     EXPECT_EQ(zel_umLoadVersion(handle, nullptr, ZEL_TRUE), ZEL_ERR_INVALID_PARAMETER);
+    // Only keep-alives went out: the bare command 7, or the SML read of Oper.Switch.Nop.
     for (const zel::sim::Received& received : fabric.received()) {
-        EXPECT_EQ(received.command, 7) << "only keep-alives went out";
+        if (received.command == 0x400) {
+            EXPECT_NE(received.text.find("Oper.Switch.Nop"), std::string::npos) << received.text;
+            continue;
+        }
+        EXPECT_EQ(received.command, 7);
         EXPECT_EQ(received.length, 20u);
     }
     EXPECT_TRUE(fabric.protocolErrors().empty());
