@@ -131,7 +131,10 @@ TEST_F(Transports, ATlsPasswordTooLongForTheLoginIsRefusedBeforeSending) {
     fabric.clearLog();
     const std::string password(64, 'p');
     EXPECT_EQ(zel_sessionOpenOB(session, kUser, password.c_str()), ZEL_ERR_INVALID_PARAMETER);
-    EXPECT_TRUE(fabric.received().empty());
+    // The handle's own keep-alives may pass meanwhile; no login does.
+    for (const zel::sim::Received& received : fabric.received()) {
+        EXPECT_FALSE(received.command == 48 && received.subCommand == 0x502) << "a login went out";
+    }
     EXPECT_EQ(zel_agentDeleteSession(agent, session), ZEL_SUCCESS);
 }
 
