@@ -30,6 +30,17 @@ using zel::test::seenPercents;
 using zel::test::stranger;
 using zel::test::Transfer;
 
+// A download of the four bytes "data" that goes as it should.
+void fourBytes(FtpPeer& p) {
+    p.acceptPortAndType();
+    p.expect("SIZE", "213 4\r\n");
+    p.expect("RETR", "150 Opening\r\n");
+    p.connectData();
+    p.sendData("data");
+    p.closeData();
+    p.send("226 Done\r\n");
+}
+
 TEST_F(Transfer, DownloadTakesTheAnnouncedSize) {
     const std::string file = pattern(1000);
     serve([file](FtpPeer& p) {
@@ -292,15 +303,7 @@ TEST_F(Transfer, ServerClosingTheCommandConnectionFailsTheTransfer) {
 TEST_F(Transfer, WorksWithStandardInputClosed) {
     const int saved = ::fcntl(0, F_DUPFD_CLOEXEC, 3);
     ::close(0);
-    serve([](FtpPeer& p) {
-        p.acceptPortAndType();
-        p.expect("SIZE", "213 4\r\n");
-        p.expect("RETR", "150 Opening\r\n");
-        p.connectData();
-        p.sendData("data");
-        p.closeData();
-        p.send("226 Done\r\n");
-    });
+    serve(fourBytes);
     EXPECT_NE(command, 0);
     char* data = nullptr;
     int length = 0;
@@ -327,15 +330,7 @@ TEST_F(Transfer, WorksAboveDescriptor1023) {
         fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
         if (fd >= 0) filler.push_back(fd);
     }
-    serve([](FtpPeer& p) {
-        p.acceptPortAndType();
-        p.expect("SIZE", "213 4\r\n");
-        p.expect("RETR", "150 Opening\r\n");
-        p.connectData();
-        p.sendData("data");
-        p.closeData();
-        p.send("226 Done\r\n");
-    });
+    serve(fourBytes);
     EXPECT_GT(command, 1024);
     char* data = nullptr;
     int length = 0;
