@@ -19,8 +19,6 @@ struct Database {
     uint32_t notOpen;
 };
 
-constexpr int kSwitchDb = 3;
-
 constexpr Database kDatabaseTable[kDatabases] = {
     {"Cmd.Radius.StartSetup", "Cmd.Radius.SaveSetup", "Cmd.Radius.CancelSetup", "Cmd.Radius.ActSetup",
      "Config.Radius.", smlerr::kAlreadyInSetupMode, smlerr::kNotInSetupMode},
@@ -34,22 +32,10 @@ constexpr Database kDatabaseTable[kDatabases] = {
      "Config.System.", smlerr::kAlreadyInSetupMode, smlerr::kNotInSetupMode},
 };
 
-Outcome refuse(uint32_t error) {
-    return {Answer::fail(error), {}};
-}
-
-Outcome done(std::function<void()> apply = {}) {
-    return {Answer::of(""), std::move(apply)};
-}
-
-bool holdsAdmin(const Context& ctx) {
-    return ctx.sw.adminHolder == ctx.session.id;
-}
-
 // The database a setting belongs to: the one with the longest matching prefix; every other "Config."
 // and "Default." key is the switch database's.
 int databaseOf(const std::string& key) {
-    int found = kSwitchDb;
+    int found = kSwitchDatabase;
     size_t longest = 0;
     for (int db = 0; db < kDatabases; ++db) {
         std::string prefix = kDatabaseTable[db].settings;
@@ -108,6 +94,23 @@ Outcome setting(Context& ctx, const std::string& command) {
 }
 
 }  // namespace
+
+Outcome refuse(uint32_t error) {
+    return {Answer::fail(error), {}};
+}
+
+Outcome done(std::function<void()> apply) {
+    return {Answer::of(""), std::move(apply)};
+}
+
+bool holdsAdmin(const Context& ctx) {
+    return ctx.sw.adminHolder == ctx.session.id;
+}
+
+bool inEdit(const Context& ctx, int db) {
+    const std::optional<Edit>& edit = ctx.sw.edits[static_cast<size_t>(db)];
+    return holdsAdmin(ctx) && edit && edit->session == ctx.session.id;
+}
 
 std::optional<Outcome> adminCommand(Context& ctx, const std::string& command) {
     if (command == "Cmd.Switch.ReqAdmin") return requestAdmin(ctx);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "sim/admin.h"
+#include "sim/areas.h"
 #include "sim/core.h"
 #include "sim/events.h"
 #include "sim/fabric.h"
@@ -77,6 +78,7 @@ Bytes textReply(const Request& request, const FcAddr& from, const std::string& t
 
 Outcome resolve(Context& ctx, const std::string& command, bool set) {
     if (auto outcome = scripted(ctx, command)) return *outcome;
+    if (auto outcome = areaCommand(ctx, command, set)) return *outcome;
     if (!set) return query(ctx, command);
     if (auto outcome = sessionCommand(ctx, command)) return *outcome;
     if (auto outcome = adminCommand(ctx, command)) return *outcome;
