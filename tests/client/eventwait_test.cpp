@@ -11,7 +11,7 @@
 
 #include "client/zel_eventwait.h"
 #include "foundation/zel_try.h"
-#include "session/fabric_fixture.h"
+#include "support/fabric_fixture.h"
 #include "session/zel_connection.h"
 #include "support/zel_test.h"
 

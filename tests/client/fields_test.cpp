@@ -10,7 +10,7 @@
 
 #include "client/zel_admin.h"
 #include "client/zel_fields.h"
-#include "session/fabric_fixture.h"
+#include "support/fabric_fixture.h"
 #include "sml/zel_smlmsg.h"
 
 namespace {

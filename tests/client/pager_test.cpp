@@ -8,7 +8,7 @@
 
 #include "client/zel_pager.h"
 #include "foundation/zel_try.h"
-#include "session/fabric_fixture.h"
+#include "support/fabric_fixture.h"
 
 namespace {
 

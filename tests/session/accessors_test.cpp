@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "session/fabric_fixture.h"
+#include "support/fabric_fixture.h"
 #include "session/zel_connection.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "client/zel_admin.h"
-#include "session/fabric_fixture.h"
+#include "support/fabric_fixture.h"
 #include "support/zel_test.h"
 
 namespace {

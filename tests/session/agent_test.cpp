@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "foundation/zel_locks.h"
-#include "session/fabric_fixture.h"
+#include "support/fabric_fixture.h"
 #include "session/zel_comagent.h"
 #include "session/zel_connection.h"
 #include "support/zel_test.h"

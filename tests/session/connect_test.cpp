@@ -7,7 +7,7 @@
 #include <thread>
 #include <utility>
 
-#include "session/fabric_fixture.h"
+#include "support/fabric_fixture.h"
 #include "support/zel_test.h"
 #include "zel_settings.h"
 

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "session/fabric_fixture.h"
+#include "support/fabric_fixture.h"
 #include "session/zel_connection.h"
 #include "session/zel_events.h"
 #include "sml/sml_test.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "client/zel_admin.h"
-#include "session/fabric_fixture.h"
+#include "support/fabric_fixture.h"
 #include "session/zel_connection.h"
 #include "session/zel_session.h"
 #include "support/zel_test.h"

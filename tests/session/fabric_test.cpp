@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "session/fabric_fixture.h"
+#include "support/fabric_fixture.h"
 #include "support/zel_test.h"
 
 namespace {

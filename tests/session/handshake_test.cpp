@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "session/fabric_fixture.h"
+#include "support/fabric_fixture.h"
 #include "session/zel_comagent.h"
 #include "session/zel_connection.h"
 #include "session/zel_handshake.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "session/fabric_fixture.h"
+#include "support/fabric_fixture.h"
 #include "session/zel_connection.h"
 #include "sim/wire.h"
 #include "support/zel_test.h"

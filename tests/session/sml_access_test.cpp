@@ -8,7 +8,7 @@
 #include <string>
 
 #include "foundation/zel_clock.h"
-#include "session/fabric_fixture.h"
+#include "support/fabric_fixture.h"
 #include "session/zel_smlsingle.h"
 #include "sml/zel_smlcnv.h"
 #include "support/zel_test.h"

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "session/fabric_fixture.h"
+#include "support/fabric_fixture.h"
 #include "session/zel_connection.h"
 #include "support/zel_test.h"
 

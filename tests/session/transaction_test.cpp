@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "client/zel_admin.h"
-#include "session/fabric_fixture.h"
+#include "support/fabric_fixture.h"
 #include "session/zel_smlsingle.h"
 #include "support/zel_test.h"
 

@@ -4,7 +4,7 @@
 #include <chrono>
 #include <string>
 
-#include "session/fabric_fixture.h"
+#include "support/fabric_fixture.h"
 #include "session/zel_comagent.h"
 #include "session/zel_connection.h"
 #include "session/zel_session.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "foundation/zel_clock.h"
-#include "session/fabric_fixture.h"
+#include "support/fabric_fixture.h"
 #include "session/zel_umcmd.h"
 #include "support/zel_test.h"
 

@@ -1,4 +1,4 @@
-#include "session/fabric_fixture.h"
+#include "support/fabric_fixture.h"
 
 #include <functional>
 #include <stdexcept>
