@@ -20,6 +20,7 @@
 #include "zel/features.h"
 #include "zel/library.h"
 #include "zel/port_states.h"
+#include "zel/portobj.h"
 #include "zel/result.h"
 #include "zel/sml.h"
 #include "zel/states.h"
