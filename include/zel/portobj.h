@@ -19,8 +19,11 @@
 #ifndef ZEL_PORTOBJ_H
 #define ZEL_PORTOBJ_H
 
+#include <stddef.h>
+
 #include "zel/base.h"
 #include "zel/port_states.h"
+#include "zel/result.h"
 #include "zel/states.h"
 
 ZEL_EXTERN_C_BEGIN
@@ -412,6 +415,39 @@ ZEL_API ZEL_PORTATTRS_T* zel_PortAttrsSetEthMAC(ZEL_PORTATTRS_T* obj, const unsi
 ZEL_API const unsigned char* zel_PortAttrsEthMAC(const ZEL_PORTATTRS_T* obj);
 ZEL_API ZEL_PORTATTRS_T* zel_PortAttrsSetEthMACReadOK(ZEL_PORTATTRS_T* obj, int readOK);
 ZEL_API int zel_PortAttrsEthMACReadOK(const ZEL_PORTATTRS_T* obj);
+
+/* ---- Batched port calls ----
+ *
+ * Each takes `count` objects and a caller array of `count` results, entry i belonging to object i. The
+ * objects name their ports by their Port field; one message group serves all of them. Each port's own
+ * failure goes into its entry; the call's result is its own failure, or else the first nonzero entry in
+ * list order. A count of 0 returns ZEL_SUCCESS and touches nothing. ZEL_ERR_INVALID_PARAMETER for a
+ * NULL list, a NULL entry in the object list or a NULL result list, before anything is touched. */
+
+/** Fills each object with what the switch lets the user change on its port. Every object is reset
+ *  first and every entry set to ZEL_ERR_FAILED, which stays when the group could not be exchanged. */
+ZEL_API ZEL_RESULT_T zel_swPortCapsGet(ZEL_SWITCH_HANDLE_T hSwitch, size_t count, ZEL_PORTCAPS_T** capsList,
+                                       ZEL_RESULT_T* rcList);
+
+/** Fills each object with its port's configuration: the values in force, or with nonzero `defaults`
+ *  the factory defaults. Objects are reset and entries set as by zel_swPortCapsGet. */
+ZEL_API ZEL_RESULT_T zel_swPortCfgGet(ZEL_SWITCH_HANDLE_T hSwitch, int defaults, size_t count,
+                                      ZEL_PORTCFG_T** cfgList, ZEL_RESULT_T* rcList);
+
+/** Sends every field the objects hold (nil fields are left alone) in one configuration transaction of
+ *  the switch database; in deferred activation the changes join the open edit. A field the switch or
+ *  the library refuses before anything is sent (a feature, revision or value check) puts its code into
+ *  its object's entry and nothing is sent for any object. When the switch refuses a command, each
+ *  object whose command was refused holds that refusal; the others keep 0. A symbolic name may not
+ *  hold ";" (ZEL_ERR_INVALID_VALUE). The objects are not changed. */
+ZEL_API ZEL_RESULT_T zel_swPortCfgSet(ZEL_SWITCH_HANDLE_T hSwitch, size_t count, ZEL_PORTCFG_T** cfgList,
+                                      ZEL_RESULT_T* rcList);
+
+/** Fills each object with its port's operational attributes and its blade slot (255 when no IO blade
+ *  holds it). Objects are reset and entries set as by zel_swPortCapsGet. A failure of the slot lookup
+ *  is the call's result, ahead of the entries, and leaves every Slot nil. */
+ZEL_API ZEL_RESULT_T zel_swPortAttrsGet(ZEL_SWITCH_HANDLE_T hSwitch, size_t count,
+                                        ZEL_PORTATTRS_T** attrsList, ZEL_RESULT_T* rcList);
 
 ZEL_EXTERN_C_END
 
