@@ -47,6 +47,10 @@ ZEL_RESULT_T checkLists(const Call& call, std::size_t count, Object* const* list
     return ZEL_SUCCESS;
 }
 
+// Fills the connection's port-to-slot cache from every one of `slotCount` blade slots; the ports in
+// `lookedUp` (each below 256) read as 255 unless a blade claims them.
+ZEL_RESULT_T rebuildSlotCache(ZEL_CONNECTION_T* connection, int slotCount, std::span<const int> lookedUp);
+
 // The first nonzero entry in list order, else 0.
 ZEL_RESULT_T firstFailure(std::size_t count, const ZEL_RESULT_T* rcList);
 
@@ -112,7 +116,8 @@ using PortAnswers = std::span<const Answer>;
 // object's port) for every object in one query group, checks that every command was answered, and
 // then, object by object in list order, sets the entry to 0 and calls fill(index, object, answers,
 // entry). A fill that returns false ends the filling: the objects after it keep nil and entry 1. The
-// result is the group's failure, 38 for a missing response, else the first nonzero entry.
+// result is the group's failure, or 38 for a missing response; 0 once the objects were filled, whatever
+// their entries say (see batchResult).
 template <typename Object, typename Fill>
 ZEL_RESULT_T readBatch(ZEL_CONNECTION_T* connection, std::size_t count, Object** list, ZEL_RESULT_T* rcList,
                        std::span<const char* const> keys, Fill&& fill) {
@@ -144,7 +149,12 @@ ZEL_RESULT_T readBatch(ZEL_CONNECTION_T* connection, std::size_t count, Object**
         rcList[i] = ZEL_SUCCESS;
         if (!fill(i, list[i], all.subspan(i * perPort, perPort), rcList[i])) break;
     }
-    return firstFailure(count, rcList);
+    return ZEL_SUCCESS;
+}
+
+// A batched call's result: its own failure, or else the first nonzero entry.
+inline ZEL_RESULT_T batchResult(ZEL_RESULT_T own, std::size_t count, const ZEL_RESULT_T* rcList) {
+    return own != ZEL_SUCCESS ? own : firstFailure(count, rcList);
 }
 
 }  // namespace zel::portobj

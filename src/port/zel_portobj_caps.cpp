@@ -281,10 +281,12 @@ ZEL_API ZEL_RESULT_T zel_smlPortCapsGet(ZEL_CONNECTION_T* pConnection, size_t co
         .extendedCredits = zel_connCheckFeature(pConnection, ZEL_SF_EXTENDED_CREDITS) == ZEL_SUCCESS,
         .autoIOStreamGuard = zel_connCheckFeature(pConnection, ZEL_SF_AUTO_IO_SG) == ZEL_SUCCESS,
     };
-    return readBatch(pConnection, count, capsList, rcList, kKeys,
-                     [&](std::size_t, ZEL_PORTCAPS_T* caps, PortAnswers answers, ZEL_RESULT_T& entry) {
-                         return fillCaps(sw, caps, answers, entry);
-                     });
+    const ZEL_RESULT_T rc =
+        readBatch(pConnection, count, capsList, rcList, kKeys,
+                  [&](std::size_t, ZEL_PORTCAPS_T* caps, PortAnswers answers, ZEL_RESULT_T& entry) {
+                      return fillCaps(sw, caps, answers, entry);
+                  });
+    return batchResult(rc, count, rcList);
 }
 
 ZEL_API ZEL_RESULT_T zel_swPortCapsGet(ZEL_SWITCH_HANDLE_T hSwitch, size_t count, ZEL_PORTCAPS_T** capsList,

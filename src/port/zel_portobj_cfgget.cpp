@@ -227,19 +227,21 @@ ZEL_API ZEL_RESULT_T zel_smlPortCfgGet(ZEL_CONNECTION_T* pConnection, int defaul
     std::vector<const char*> keys;
     keys.reserve(rows.size());
     for (const Row& row : rows) keys.push_back(row.key);
-    return readBatch(pConnection, count, cfgList, rcList, keys,
-                     [&](std::size_t, ZEL_PORTCFG_T* cfg, PortAnswers answers, ZEL_RESULT_T& entry) {
-                         PortRead port{cfg, entry, std::nullopt};
-                         for (std::size_t k = 0; k < rows.size(); ++k) {
-                             const ZEL_RESULT_T rc = answers[k].result();
-                             if (rc == ZEL_SUCCESS) {
-                                 rows[k].store(port, answers[k].text());
-                             } else {
-                                 rows[k].onFailure(port, rc);
-                             }
-                         }
-                         return true;
-                     });
+    const ZEL_RESULT_T rc =
+        readBatch(pConnection, count, cfgList, rcList, keys,
+                  [&](std::size_t, ZEL_PORTCFG_T* cfg, PortAnswers answers, ZEL_RESULT_T& entry) {
+                      PortRead port{cfg, entry, std::nullopt};
+                      for (std::size_t k = 0; k < rows.size(); ++k) {
+                          const ZEL_RESULT_T answered = answers[k].result();
+                          if (answered == ZEL_SUCCESS) {
+                              rows[k].store(port, answers[k].text());
+                          } else {
+                              rows[k].onFailure(port, answered);
+                          }
+                      }
+                      return true;
+                  });
+    return batchResult(rc, count, rcList);
 }
 
 ZEL_API ZEL_RESULT_T zel_swPortCfgGet(ZEL_SWITCH_HANDLE_T hSwitch, int defaults, size_t count,
