@@ -49,11 +49,9 @@ std::optional<Range> ioRange(PortAnswers blade, bool castrel) {
     return Range{*first, *count};
 }
 
-// Asks the four blade keys for each slot given.
-ZEL_RESULT_T askBlades(ZEL_CONNECTION_T* connection, const std::vector<int>& slots,
-                       std::vector<Answer>& answers) {
+// Asks the four blade keys for each slot given; the answers live as long as the query.
+ZEL_RESULT_T askBlades(Query& query, const std::vector<int>& slots, std::vector<Answer>& answers) {
     answers.assign(slots.size() * kKeysPerBlade, Answer{"", 0});
-    Query query{connection};
     for (std::size_t i = 0; i < slots.size(); ++i) {
         for (std::size_t k = 0; k < kKeysPerBlade; ++k) {
             Answer* slot = &answers[i * kKeysPerBlade + k];
@@ -79,8 +77,9 @@ ZEL_RESULT_T askBlades(ZEL_CONNECTION_T* connection, const std::vector<int>& slo
 ZEL_RESULT_T rebuildSlotCache(ZEL_CONNECTION_T* connection, int slotCount, std::span<const int> lookedUp) {
     std::vector<int> slots(static_cast<std::size_t>(slotCount > 0 ? slotCount : 0));
     for (std::size_t i = 0; i < slots.size(); ++i) slots[i] = static_cast<int>(i);
+    Query query{connection};
     std::vector<Answer> answers;
-    ZEL_TRY(askBlades(connection, slots, answers));
+    ZEL_TRY(askBlades(query, slots, answers));
     unsigned char rebuilt[kCachedPorts];
     for (std::size_t port = 0; port < kCachedPorts; ++port) rebuilt[port] = cached(connection, port).load();
     for (const int port : lookedUp) rebuilt[port] = kUnknownSlot;
@@ -108,8 +107,9 @@ ZEL_RESULT_T cacheHolds(ZEL_CONNECTION_T* connection, const std::vector<int>& po
         if (slot == kUnknownSlot) return ZEL_SUCCESS;
         slots.push_back(slot);
     }
+    Query query{connection};
     std::vector<Answer> answers;
-    ZEL_TRY(askBlades(connection, slots, answers));
+    ZEL_TRY(askBlades(query, slots, answers));
     const bool castrel = zel_connGetPlatform(connection) == ZEL_PFM_CASTREL;
     const PortAnswers all{answers};
     for (std::size_t i = 0; i < ports.size(); ++i) {
