@@ -33,6 +33,8 @@ constexpr char kMostPorts[] = "256";
 constexpr int kIterations = 40;
 constexpr double kBareLimit = 2;
 constexpr double kGrowthLimit = 1;
+constexpr size_t kMaxRequestText = 1396;
+constexpr long kTraceFileSize = 524288;  // the library's own default
 
 // The keys of one port on a switch in its native mode without FCoE, in the order the library asks them.
 constexpr const char* kAttributeKeys[] = {
@@ -89,11 +91,18 @@ size_t bareExchange(BareClient& bare, const std::vector<std::string>& keys) {
     size_t messages = 0;
     size_t offset = 0;
     while (offset < keys.size()) {
-        const std::vector<std::string> rest(keys.begin() + static_cast<std::ptrdiff_t>(offset), keys.end());
-        const std::string first = packQueries(rest).front();
-        const size_t answered = items(bare.query(first));
+        // As a message group packs: a message's text holds at most 1396 characters, the ';' included.
+        std::string text = keys[offset];
+        size_t packed = 1;
+        while (offset + packed < keys.size() &&
+               text.size() + 1 + keys[offset + packed].size() <= kMaxRequestText) {
+            text += ';';
+            text += keys[offset + packed];
+            ++packed;
+        }
+        const size_t answered = items(bare.query(text));
         if (answered == 0) throw std::runtime_error("bare reply without items");
-        offset += std::min(answered, items(first));
+        offset += std::min(answered, packed);
         ++messages;
     }
     return messages;
@@ -106,11 +115,14 @@ size_t libraryMessages(ZEL_SWITCH_HANDLE_T handle, std::vector<ZEL_PORTATTRS_T*>
     const int fd = ::mkstemp(path);
     if (fd < 0) return 0;
     ::close(fd);
+    // The whole dump in one file: no copy to ".0" halfway.
+    zel_traceSetMaxFileSize(0);
     zel_traceSetFile(path);
     zel_traceSetLevel(ZEL_TRACE_MSGS);
     zel_swPortAttrsGet(handle, list.size(), list.data(), rc.data());
     zel_traceSetLevel(ZEL_TRACE_NONE);
     zel_traceSetFile(nullptr);
+    zel_traceSetMaxFileSize(kTraceFileSize);
     std::ifstream dump(path);
     size_t messages = 0;
     for (std::string line; std::getline(dump, line);) {

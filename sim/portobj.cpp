@@ -8,6 +8,7 @@ namespace zel::sim {
 namespace {
 
 constexpr int kMostPorts = 256;
+constexpr uint32_t kOperationNotAllowed = 0x53;
 
 }  // namespace
 
@@ -39,7 +40,8 @@ void seedPortAttributes(Switch sw, int ports) {
         sw.set(stem + "PerfTuningMode", "Normal");
         sw.set(stem + "IOStreamGuardMode", "Disable");
         sw.set(stem + "HWType", "GL");
-        sw.set(stem + "LinkedPort", "None");
+        // A port without a pass-through partner: the operation is not allowed on it.
+        sw.fail(stem + "LinkedPort", kOperationNotAllowed);
         sw.set(stem + "MediaModuleType", online ? "SFPWithSerialID" : "NotInstalled");
     }
 }
