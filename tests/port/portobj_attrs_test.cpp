@@ -244,6 +244,7 @@ TEST_F(BladedPortAttrs, APortNoBladeHoldsAnyMoreReadsAsUnknown) {
 
 TEST_F(BladedPortAttrs, BladeRangesPastTheCacheArePassedOver) {
     blade(0, "IO", 2147483600, 100);
+    blade(1, "IO", -4, 8);
     blade(2, "IO", 250, 7);
     AttrsList attrs{3, 9};
     ASSERT_EQ(read(attrs), ZEL_SUCCESS);
@@ -257,6 +258,17 @@ TEST_F(BladedPortAttrs, APortBeyondTheSwitchIsRefusedAfterTheAttributes) {
     EXPECT_EQ(zel_PortAttrsWWPNReadOK(attrs[0]), 1);
     EXPECT_EQ(zel_PortAttrsSlotReadOK(attrs[0]), 0);
     EXPECT_TRUE(bladeCommands().empty());
+}
+
+TEST_F(PortAttrs, PortsPastTheSlotCacheAreRefused) {
+    describe(3);
+    zel::sim::Switch sw = fabric.gateway();
+    sw.set("Oper.Switch.BladedFeature", "True");
+    sw.set("Oper.Switch.MaxPorts", "300");
+    connectNow();
+    AttrsList attrs{3, 256};
+    EXPECT_EQ(read(attrs), ZEL_ERR_INVALID_INSTANCE);
+    EXPECT_EQ(zel_PortAttrsSlotReadOK(attrs[0]), 0);
 }
 
 }  // namespace

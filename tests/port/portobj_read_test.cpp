@@ -168,6 +168,31 @@ TEST_F(PortCaps, AnUnknownLockKeyLeavesTheLockHardAndOtherRefusalsReplaceTheEntr
     EXPECT_EQ(zel_PortCapsEthSpeedsReadOK(caps[0]), 0);
 }
 
+TEST_F(PortCaps, AnFcoeSwitchAsksEachPortsHardwareClassFirst) {
+    offer(9);
+    offer(10);
+    zel::sim::Switch sw = fabric.gateway();
+    sw.set("Oper.Switch.FCOEFeature", "True");
+    sw.set(portKey("Oper", 9, "HWType"), "EXG");
+    sw.set(portKey("Oper", 9, "SpeedsSupported"), "4Gb/s,8Gb/s");
+    sw.set(portKey("Oper", 10, "SpeedsSupported"), "4Gb/s,8Gb/s");
+    sw.set(portKey("Oper", 10, "EthSpeedsSupported"), "1Gb/s,10Gb/s");
+    connectWith({{"Config.Switch.TransparentMode", "False"}});
+    CapsList caps{9, 10};
+    EXPECT_EQ(zel_swPortCapsGet(handle, caps.size(), caps.list(), caps.rc.data()), ZEL_SUCCESS);
+    const std::vector<std::string> sent = commands();
+    ASSERT_EQ(sent.size(), 36U);
+    EXPECT_EQ(sent[34], "Oper.UserPort.0.9.HWType");   // after the group, before its port is read
+    EXPECT_EQ(sent[35], "Oper.UserPort.0.10.HWType");  // a failed read leaves the port GL
+    // Only a port that is not EXG also negotiates.
+    EXPECT_THAT(listOf(zel_PortCapsSpeeds(caps[0]), zel_PortCapsSpeedsCount(caps[0])),
+                ElementsAre(ZEL_LINKSPEED_4GIG, ZEL_LINKSPEED_8GIG));
+    EXPECT_THAT(listOf(zel_PortCapsSpeeds(caps[1]), zel_PortCapsSpeedsCount(caps[1])),
+                ElementsAre(ZEL_LINKSPEED_4GIG, ZEL_LINKSPEED_8GIG, ZEL_LINKSPEED_AUTO));
+    EXPECT_THAT(listOf(zel_PortCapsEthSpeeds(caps[1]), zel_PortCapsEthSpeedsCount(caps[1])),
+                ElementsAre(ZEL_LINKSPEED_1GIG, ZEL_LINKSPEED_10GIG));
+}
+
 class PortCfgRead : public zel::test::FabricTest {
   protected:
     void configure(const char* klass, int port) {
