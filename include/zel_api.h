@@ -19,6 +19,7 @@
 #include "zel/fabric.h"
 #include "zel/features.h"
 #include "zel/library.h"
+#include "zel/port.h"
 #include "zel/port_states.h"
 #include "zel/result.h"
 #include "zel/sml.h"
