@@ -93,6 +93,7 @@ ZEL_RESULT_T configCaps(ZEL_CONNECTION_T* connection, int portNo, ZEL_PORT_CONFI
     bool hardLock = true;
     flag("Options.UserPort.0.%d.LCFEnable", caps.EditLCFEnable);
     flag("Options.UserPort.0.%d.VIEnable", caps.EditVIEnable);
+    // Each read is marked before the next is added: adding one may move the others.
     Query::Read& lock = query.answer(key("Config.Switch.MFSHardEnable"), [&](const Answer& answer) {
         if (answer.result() == ZEL_SUCCESS && facts.revision > kPartialMfsLockRevision &&
             facts.platform == ZEL_PFM_BREMOR) {
@@ -100,6 +101,7 @@ ZEL_RESULT_T configCaps(ZEL_CONNECTION_T* connection, int portNo, ZEL_PORT_CONFI
         }
         return ZEL_SUCCESS;
     });
+    if (transparent) lock.ignored();
     Query::Read& mfs = query.answer(key("Options.UserPort.0.%d.MFSEnable", portNo), [&](const Answer& answer) {
         if (answer.result() != ZEL_SUCCESS) return ZEL_SUCCESS;
         const ZEL_MFS_MODE_T locked = hardLock ? ZEL_MFS_FULL_LOCK : ZEL_MFS_PARTIAL_LOCK;
@@ -109,6 +111,7 @@ ZEL_RESULT_T configCaps(ZEL_CONNECTION_T* connection, int portNo, ZEL_PORT_CONFI
                     });
         return ZEL_SUCCESS;
     });
+    if (transparent) mfs.ignored();
     flag("Options.UserPort.0.%d.AutoPerfTuning", caps.EditAutoPerfTuning);
     Query::Read& guard = query.answer(key("Options.UserPort.0.%d.RSCNEnable", portNo), [&](const Answer& answer) {
         if (answer.result() != ZEL_SUCCESS) {
@@ -126,11 +129,7 @@ ZEL_RESULT_T configCaps(ZEL_CONNECTION_T* connection, int portNo, ZEL_PORT_CONFI
                     });
         return ZEL_SUCCESS;
     });
-    if (transparent) {
-        lock.ignored();
-        mfs.ignored();
-        guard.ignored();
-    }
+    if (transparent) guard.ignored();
     flag("Options.UserPort.0.%d.MSEnable", caps.EditMSEnable);
     flag("Options.UserPort.0.%d.ScanEnable", caps.EditScanEnable);
     flag("Options.UserPort.0.%d.ALFairness", caps.EditALFairness);
