@@ -20,11 +20,11 @@
 #include "zel/features.h"
 #include "zel/library.h"
 #include "zel/port.h"
-#include "zel/transceiver.h"
 #include "zel/port_states.h"
 #include "zel/result.h"
 #include "zel/sml.h"
 #include "zel/states.h"
 #include "zel/trace.h"
+#include "zel/transceiver.h"
 
 #endif

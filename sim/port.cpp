@@ -27,10 +27,12 @@ Outcome clearCounters(Context& ctx, const std::string& port) {
     const std::string prefix = "Oper.UserPort.0." + port + ".";
     return done([&sw, prefix] {
         for (const char* counter : {"C64.Counters", "EXG.Counters"}) {
-            if (auto it = sw.values.find(prefix + counter); it != sw.values.end()) it->second = cleared(it->second);
+            if (auto it = sw.values.find(prefix + counter); it != sw.values.end())
+                it->second = cleared(it->second);
         }
-        for (const char* counter : {"RxFramePerf", "TxFramePerf", "RxBytePerf", "TxBytePerf", "BBCR_FrameFailures",
-                                    "BBCR_RRDYFailures", "FlowErrors", "ShortFramesIn", "LongFramesIn"}) {
+        for (const char* counter :
+             {"RxFramePerf", "TxFramePerf", "RxBytePerf", "TxBytePerf", "BBCR_FrameFailures",
+              "BBCR_RRDYFailures", "FlowErrors", "ShortFramesIn", "LongFramesIn"}) {
             if (auto it = sw.values.find(prefix + counter); it != sw.values.end()) it->second = "0";
         }
     });

@@ -252,10 +252,10 @@ ZEL_API ZEL_RESULT_T zel_swPortGetConfig(ZEL_SWITCH_HANDLE_T hSwitch, int portNo
 
 /** Sends the fields of config that differ from the port's configuration, in one transaction on the
  *  switch database; a record equal to it sends nothing. A refused change sends nothing at all:
- *  ZEL_ERR_NOT_SUPPORTED_BY_MODE for a setting the operating mode does not have, ZEL_ERR_COMMAND_NOT_SUPPORTED
- *  for extended credits on a switch without them, ZEL_ERR_NOT_ALLOWED_FOR_PORT_TYPE for a TF map on a port
- *  of another type, ZEL_ERR_INVALID_VALUE for a value the port does not offer, a count above 45 or a name
- *  holding ';'. The two int TF fields are not compared. */
+ *  ZEL_ERR_NOT_SUPPORTED_BY_MODE for a setting the operating mode does not have,
+ * ZEL_ERR_COMMAND_NOT_SUPPORTED for extended credits on a switch without them,
+ * ZEL_ERR_NOT_ALLOWED_FOR_PORT_TYPE for a TF map on a port of another type, ZEL_ERR_INVALID_VALUE for a value
+ * the port does not offer, a count above 45 or a name holding ';'. The two int TF fields are not compared. */
 ZEL_API ZEL_RESULT_T zel_swPortSetConfig(ZEL_SWITCH_HANDLE_T hSwitch, int portNo, ZEL_PORT_CONFIG_T config);
 
 /** The port's operational attributes. ZEL_ERR_INVALID_VALUE for a port outside the switch's port count;

@@ -103,8 +103,9 @@ ZEL_RESULT_T portAttributes(ZEL_CONNECTION_T* connection, int portNo, ZEL_PORT_A
     });
     query.read(key("Oper.UserPort.0.%d.LinkSpeed", portNo), [&](const Answer& answer) {
         // Without sync the switch still reports the speed last negotiated.
-        attrs.OperationalLinkSpeed =
-            attrs.IsSynchAcquired == ZEL_TRUE ? zel_smlCnvToZELLinkSpeed(answer.text()) : ZEL_LINKSPEED_UNKNOWN;
+        attrs.OperationalLinkSpeed = attrs.IsSynchAcquired == ZEL_TRUE
+                                         ? zel_smlCnvToZELLinkSpeed(answer.text())
+                                         : ZEL_LINKSPEED_UNKNOWN;
         return ZEL_SUCCESS;
     });
     query.read(key("Oper.UserPort.0.%d.EpConnState", portNo), [&](const Answer& answer) {
@@ -120,9 +121,8 @@ ZEL_RESULT_T portAttributes(ZEL_CONNECTION_T* connection, int portNo, ZEL_PORT_A
         return ZEL_SUCCESS;
     });
     query.read(key("Oper.UserPort.0.%d.DonatedToPort", portNo), [&](const Answer& answer) {
-        attrs.DonatedToPortNo = attrs.OperationalType == ZEL_PORTTYPE_Donor
-                                    ? zel::numbers::scan(answer.text(), 0).asInt32()
-                                    : -1;
+        attrs.DonatedToPortNo =
+            attrs.OperationalType == ZEL_PORTTYPE_Donor ? zel::numbers::scan(answer.text(), 0).asInt32() : -1;
         return ZEL_SUCCESS;
     });
     query.read(key("Config.UserPort.0.%d.RSCNEnable", portNo), [&](const Answer& answer) {
@@ -238,7 +238,8 @@ ZEL_RESULT_T portAttributes(ZEL_CONNECTION_T* connection, int portNo, ZEL_PORT_A
     attrs.IsFIPProcessingPort = -1;
     if (facts.has(ZEL_SF_FCOE) && facts.revision > kFipRevision) {
         query.answer(key("Oper.UserPort.0.%d.FIPProcessingPort", portNo), [&](const Answer& answer) {
-            if (answer.result() == ZEL_SUCCESS) attrs.IsFIPProcessingPort = zel_smlCnvToZELBoolean(answer.text());
+            if (answer.result() == ZEL_SUCCESS)
+                attrs.IsFIPProcessingPort = zel_smlCnvToZELBoolean(answer.text());
             return ZEL_SUCCESS;
         });
     }
@@ -251,7 +252,8 @@ ZEL_RESULT_T portAttributes(ZEL_CONNECTION_T* connection, int portNo, ZEL_PORT_A
     // Older firmware numbers the donor groups by blade.
     if (facts.has(ZEL_SF_BLADED) && facts.revision > kDiagStatusRevision) {
         char value[sizeof(ZEL_SML_STR)];
-        ZEL_TRY(zel_smlGetAttribute(connection, key("Oper.Blade.%i.Instance", attrs.SlotNo).text.c_str(), value));
+        ZEL_TRY(
+            zel_smlGetAttribute(connection, key("Oper.Blade.%i.Instance", attrs.SlotNo).text.c_str(), value));
         const std::size_t length = std::strlen(value);
         attrs.DonorGroupIndex =
             length > kInstancePrefix ? zel::numbers::scan(value + kInstancePrefix, 10).asInt32() : 0;

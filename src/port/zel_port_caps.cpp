@@ -39,8 +39,8 @@ ZEL_BOOLEAN_T editable(const Answer& answer) {
 }
 
 bool fastEthernetClass(const ZEL_PORT_CONFIG_CAPS_T& caps) {
-    return caps.SupportedSpeedsCount > 0 && (caps.SupportedSpeeds[0] == ZEL_LINKSPEED_10GIG ||
-                                             caps.SupportedSpeeds[0] == ZEL_LINKSPEED_20GIG);
+    return caps.SupportedSpeedsCount > 0 &&
+           (caps.SupportedSpeeds[0] == ZEL_LINKSPEED_10GIG || caps.SupportedSpeeds[0] == ZEL_LINKSPEED_20GIG);
 }
 
 ZEL_RESULT_T configCaps(ZEL_CONNECTION_T* connection, int portNo, ZEL_PORT_CONFIG_CAPS_T& caps) {
@@ -55,10 +55,11 @@ ZEL_RESULT_T configCaps(ZEL_CONNECTION_T* connection, int portNo, ZEL_PORT_CONFI
         return ZEL_SUCCESS;
     });
     query.read(key("Options.UserPort.0.%d.Type", portNo), [&](const Answer& answer) {
-        appendItems(answer.text(), caps.SupportedTypes, caps.SupportedTypesCount, [](const char* item, auto add) {
-            const ZEL_PORTTYPE_T type = zel_smlCnvToZELPortType(item);
-            if (type != ZEL_PORTTYPE_UNKNOWN && type != ZEL_PORTTYPE_OTHER) add(type);
-        });
+        appendItems(answer.text(), caps.SupportedTypes, caps.SupportedTypesCount,
+                    [](const char* item, auto add) {
+                        const ZEL_PORTTYPE_T type = zel_smlCnvToZELPortType(item);
+                        if (type != ZEL_PORTTYPE_UNKNOWN && type != ZEL_PORTTYPE_OTHER) add(type);
+                    });
         return ZEL_SUCCESS;
     });
     query.answer(key("Oper.UserPort.0.%d.SpeedsSupported", portNo), [&](const Answer& answer) {
@@ -102,33 +103,37 @@ ZEL_RESULT_T configCaps(ZEL_CONNECTION_T* connection, int portNo, ZEL_PORT_CONFI
         return ZEL_SUCCESS;
     });
     if (transparent) lock.ignored();
-    Query::Read& mfs = query.answer(key("Options.UserPort.0.%d.MFSEnable", portNo), [&](const Answer& answer) {
-        if (answer.result() != ZEL_SUCCESS) return ZEL_SUCCESS;
-        const ZEL_MFS_MODE_T locked = hardLock ? ZEL_MFS_FULL_LOCK : ZEL_MFS_PARTIAL_LOCK;
-        appendItems(answer.text(), caps.SupportedMFSModes, caps.SupportedMFSModesCount,
-                    [locked](const char* item, auto add) {
-                        add(zel_smlCnvToZELBoolean(item) == ZEL_TRUE ? locked : ZEL_MFS_NORMAL);
-                    });
-        return ZEL_SUCCESS;
-    });
+    Query::Read& mfs =
+        query.answer(key("Options.UserPort.0.%d.MFSEnable", portNo), [&](const Answer& answer) {
+            if (answer.result() != ZEL_SUCCESS) return ZEL_SUCCESS;
+            const ZEL_MFS_MODE_T locked = hardLock ? ZEL_MFS_FULL_LOCK : ZEL_MFS_PARTIAL_LOCK;
+            appendItems(answer.text(), caps.SupportedMFSModes, caps.SupportedMFSModesCount,
+                        [locked](const char* item, auto add) {
+                            add(zel_smlCnvToZELBoolean(item) == ZEL_TRUE ? locked : ZEL_MFS_NORMAL);
+                        });
+            return ZEL_SUCCESS;
+        });
     if (transparent) mfs.ignored();
     flag("Options.UserPort.0.%d.AutoPerfTuning", caps.EditAutoPerfTuning);
-    Query::Read& guard = query.answer(key("Options.UserPort.0.%d.RSCNEnable", portNo), [&](const Answer& answer) {
-        if (answer.result() != ZEL_SUCCESS) {
-            append(caps.SupportedIOStreamGuardModes, caps.SupportedIOStreamGuardModesCount, ZEL_IOSG_ENABLE);
-            append(caps.SupportedIOStreamGuardModes, caps.SupportedIOStreamGuardModesCount, ZEL_IOSG_DISABLE);
+    Query::Read& guard =
+        query.answer(key("Options.UserPort.0.%d.RSCNEnable", portNo), [&](const Answer& answer) {
+            if (answer.result() != ZEL_SUCCESS) {
+                append(caps.SupportedIOStreamGuardModes, caps.SupportedIOStreamGuardModesCount,
+                       ZEL_IOSG_ENABLE);
+                append(caps.SupportedIOStreamGuardModes, caps.SupportedIOStreamGuardModesCount,
+                       ZEL_IOSG_DISABLE);
+                return ZEL_SUCCESS;
+            }
+            appendItems(answer.text(), caps.SupportedIOStreamGuardModes,
+                        caps.SupportedIOStreamGuardModesCount, [&facts](const char* item, auto add) {
+                            const ZEL_IOSG_MODE_T mode = zel_smlCnvRSCNToZELIOStreamGuardMode(item);
+                            if (mode == ZEL_IOSG_AUTO && !facts.has(ZEL_SF_AUTO_IO_SG)) return;
+                            // In this mode the guard cannot be switched on.
+                            if (mode == ZEL_IOSG_ENABLE && facts.mode == ZEL_OM_HARVON) return;
+                            add(mode);
+                        });
             return ZEL_SUCCESS;
-        }
-        appendItems(answer.text(), caps.SupportedIOStreamGuardModes, caps.SupportedIOStreamGuardModesCount,
-                    [&facts](const char* item, auto add) {
-                        const ZEL_IOSG_MODE_T mode = zel_smlCnvRSCNToZELIOStreamGuardMode(item);
-                        if (mode == ZEL_IOSG_AUTO && !facts.has(ZEL_SF_AUTO_IO_SG)) return;
-                        // In this mode the guard cannot be switched on.
-                        if (mode == ZEL_IOSG_ENABLE && facts.mode == ZEL_OM_HARVON) return;
-                        add(mode);
-                    });
-        return ZEL_SUCCESS;
-    });
+        });
     if (transparent) guard.ignored();
     flag("Options.UserPort.0.%d.MSEnable", caps.EditMSEnable);
     flag("Options.UserPort.0.%d.ScanEnable", caps.EditScanEnable);

@@ -40,7 +40,8 @@ ZEL_RESULT_T StreamGuard::write(const C& record, std::string& value, const field
     const C* current = contextOf(facts).current;
     if (current == nullptr || record.IOStreamGuardMode != current->IOStreamGuardMode) {
         // In this mode the guard cannot be switched on.
-        if (record.IOStreamGuardMode == ZEL_IOSG_ENABLE && facts.mode == ZEL_OM_HARVON) return ZEL_ERR_INVALID_VALUE;
+        if (record.IOStreamGuardMode == ZEL_IOSG_ENABLE && facts.mode == ZEL_OM_HARVON)
+            return ZEL_ERR_INVALID_VALUE;
         value = zel_smlCnvRSCNFromZELIOStreamGuardMode(record.IOStreamGuardMode);
         return ZEL_SUCCESS;
     }
@@ -112,20 +113,30 @@ constexpr Row<C> kLeadingRows[] = {
     {.key = "Config.UserPort.0.%d.ALFairness",
      .defaultKey = "Default.UserPort.0.%d.ALFairness",
      .field = boolean<at<&C::ALFairness>>()},
-    {.key = "Config.UserPort.0.%d.ARB_FF", .defaultKey = "Default.UserPort.0.%d.ARB_FF", .field = boolean<at<&C::ARB_FF>>()},
+    {.key = "Config.UserPort.0.%d.ARB_FF",
+     .defaultKey = "Default.UserPort.0.%d.ARB_FF",
+     .field = boolean<at<&C::ARB_FF>>()},
     {.key = "Config.UserPort.0.%d.LCFEnable",
      .defaultKey = "Default.UserPort.0.%d.LCFEnable",
      .field = boolean<at<&C::LCFEnable>>()},
-    {.key = "Config.UserPort.0.%d.MFSEnable", .defaultKey = "Default.UserPort.0.%d.MFSEnable", .field = kMfsMode},
-    {.key = "Config.UserPort.0.%d.MFS_TOV", .defaultKey = "Default.UserPort.0.%d.MFS_TOV", .field = number<at<&C::MFS_TOV>>()},
-    {.key = "Config.UserPort.0.%d.NoClose", .defaultKey = "Default.UserPort.0.%d.NoClose", .field = boolean<at<&C::NoClose>>()},
+    {.key = "Config.UserPort.0.%d.MFSEnable",
+     .defaultKey = "Default.UserPort.0.%d.MFSEnable",
+     .field = kMfsMode},
+    {.key = "Config.UserPort.0.%d.MFS_TOV",
+     .defaultKey = "Default.UserPort.0.%d.MFS_TOV",
+     .field = number<at<&C::MFS_TOV>>()},
+    {.key = "Config.UserPort.0.%d.NoClose",
+     .defaultKey = "Default.UserPort.0.%d.NoClose",
+     .field = boolean<at<&C::NoClose>>()},
     {.key = "Config.UserPort.0.%d.VIEnable",
      .defaultKey = "Default.UserPort.0.%d.VIEnable",
      .field = boolean<at<&C::VIEnable>>()},
     {.key = "Config.UserPort.0.%d.CheckAlps",
      .defaultKey = "Default.UserPort.0.%d.CheckAlps",
      .field = boolean<at<&C::CheckAlps>>()},
-    {.key = "Config.UserPort.0.%d.RSCNEnable", .defaultKey = "Default.UserPort.0.%d.RSCNEnable", .field = kStreamGuard},
+    {.key = "Config.UserPort.0.%d.RSCNEnable",
+     .defaultKey = "Default.UserPort.0.%d.RSCNEnable",
+     .field = kStreamGuard},
     {.key = "Config.UserPort.0.%d.MSEnable",
      .defaultKey = "Default.UserPort.0.%d.MSEnable",
      .field = boolean<at<&C::MSEnable>>()},
@@ -174,13 +185,16 @@ void readTFMap(Query& query, const char* format, int portNo, uint16_t (&map)[zel
 ZEL_RESULT_T portConfig(ZEL_CONNECTION_T* connection, int portNo, bool defaults, C& config) {
     const zel::fields::Facts facts = zel::fields::factsOf(connection);
     std::memset(&config, 0, sizeof config);
-    const zel::fields::Source source = defaults ? zel::fields::Source::kDefaults : zel::fields::Source::kCurrent;
+    const zel::fields::Source source =
+        defaults ? zel::fields::Source::kDefaults : zel::fields::Source::kCurrent;
 
     Query query{connection};
     zel::fields::ask(query, kLeadingRows, facts, source, config, {portNo});
-    readTFMap(query, defaults ? "Default.UserPort.0.%d.PrimaryTFPortMap" : "Config.UserPort.0.%d.PrimaryTFPortMap",
+    readTFMap(query,
+              defaults ? "Default.UserPort.0.%d.PrimaryTFPortMap" : "Config.UserPort.0.%d.PrimaryTFPortMap",
               portNo, config.PrimaryTFMap, config.PrimaryTFMapCount);
-    readTFMap(query, defaults ? "Default.UserPort.0.%d.BackupTFPortMap" : "Config.UserPort.0.%d.BackupTFPortMap",
+    readTFMap(query,
+              defaults ? "Default.UserPort.0.%d.BackupTFPortMap" : "Config.UserPort.0.%d.BackupTFPortMap",
               portNo, config.BackupTFMap, config.BackupTFMapCount);
     // The bound always comes from the range of the values in force.
     uint32_t bound = kUnboundedLogins;
@@ -195,33 +209,33 @@ ZEL_RESULT_T portConfig(ZEL_CONNECTION_T* connection, int portNo, bool defaults,
     query.answer(defaults ? key("Default.UserPort.0.%d.MaxNPIVConnections", portNo)
                           : key("Config.UserPort.0.%d.MaxNPIVConnections", portNo),
                  [&](const Answer& answer) {
-        if (answer.result() == ZEL_ERR_BAD_SML_CMD) {
-            config.MaxNPIVConnections = kUnknownLoginLimit;
-            return ZEL_SUCCESS;
-        }
-        ZEL_TRY(answer.result());
-        if (std::strcmp(answer.text(), kNone) == 0) {
-            config.MaxNPIVConnections = bound;
-            return ZEL_SUCCESS;
-        }
-        const std::optional<uint32_t> value = zel::port::unsignedNumber(answer.text());
-        if (!value) return ZEL_ERR_INVALID_RESPONSE;
-        config.MaxNPIVConnections = *value;
-        return ZEL_SUCCESS;
-    });
+                     if (answer.result() == ZEL_ERR_BAD_SML_CMD) {
+                         config.MaxNPIVConnections = kUnknownLoginLimit;
+                         return ZEL_SUCCESS;
+                     }
+                     ZEL_TRY(answer.result());
+                     if (std::strcmp(answer.text(), kNone) == 0) {
+                         config.MaxNPIVConnections = bound;
+                         return ZEL_SUCCESS;
+                     }
+                     const std::optional<uint32_t> value = zel::port::unsignedNumber(answer.text());
+                     if (!value) return ZEL_ERR_INVALID_RESPONSE;
+                     config.MaxNPIVConnections = *value;
+                     return ZEL_SUCCESS;
+                 });
     query.answer(defaults ? key("Default.UserPort.0.%d.AutoLoadBalance", portNo)
                           : key("Config.UserPort.0.%d.AutoLoadBalance", portNo),
                  [&config](const Answer& answer) {
-        if (answer.result() == ZEL_ERR_BAD_SML_CMD) {
-            config.AutoLoadBalance = ZEL_TFB_UNKNOWN;
-        } else {
-            ZEL_TRY(answer.result());
-            config.AutoLoadBalance = zel_smlCnvToTFBalancing(answer.text());
-        }
-        config.PrimaryTFPortMap = -1;
-        config.BackupTFPortMap = -1;
-        return ZEL_SUCCESS;
-    });
+                     if (answer.result() == ZEL_ERR_BAD_SML_CMD) {
+                         config.AutoLoadBalance = ZEL_TFB_UNKNOWN;
+                     } else {
+                         ZEL_TRY(answer.result());
+                         config.AutoLoadBalance = zel_smlCnvToTFBalancing(answer.text());
+                     }
+                     config.PrimaryTFPortMap = -1;
+                     config.BackupTFPortMap = -1;
+                     return ZEL_SUCCESS;
+                 });
     zel::fields::ask(query, kFcoeRows, facts, source, config, {portNo});
     const bool partialLocks = facts.platform == ZEL_PFM_BREMOR && facts.revision >= kPartialMfsLockRevision;
     Query::Read& hard = query.read(key("Config.Switch.MFSHardEnable"), [&config](const Answer& answer) {

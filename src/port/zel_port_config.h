@@ -46,8 +46,8 @@ struct StreamGuard {
     static bool isAbsent(const C& record);
 };
 
-inline constexpr fields::Field<C> kMfsMode{&MfsMode::read, &MfsMode::write, &MfsMode::same, &MfsMode::makeAbsent,
-                                           &MfsMode::isAbsent};
+inline constexpr fields::Field<C> kMfsMode{&MfsMode::read, &MfsMode::write, &MfsMode::same,
+                                           &MfsMode::makeAbsent, &MfsMode::isAbsent};
 inline constexpr fields::Field<C> kStreamGuard{&StreamGuard::read, &StreamGuard::write, &StreamGuard::same,
                                                &StreamGuard::makeAbsent, &StreamGuard::isAbsent};
 

@@ -133,7 +133,8 @@ struct EthField {
     const char* name;
 };
 
-#define ZEL_ETH_COUNTER(member) {&E::member, #member}
+#define ZEL_ETH_COUNTER(member) \
+    { &E::member, #member }
 
 // The Ethernet counter text's fields in order: 41 Ethernet counters, then the 16 FIP counters.
 constexpr EthField kEthCounters[] = {
@@ -265,7 +266,8 @@ std::optional<std::vector<uint64_t>> ethFields(const char* text) {
 
 ZEL_RESULT_T ethCounters(ZEL_CONNECTION_T* connection, int portNo, E& counters) {
     char value[sizeof(ZEL_SML_STR)];
-    const ZEL_RESULT_T hwRead = zel_smlGetAttribute(connection, key("Oper.UserPort.0.%d.HWType", portNo).text.c_str(), value);
+    const ZEL_RESULT_T hwRead =
+        zel_smlGetAttribute(connection, key("Oper.UserPort.0.%d.HWType", portNo).text.c_str(), value);
     // Firmware that does not know the key has only Fibre Channel ports.
     if (hwRead == ZEL_ERR_BAD_SML_CMD) return ZEL_SMLERR_PORT_OPER_NOT_ALLOWED;
     ZEL_TRY(hwRead);
@@ -273,7 +275,8 @@ ZEL_RESULT_T ethCounters(ZEL_CONNECTION_T* connection, int portNo, E& counters) 
     std::memset(&counters, 0, sizeof counters);
 
     ZEL_TRY(poll("zel_swPortGetEthCounters", portNo, [&] {
-        return zel_smlGetAttribute(connection, key("Oper.UserPort.0.%d.EXG.Counters", portNo).text.c_str(), value);
+        return zel_smlGetAttribute(connection, key("Oper.UserPort.0.%d.EXG.Counters", portNo).text.c_str(),
+                                   value);
     }));
     const std::optional<std::vector<uint64_t>> fields = ethFields(value);
     if (!fields) return ZEL_ERR_INVALID_RESPONSE;
@@ -283,8 +286,10 @@ ZEL_RESULT_T ethCounters(ZEL_CONNECTION_T* connection, int portNo, E& counters) 
     if (fields->size() < kEthFields) return ZEL_ERR_INVALID_RESPONSE;
 
     unsigned char version[5];
-    if (const ZEL_RESULT_T rc = zel_connGetFWVersion(connection, version, sizeof version); rc != ZEL_SUCCESS) {
-        zel::trace::error(rc, "zel_swPortGetEthCounters", "Can't get FW version needed to check for FIP counters");
+    if (const ZEL_RESULT_T rc = zel_connGetFWVersion(connection, version, sizeof version);
+        rc != ZEL_SUCCESS) {
+        zel::trace::error(rc, "zel_swPortGetEthCounters",
+                          "Can't get FW version needed to check for FIP counters");
         return rc;
     }
     if (zel_fwVersionCmp(version, kFipCountersVersion) < 0) return ZEL_SUCCESS;
@@ -327,7 +332,8 @@ void zel_HexToUINT64(ZEL_INT64* dest, const char* str) {
     store(*dest, hexValue(std::string_view(str, strnlen(str, kHexDigits))));
 }
 
-ZEL_API ZEL_RESULT_T zel_swPortGetCounters(ZEL_SWITCH_HANDLE_T hSwitch, int portNo, ZEL_PORT_COUNTERS_T* pCounters) {
+ZEL_API ZEL_RESULT_T zel_swPortGetCounters(ZEL_SWITCH_HANDLE_T hSwitch, int portNo,
+                                           ZEL_PORT_COUNTERS_T* pCounters) {
     return zel::entry(__func__, hSwitch, [&](zel::Call& call) {
         ZEL_TRY(call.notNull(pCounters, "pCounters"));
         std::memset(pCounters, 0, sizeof *pCounters);
@@ -353,18 +359,21 @@ ZEL_API ZEL_RESULT_T zel_swPortGetEthCounters(ZEL_SWITCH_HANDLE_T hSwitch, int p
 }
 
 ZEL_API ZEL_RESULT_T zel_swPortClearCounters(ZEL_SWITCH_HANDLE_T hSwitch, int portNo) {
-    return zel::entry(__func__, hSwitch, [&](zel::Call&) { return zel_smlPortClearCounters(hSwitch, portNo); });
+    return zel::entry(__func__, hSwitch,
+                      [&](zel::Call&) { return zel_smlPortClearCounters(hSwitch, portNo); });
 }
 
 ZEL_API ZEL_RESULT_T zel_smlPortClearCounters(ZEL_CONNECTION_T* pConnection, int portNo) {
     return zel::guarded([&] {
-        return zel::commandUnderAdmin(pConnection, key("Cmd.UserPort.0.%d.ClearCounters", portNo).text.c_str());
+        return zel::commandUnderAdmin(pConnection,
+                                      key("Cmd.UserPort.0.%d.ClearCounters", portNo).text.c_str());
     });
 }
 
 ZEL_API ZEL_RESULT_T zel_swSetRateInterval(ZEL_SWITCH_HANDLE_T hSwitch, unsigned int interval) {
-    return zel::entry(__func__, hSwitch,
-                      [&](zel::Call&) { return interval == kRateInterval ? ZEL_SUCCESS : ZEL_ERR_INVALID_VALUE; });
+    return zel::entry(__func__, hSwitch, [&](zel::Call&) {
+        return interval == kRateInterval ? ZEL_SUCCESS : ZEL_ERR_INVALID_VALUE;
+    });
 }
 
 ZEL_API ZEL_RESULT_T zel_swGetRateInterval(ZEL_SWITCH_HANDLE_T hSwitch, unsigned int* pInterval) {

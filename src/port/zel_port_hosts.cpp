@@ -38,7 +38,7 @@ ZEL_RESULT_T readIncarnation(const Answer& answer, uint32_t& incarnation) {
 }
 
 ZEL_RESULT_T readHostEntries(ZEL_CONNECTION_T* connection, int portNo, unsigned int& incarnationOut,
-                         unsigned int& countOut, ZEL_WWN_T*& entriesOut) {
+                             unsigned int& countOut, ZEL_WWN_T*& entriesOut) {
     uint32_t count = 0;
     uint32_t first = 0;
     {
@@ -62,10 +62,11 @@ ZEL_RESULT_T readHostEntries(ZEL_CONNECTION_T* connection, int portNo, unsigned 
         uint32_t incarnation = 0;
         Query query{connection};
         for (uint32_t i = 0; i < count; ++i) {
-            query.read(key("Oper.UserPort.0.%d.HostEntry.%u.WWPN", portNo, i), [&wwpns, i](const Answer& answer) {
-                wwpns[i] = answer.text();
-                return ZEL_SUCCESS;
-            });
+            query.read(key("Oper.UserPort.0.%d.HostEntry.%u.WWPN", portNo, i),
+                       [&wwpns, i](const Answer& answer) {
+                           wwpns[i] = answer.text();
+                           return ZEL_SUCCESS;
+                       });
         }
         query.read(key("Oper.UserPort.0.%d.HostIncarnation", portNo),
                    [&incarnation](const Answer& answer) { return readIncarnation(answer, incarnation); });
@@ -96,15 +97,18 @@ ZEL_RESULT_T readHostEntries(ZEL_CONNECTION_T* connection, int portNo, unsigned 
 
 extern "C" {
 
-ZEL_API ZEL_RESULT_T zel_swPortGetHostEntries(ZEL_SWITCH_HANDLE_T hSwitch, int portNo, unsigned int* incarnation,
-                                              unsigned int* hostEntryCount, ZEL_WWN_T** hostEntries) {
+ZEL_API ZEL_RESULT_T zel_swPortGetHostEntries(ZEL_SWITCH_HANDLE_T hSwitch, int portNo,
+                                              unsigned int* incarnation, unsigned int* hostEntryCount,
+                                              ZEL_WWN_T** hostEntries) {
     return zel::entry(__func__, hSwitch, [&](zel::Call& call) {
         if (call.revisionAbove(kHostEntriesRevision) != ZEL_SUCCESS) {
-            zel::trace::line(ZEL_TRACE_WARNINGS, __func__, "ZEL_ERR_COMMAND_NOT_SUPPORTED: FW rev < 0x09000000");
+            zel::trace::line(ZEL_TRACE_WARNINGS, __func__,
+                             "ZEL_ERR_COMMAND_NOT_SUPPORTED: FW rev < 0x09000000");
             return ZEL_ERR_COMMAND_NOT_SUPPORTED;
         }
         if (!zel::fields::npivGateway(zel_connGetOperatingMode(hSwitch))) {
-            zel::trace::line(ZEL_TRACE_WARNINGS, __func__, "ZEL_ERR_NOT_SUPPORTED_BY_MODE: not in an NPIV-gw mode");
+            zel::trace::line(ZEL_TRACE_WARNINGS, __func__,
+                             "ZEL_ERR_NOT_SUPPORTED_BY_MODE: not in an NPIV-gw mode");
             return ZEL_ERR_NOT_SUPPORTED_BY_MODE;
         }
         ZEL_TRY(call.notNull(hostEntryCount, "hostEntryCount"));

@@ -108,8 +108,9 @@ ZEL_RESULT_T parseSpeedResponse(ZEL_SML_MSGGROUP_T* mg, int respindex, int speed
     char* value = nullptr;
     const ZEL_RESULT_T rc = zel_smlMgResponseVal(zel_smlMgGetResponse(mg, respindex), &value);
     const std::size_t room = speedsSz > 0 ? static_cast<std::size_t>(speedsSz) : 0;
-    return zel::port::readSpeedList(rc, value != nullptr ? value : "", std::span<ZEL_LINKSPEED_T>(speeds, room),
-                                 *nspeeds, {fc_defaults != 0, addAuto != 0});
+    return zel::port::readSpeedList(rc, value != nullptr ? value : "",
+                                    std::span<ZEL_LINKSPEED_T>(speeds, room), *nspeeds,
+                                    {fc_defaults != 0, addAuto != 0});
 }
 
 }  // extern "C"

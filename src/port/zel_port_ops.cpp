@@ -32,7 +32,8 @@ extern "C" {
 ZEL_API ZEL_RESULT_T zel_swPortForceLip(ZEL_SWITCH_HANDLE_T hSwitch, int portNo) {
     return zel::entry(__func__, hSwitch, [&](zel::Call&) {
         if (zel_connGetRevision(hSwitch) < kForceLipRevision) {
-            zel::trace::line(ZEL_TRACE_WARNINGS, __func__, "ZEL_ERR_COMMAND_NOT_SUPPORTED: FW rev < 0x01020009");
+            zel::trace::line(ZEL_TRACE_WARNINGS, __func__,
+                             "ZEL_ERR_COMMAND_NOT_SUPPORTED: FW rev < 0x01020009");
             return ZEL_ERR_COMMAND_NOT_SUPPORTED;
         }
         return zel_smlPortForceLip(hSwitch, portNo);
@@ -63,7 +64,8 @@ ZEL_API ZEL_RESULT_T zel_swPortForceLoadBalance(ZEL_SWITCH_HANDLE_T hSwitch, int
 ZEL_API ZEL_RESULT_T zel_swPortClearLoginLimitExceeded(ZEL_SWITCH_HANDLE_T hSwitch, int portNo) {
     return zel::entry(__func__, hSwitch, [&](zel::Call& call) {
         if (call.revisionAbove(kLoginLimitRevision) != ZEL_SUCCESS) {
-            zel::trace::line(ZEL_TRACE_WARNINGS, __func__, "ZEL_ERR_COMMAND_NOT_SUPPORTED: FW rev < 0x09000000");
+            zel::trace::line(ZEL_TRACE_WARNINGS, __func__,
+                             "ZEL_ERR_COMMAND_NOT_SUPPORTED: FW rev < 0x09000000");
             return ZEL_ERR_COMMAND_NOT_SUPPORTED;
         }
         ZEL_TRY(gatewayMode(call, "must be in an NPIV-gw mode"));

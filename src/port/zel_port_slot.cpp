@@ -162,7 +162,8 @@ ZEL_RESULT_T findSlot(ZEL_CONNECTION_T* connection, int portNo, int& slotNo) {
         }
     }
     const int lookedUp[] = {portNo};
-    ZEL_TRY(rebuild(connection, lookedUp, Rules{.base = 0, .refusalPassesOver = false, .countResponses = false}));
+    ZEL_TRY(
+        rebuild(connection, lookedUp, Rules{.base = 0, .refusalPassesOver = false, .countResponses = false}));
     slotNo = cached(connection, portNo);
     return ZEL_SUCCESS;
 }

@@ -32,7 +32,8 @@ void copyText(ZEL_STRING_T& into, const char* text) {
     zel_charcpy(into, sizeof(ZEL_STRING_T), text, static_cast<int>(strnlen(text, sizeof(ZEL_STRING_T))));
 }
 
-ZEL_RESULT_T transceiverAttributes(ZEL_CONNECTION_T* connection, int portNo, ZEL_TRANSCEIVER_ATTRIBUTES_T& attrs) {
+ZEL_RESULT_T transceiverAttributes(ZEL_CONNECTION_T* connection, int portNo,
+                                   ZEL_TRANSCEIVER_ATTRIBUTES_T& attrs) {
     const unsigned int revision = zel_connGetRevision(connection);
     // An empty port reports nothing beyond its type; the answers after it are not looked at.
     bool empty = false;
@@ -67,7 +68,8 @@ ZEL_RESULT_T transceiverAttributes(ZEL_CONNECTION_T* connection, int portNo, ZEL
                      return ZEL_SUCCESS;
                  }));
     if (revision >= kMediaModuleRevision) {
-        query.answer(key("Oper.UserPort.0.%d.MediaModuleType", portNo), unlessEmpty([&](const Answer& answer) {
+        query.answer(key("Oper.UserPort.0.%d.MediaModuleType", portNo),
+                     unlessEmpty([&](const Answer& answer) {
                          ZEL_TRY(answer.result());
                          attrs.TransceiverType = zel_smlCnvMediaModuleTypeToZELTransType(answer.text());
                          return ZEL_SUCCESS;
@@ -75,7 +77,8 @@ ZEL_RESULT_T transceiverAttributes(ZEL_CONNECTION_T* connection, int portNo, ZEL
     }
     if (revision >= kMediaSpeedsRevision) {
         query.answer(key("Oper.UserPort.0.%d.MediaSpeeds", portNo), unlessEmpty([&](const Answer& answer) {
-                         return zel::port::readSpeeds(answer, attrs.SupportedSpeeds, attrs.SupportedSpeedsCount, {});
+                         return zel::port::readSpeeds(answer, attrs.SupportedSpeeds,
+                                                      attrs.SupportedSpeedsCount, {});
                      }));
         query.answer(key("Oper.UserPort.0.%d.EthMediaSpeeds", portNo), unlessEmpty([&](const Answer& answer) {
                          ZEL_TRY(zel::port::readSpeeds(answer, attrs.SupportedEthSpeeds,
@@ -127,9 +130,10 @@ void askSensor(Query& query, int portNo, const Sensor& sensor, D& diagnostics) {
     });
     // A sensor that is not reported is not looked at further, whatever its other keys answer.
     const auto reported = [&diagnostics, &sensor] { return diagnostics.*sensor.valid == ZEL_TRUE; };
-    for (const auto& [part, member] : {std::pair{"", sensor.reading}, std::pair{"HighAlarm", sensor.highAlarm},
-                                       std::pair{"LowAlarm", sensor.lowAlarm}, std::pair{"HighWarn", sensor.highWarn},
-                                       std::pair{"LowWarn", sensor.lowWarn}}) {
+    for (const auto& [part, member] :
+         {std::pair{"", sensor.reading}, std::pair{"HighAlarm", sensor.highAlarm},
+          std::pair{"LowAlarm", sensor.lowAlarm}, std::pair{"HighWarn", sensor.highWarn},
+          std::pair{"LowWarn", sensor.lowWarn}}) {
         query.answer(sensorKey(portNo, sensor, part), [&diagnostics, reported, member](const Answer& answer) {
             if (!reported()) return ZEL_SUCCESS;
             ZEL_TRY(answer.result());
@@ -151,10 +155,11 @@ ZEL_RESULT_T transceiverDiagnostics(ZEL_CONNECTION_T* connection, int portNo, D&
         diagnostics.CalibrationMethod = zel_smlCnvToZELCalibration(answer.text());
         return ZEL_SUCCESS;
     });
-    query.read(key("Oper.UserPort.0.%d.DDM.PowerMeasurementType", portNo), [&diagnostics](const Answer& answer) {
-        diagnostics.PowerMeasurementType = zel_smlCnvToZELPowerMeasurementType(answer.text());
-        return ZEL_SUCCESS;
-    });
+    query.read(key("Oper.UserPort.0.%d.DDM.PowerMeasurementType", portNo),
+               [&diagnostics](const Answer& answer) {
+                   diagnostics.PowerMeasurementType = zel_smlCnvToZELPowerMeasurementType(answer.text());
+                   return ZEL_SUCCESS;
+               });
     for (const Sensor& sensor : kSensors) askSensor(query, portNo, sensor, diagnostics);
     return query.run();
 }
@@ -185,7 +190,8 @@ ZEL_API ZEL_RESULT_T zel_swTransceiverGetDiagnostics(ZEL_SWITCH_HANDLE_T hSwitch
             return rc;
         }
         char supported[sizeof(ZEL_SML_STR)];
-        ZEL_TRY(zel_smlGetAttribute(hSwitch, key("Oper.UserPort.0.%d.DDM.Supported", portNo).text.c_str(), supported));
+        ZEL_TRY(zel_smlGetAttribute(hSwitch, key("Oper.UserPort.0.%d.DDM.Supported", portNo).text.c_str(),
+                                    supported));
         if (std::strcmp(supported, "True") != 0) {
             line(ZEL_TRACE_WARNINGS, __func__, "ZEL_ERR_COMMAND_NOT_SUPPORTED: port doesn't support DDM");
             return ZEL_ERR_COMMAND_NOT_SUPPORTED;

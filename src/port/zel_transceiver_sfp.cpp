@@ -31,7 +31,8 @@ constexpr int kReadTries = 5;
 ZEL_RESULT_T readChunk(const Answer& answer, unsigned char* into) {
     if (answer.text()[0] == '\0') return ZEL_ERR_NO_DATA;
     std::array<unsigned char, kChunkBytes> bytes{};
-    if (zel_strToByteArray(bytes.data(), kChunkBytes, answer.text()) != kChunkBytes) return ZEL_ERR_INVALID_RESPONSE;
+    if (zel_strToByteArray(bytes.data(), kChunkBytes, answer.text()) != kChunkBytes)
+        return ZEL_ERR_INVALID_RESPONSE;
     std::memcpy(into, bytes.data(), kChunkBytes);
     return ZEL_SUCCESS;
 }
@@ -48,12 +49,14 @@ ZEL_RESULT_T readPage(ZEL_CONNECTION_T* connection, int portNo, ZEL_SFP_PAGE_T p
             for (int chunk = 0; chunk < kChunks; ++chunk) {
                 const int first = chunk * kChunkBytes;
                 unsigned char* into = copy.data() + first;
-                query.read(key("Oper.UserPort.0.%d.%sSFPData%d_%d", portNo, prefix, first, first + kChunkBytes - 1),
-                           [into](const Answer& answer) { return readChunk(answer, into); });
+                query.read(
+                    key("Oper.UserPort.0.%d.%sSFPData%d_%d", portNo, prefix, first, first + kChunkBytes - 1),
+                    [into](const Answer& answer) { return readChunk(answer, into); });
             }
         }
         // A page the switch could not send whole is no page.
-        if (query.exchange() != ZEL_SUCCESS || query.answered() != query.size()) return ZEL_ERR_INVALID_RESPONSE;
+        if (query.exchange() != ZEL_SUCCESS || query.answered() != query.size())
+            return ZEL_ERR_INVALID_RESPONSE;
         ZEL_TRY(query.verify());
         ZEL_TRY(query.readAll());
         if (copies[0] == copies[1]) {
@@ -66,7 +69,8 @@ ZEL_RESULT_T readPage(ZEL_CONNECTION_T* connection, int portNo, ZEL_SFP_PAGE_T p
 
 ZEL_RESULT_T getSFPData(ZEL_SWITCH_HANDLE_T hSwitch, int portNo, ZEL_SFP_PAGE_T page, unsigned char* buf,
                         int buflen) {
-    return zel::entry(__func__, hSwitch, [&](zel::Call&) { return readPage(hSwitch, portNo, page, buf, buflen); });
+    return zel::entry(__func__, hSwitch,
+                      [&](zel::Call&) { return readPage(hSwitch, portNo, page, buf, buflen); });
 }
 
 // The checks of the page reads come before the call trace and the handle check.
@@ -84,11 +88,13 @@ ZEL_RESULT_T writePage(ZEL_CONNECTION_T* connection, int portNo, const unsigned 
                     [](const Answer&) { return ZEL_SUCCESS; });
     }
     return zel::withAdmin(connection, [&] {
-        ZEL_TRY(zel_smlSetAttribute(connection, key("Cmd.UserPort.0.%d.StartSetupSFPData", portNo).text.c_str()));
+        ZEL_TRY(
+            zel_smlSetAttribute(connection, key("Cmd.UserPort.0.%d.StartSetupSFPData", portNo).text.c_str()));
         ZEL_RESULT_T rc = chunks.exchange();
         if (rc == ZEL_SUCCESS) rc = chunks.verify();
         if (rc == ZEL_SUCCESS) {
-            return zel_smlSetAttribute(connection, key("Cmd.UserPort.0.%d.WriteSFPData", portNo).text.c_str());
+            return zel_smlSetAttribute(connection,
+                                       key("Cmd.UserPort.0.%d.WriteSFPData", portNo).text.c_str());
         }
         // Once started, the setup is always closed; the data's refusal is what the caller learns.
         zel_smlSetAttribute(connection, key("Cmd.UserPort.0.%d.CancelSetupSFPData", portNo).text.c_str());
@@ -100,7 +106,8 @@ ZEL_RESULT_T writePage(ZEL_CONNECTION_T* connection, int portNo, const unsigned 
 
 extern "C" {
 
-ZEL_API ZEL_RESULT_T zel_swPortGetSFPData(ZEL_SWITCH_HANDLE_T hSwitch, int portNo, unsigned char* buf, int buflen) {
+ZEL_API ZEL_RESULT_T zel_swPortGetSFPData(ZEL_SWITCH_HANDLE_T hSwitch, int portNo, unsigned char* buf,
+                                          int buflen) {
     if (!readable(hSwitch, portNo, buf, buflen)) return ZEL_ERR_INVALID_PARAMETER;
     return getSFPData(hSwitch, portNo, ZEL_SFP_PAGE_A0, buf, buflen);
 }

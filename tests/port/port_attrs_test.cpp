@@ -16,9 +16,9 @@ using testing::ElementsAre;
 using zel::sim::Answer;
 using zel::test::Mode;
 
-constexpr uint32_t kUnknownKey = 4;      // read as 96
-constexpr uint32_t kNotForPort = 0xDE;   // read as 4318
-constexpr uint32_t kNotAllowed = 0x53;   // read as 4179
+constexpr uint32_t kUnknownKey = 4;     // read as 96
+constexpr uint32_t kNotForPort = 0xDE;  // read as 4318
+constexpr uint32_t kNotAllowed = 0x53;  // read as 4179
 constexpr uint32_t kNotInAdmin = 1;
 
 class PortAttributes : public zel::test::PortTest {
@@ -155,8 +155,9 @@ TEST_F(PortAttributes, GatewayModeRows) {
     open();
     ZEL_PORT_ATTRIBUTES_T attrs = read();
     EXPECT_EQ(attrs.ActiveTFPortCount, 0);
-    EXPECT_THAT(std::vector<uint16_t>(attrs.ActiveTHPortList, attrs.ActiveTHPortList + attrs.ActiveTHPortCount),
-                ElementsAre(1, 2));
+    EXPECT_THAT(
+        std::vector<uint16_t>(attrs.ActiveTHPortList, attrs.ActiveTHPortList + attrs.ActiveTHPortCount),
+        ElementsAre(1, 2));
     EXPECT_EQ(attrs.FabricWWN[7], 0x0a);
     EXPECT_EQ(attrs.NeighborSwitchWWN[7], 0x0b);
     EXPECT_EQ(attrs.ServerWWPN[7], 0x0c);
@@ -207,15 +208,20 @@ class BladeSlots : public zel::test::PortTest {
   protected:
     BladeSlots() {
         feature("Bladed");
-        seed({{"Oper.Chassis.0.MaxSlots", "3"}, {"Oper.Blade.0.Type", "CPU"}, {"Oper.Blade.0.State", "Online"},
-              {"Oper.Blade.0.FirstUserPort", "0"}, {"Oper.Blade.0.UserPorts", "0"}});
+        seed({{"Oper.Chassis.0.MaxSlots", "3"},
+              {"Oper.Blade.0.Type", "CPU"},
+              {"Oper.Blade.0.State", "Online"},
+              {"Oper.Blade.0.FirstUserPort", "0"},
+              {"Oper.Blade.0.UserPorts", "0"}});
         blade(1, "IO", 0, 8);
         blade(2, "IO", 8, 8);
     }
 
     void blade(int slot, const std::string& type, int first, int count) {
         const std::string prefix = "Oper.Blade." + std::to_string(slot) + ".";
-        seed({{prefix + "Type", type}, {prefix + "State", "Online"}, {prefix + "FirstUserPort", std::to_string(first)},
+        seed({{prefix + "Type", type},
+              {prefix + "State", "Online"},
+              {prefix + "FirstUserPort", std::to_string(first)},
               {prefix + "UserPorts", std::to_string(count)}});
     }
 
@@ -246,8 +252,8 @@ TEST_F(BladeSlots, CacheIsCheckedAndRebuilt) {
 
     fabric.clearLog();
     EXPECT_EQ(slotOf(9), 2);
-    EXPECT_THAT(commands(), ElementsAre("Oper.Switch.MaxPorts", "Oper.Blade.2.Type", "Oper.Blade.2.FirstUserPort",
-                                        "Oper.Blade.2.UserPorts"));
+    EXPECT_THAT(commands(), ElementsAre("Oper.Switch.MaxPorts", "Oper.Blade.2.Type",
+                                        "Oper.Blade.2.FirstUserPort", "Oper.Blade.2.UserPorts"));
     // The blade now ends at the port: rebuilt, and found in its new place.
     blade(2, "IO", 0, 9);
     blade(1, "IO", 9, 8);
@@ -286,10 +292,10 @@ TEST_F(BladeSlots, BladesWithImpossibleRangesArePassedOver) {
 
 TEST_F(BladeSlots, AttributesCarryTheSlot) {
     sw.set("Oper.UserPort.0.9.WWN", "20:09:00:c0:dd:00:00:01");
-    for (const char* attribute : {"PortID", "GBICType", "OperState", "RunningType", "LoginStatus", "SyncStatus",
-                                  "LinkState", "LinkSpeed", "EpConnState", "EpIsoReason", "MaxCredit", "DonatedToPort",
-                                  "DiagStatus", "DonorGroup", "CreditsToDonate", "MediaModuleType", "PerfTuningMode",
-                                  "IOStreamGuardMode", "HWType"}) {
+    for (const char* attribute :
+         {"PortID", "GBICType", "OperState", "RunningType", "LoginStatus", "SyncStatus", "LinkState",
+          "LinkSpeed", "EpConnState", "EpIsoReason", "MaxCredit", "DonatedToPort", "DiagStatus", "DonorGroup",
+          "CreditsToDonate", "MediaModuleType", "PerfTuningMode", "IOStreamGuardMode", "HWType"}) {
         sw.set(std::string("Oper.UserPort.0.9.") + attribute, "0");
     }
     sw.set("Config.UserPort.0.9.RSCNEnable", "False");
@@ -307,17 +313,19 @@ TEST_F(PortCommands, EachRunsUnderAdminModeOfItsOwn) {
     EXPECT_EQ(zel_swPortForceLip(handle, 3), ZEL_SUCCESS);
     EXPECT_EQ(zel_swPortForceReset(handle, 3), ZEL_SUCCESS);
     EXPECT_EQ(zel_swPortForceLoadBalance(handle, 3), ZEL_SUCCESS);
-    EXPECT_THAT(commands(), ElementsAre("Cmd.Switch.ReqAdmin", "Cmd.UserPort.0.3.ForceLip", "Cmd.Switch.RelAdmin",
-                                        "Cmd.Switch.ReqAdmin", "Cmd.UserPort.0.3.Reset", "Cmd.Switch.RelAdmin",
-                                        "Cmd.Switch.ReqAdmin", "Cmd.UserPort.0.3.ForceLoadBalance",
-                                        "Cmd.Switch.RelAdmin"));
+    EXPECT_THAT(
+        commands(),
+        ElementsAre("Cmd.Switch.ReqAdmin", "Cmd.UserPort.0.3.ForceLip", "Cmd.Switch.RelAdmin",
+                    "Cmd.Switch.ReqAdmin", "Cmd.UserPort.0.3.Reset", "Cmd.Switch.RelAdmin",
+                    "Cmd.Switch.ReqAdmin", "Cmd.UserPort.0.3.ForceLoadBalance", "Cmd.Switch.RelAdmin"));
     EXPECT_FALSE(sw.adminHeld());
 
     // A refused command still releases admin mode, and its refusal is the result.
     sw.fail("Cmd.UserPort.0.3.Reset", kNotAllowed);
     fabric.clearLog();
     EXPECT_EQ(zel_swPortForceReset(handle, 3), ZEL_SMLERR_OPERATION_NOT_ALLOWED);
-    EXPECT_THAT(commands(), ElementsAre("Cmd.Switch.ReqAdmin", "Cmd.UserPort.0.3.Reset", "Cmd.Switch.RelAdmin"));
+    EXPECT_THAT(commands(),
+                ElementsAre("Cmd.Switch.ReqAdmin", "Cmd.UserPort.0.3.Reset", "Cmd.Switch.RelAdmin"));
     EXPECT_EQ(zel_swPortForceLoadBalance(handle, -1), ZEL_ERR_INVALID_VALUE);
     // The login limit needs firmware 9.
     EXPECT_EQ(zel_swPortClearLoginLimitExceeded(handle, 3), ZEL_ERR_COMMAND_NOT_SUPPORTED);

@@ -137,9 +137,10 @@ TEST_F(PortCaps, TransparentModeOffersOnlyTheTFMap) {
     open();
     const ZEL_PORT_CONFIG_CAPS_T caps = read();
     EXPECT_EQ(caps.EditTFPortMap, ZEL_TRUE);
-    for (ZEL_BOOLEAN_T edit : {caps.EditExtendedCredit, caps.EditLCFEnable, caps.EditVIEnable, caps.EditAutoPerfTuning,
-                               caps.EditMSEnable, caps.EditScanEnable, caps.EditALFairness, caps.EditARB_FF,
-                               caps.EditNoClose, caps.EditPDiscEnable, caps.EditFANEnable}) {
+    for (ZEL_BOOLEAN_T edit :
+         {caps.EditExtendedCredit, caps.EditLCFEnable, caps.EditVIEnable, caps.EditAutoPerfTuning,
+          caps.EditMSEnable, caps.EditScanEnable, caps.EditALFairness, caps.EditARB_FF, caps.EditNoClose,
+          caps.EditPDiscEnable, caps.EditFANEnable}) {
         EXPECT_EQ(edit, ZEL_FALSE);
     }
     EXPECT_EQ(caps.SupportedMFSModesCount, 0);
@@ -197,7 +198,8 @@ TEST_F(PortCaps, TenGigPortsOfLidovaAreGOrF) {
     sw.set("Oper.UserPort.0.3.SpeedsSupported", "10Gb/s");
     open();
     ZEL_PORT_CONFIG_CAPS_T caps = read();
-    EXPECT_THAT(listOf(caps.SupportedTypes, caps.SupportedTypesCount), ElementsAre(ZEL_PORTTYPE_G, ZEL_PORTTYPE_F));
+    EXPECT_THAT(listOf(caps.SupportedTypes, caps.SupportedTypesCount),
+                ElementsAre(ZEL_PORTTYPE_G, ZEL_PORTTYPE_F));
     EXPECT_EQ(caps.EditExtendedCredit, ZEL_FALSE);
     // Another first speed keeps the types.
     sw.answers("Oper.UserPort.0.3.SpeedsSupported", {Answer::of("8Gb/s,10Gb/s")});

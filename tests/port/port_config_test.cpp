@@ -182,11 +182,14 @@ TEST_F(PortConfig, RefusedChangesSendNothing) {
         void (*change)(ZEL_PORT_CONFIG_T&);
         ZEL_RESULT_T rc;
     } cases[] = {
-        {"a second command in the name", [](ZEL_PORT_CONFIG_T& c) { std::strcpy(c.SymbolicName, "a;Cmd.Switch.Reset"); },
+        {"a second command in the name",
+         [](ZEL_PORT_CONFIG_T& c) { std::strcpy(c.SymbolicName, "a;Cmd.Switch.Reset"); },
          ZEL_ERR_INVALID_VALUE},
-        {"an unterminated name", [](ZEL_PORT_CONFIG_T& c) { std::memset(c.SymbolicName, 'x', sizeof c.SymbolicName); },
+        {"an unterminated name",
+         [](ZEL_PORT_CONFIG_T& c) { std::memset(c.SymbolicName, 'x', sizeof c.SymbolicName); },
          ZEL_ERR_STRING_TOO_LARGE},
-        {"a speed the port lacks", [](ZEL_PORT_CONFIG_T& c) { c.LinkSpeed = ZEL_LINKSPEED_1GIG; }, ZEL_ERR_INVALID_VALUE},
+        {"a speed the port lacks", [](ZEL_PORT_CONFIG_T& c) { c.LinkSpeed = ZEL_LINKSPEED_1GIG; },
+         ZEL_ERR_INVALID_VALUE},
         {"another MFS mode", [](ZEL_PORT_CONFIG_T& c) { c.MFSMode = ZEL_MFS_OTHER; }, ZEL_ERR_INVALID_VALUE},
         {"a priority above 7", [](ZEL_PORT_CONFIG_T& c) { c.PFCPriority = 8; }, ZEL_ERR_INVALID_VALUE},
         {"a priority on a GL port", [](ZEL_PORT_CONFIG_T& c) { c.PFCPriority = 4; }, ZEL_ERR_INVALID_VALUE},
@@ -253,7 +256,8 @@ TEST_F(PortConfig, TFMapsInHybridMode) {
     c.PrimaryTFMap[1] = 2;
     c.PrimaryTFMapCount = 2;
     EXPECT_EQ(write(c), ZEL_SUCCESS);
-    EXPECT_EQ(sent(), transaction({"Config.UserPort.0.3.Type.F", "Config.UserPort.0.3.PrimaryTFPortMap.1,2"}));
+    EXPECT_EQ(sent(),
+              transaction({"Config.UserPort.0.3.Type.F", "Config.UserPort.0.3.PrimaryTFPortMap.1,2"}));
 
     // A count beyond the map would send what lies past it.
     c = read();
@@ -275,7 +279,8 @@ TEST_F(PortConfig, ModesTurnedIntoSwitchTexts) {
     c.MFSMode = ZEL_MFS_FULL_LOCK;  // read as a partial lock: a change, sent as a lock
     c.IOStreamGuardMode = ZEL_IOSG_DISABLE;
     EXPECT_EQ(write(c), ZEL_SUCCESS);
-    EXPECT_EQ(sent(), transaction({"Config.UserPort.0.3.MFSEnable.True", "Config.UserPort.0.3.RSCNEnable.True"}));
+    EXPECT_EQ(sent(),
+              transaction({"Config.UserPort.0.3.MFSEnable.True", "Config.UserPort.0.3.RSCNEnable.True"}));
     c = read();
     c.IOStreamGuardMode = ZEL_IOSG_ENABLE;  // the guard cannot be switched on in this mode
     EXPECT_EQ(write(c), ZEL_ERR_INVALID_VALUE);

@@ -183,7 +183,8 @@ TEST_F(PortCounters, ClearingRunsUnderAdminAndTheSwitchStartsAgain) {
     describeCounters(counterText(49));
     open();
     EXPECT_EQ(zel_swPortClearCounters(handle, 3), ZEL_SUCCESS);
-    EXPECT_THAT(commands(), ElementsAre("Cmd.Switch.ReqAdmin", "Cmd.UserPort.0.3.ClearCounters", "Cmd.Switch.RelAdmin"));
+    EXPECT_THAT(commands(),
+                ElementsAre("Cmd.Switch.ReqAdmin", "Cmd.UserPort.0.3.ClearCounters", "Cmd.Switch.RelAdmin"));
     const ZEL_PORT_COUNTERS_T c = read();
     EXPECT_EQ(value(c.TotalRxFrames), 0u);
     EXPECT_EQ(value(c.RxByteRate), 0u);
@@ -263,7 +264,8 @@ TEST_F(EthCounters, FieldsInRecordOrderAndFipCountersFromTheirFirmware) {
 TEST_F(EthCounters, OnlyFcoePortsOfFcoeSwitches) {
     sw.set("Oper.UserPort.0.3.EXG.Counters", ethText(41));
     open();
-    sw.answers("Oper.UserPort.0.3.HWType", {Answer::of("GL"), Answer::fail(kUnknownKey), Answer::fail(kNotAllowed)});
+    sw.answers("Oper.UserPort.0.3.HWType",
+               {Answer::of("GL"), Answer::fail(kUnknownKey), Answer::fail(kNotAllowed)});
     read(ZEL_SMLERR_PORT_OPER_NOT_ALLOWED);
     // Firmware that does not know the hardware type has only FC ports; any other failure is the result.
     read(ZEL_SMLERR_PORT_OPER_NOT_ALLOWED);

@@ -28,7 +28,9 @@ class PortTest : public FabricTest {
                                                                       : "False");
     }
 
-    void feature(const std::string& name, bool on = true) { sw.set("Oper.Switch." + name + "Feature", on ? "True" : "False"); }
+    void feature(const std::string& name, bool on = true) {
+        sw.set("Oper.Switch." + name + "Feature", on ? "True" : "False");
+    }
 
     // Connects and forgets the conversation of the login, so that commands() shows the call's own.
     void open() {

@@ -44,9 +44,10 @@ class HostEntries : public zel::test::PortTest {
 TEST_F(HostEntries, ASteadyListIsReadInTwoExchanges) {
     open();
     ASSERT_EQ(read(), ZEL_SUCCESS);
-    EXPECT_THAT(commands(), ElementsAre("Oper.UserPort.0.3.HostEntries", "Oper.UserPort.0.3.HostIncarnation",
-                                        "Oper.UserPort.0.3.HostEntry.0.WWPN", "Oper.UserPort.0.3.HostEntry.1.WWPN",
-                                        "Oper.UserPort.0.3.HostIncarnation"));
+    EXPECT_THAT(commands(),
+                ElementsAre("Oper.UserPort.0.3.HostEntries", "Oper.UserPort.0.3.HostIncarnation",
+                            "Oper.UserPort.0.3.HostEntry.0.WWPN", "Oper.UserPort.0.3.HostEntry.1.WWPN",
+                            "Oper.UserPort.0.3.HostIncarnation"));
     EXPECT_EQ(incarnation, 4000000000u);
     ASSERT_EQ(count, 2u);
     EXPECT_EQ(entries[0][7], 0x01);
@@ -107,7 +108,8 @@ TEST_F(HostEntries, ChecksComeInOrder) {
     disconnect();
     setMode(Mode::Hybrid);
     open();
-    EXPECT_EQ(zel_swPortGetHostEntries(handle, 3, &incarnation, nullptr, &entries), ZEL_ERR_INVALID_PARAMETER);
+    EXPECT_EQ(zel_swPortGetHostEntries(handle, 3, &incarnation, nullptr, &entries),
+              ZEL_ERR_INVALID_PARAMETER);
     EXPECT_EQ(zel_swPortGetHostEntries(handle, 3, &incarnation, &count, nullptr), ZEL_ERR_INVALID_PARAMETER);
     EXPECT_EQ(zel_swPortGetHostEntries(handle, 3, nullptr, &count, &entries), ZEL_ERR_INVALID_PARAMETER);
     EXPECT_THAT(commands(), ElementsAre());

@@ -40,7 +40,8 @@ class Transceiver : public zel::test::PortTest {
 
     void describePages(const std::string& prefix = "") {
         for (int first = 0; first < 128; first += 32) {
-            sw.set("Oper.UserPort.0.3." + prefix + "SFPData" + std::to_string(first) + "_" + std::to_string(first + 31),
+            sw.set("Oper.UserPort.0.3." + prefix + "SFPData" + std::to_string(first) + "_" +
+                       std::to_string(first + 31),
                    chunkText(first + (prefix.empty() ? 0 : 0x80)));
         }
     }
@@ -67,7 +68,8 @@ TEST_F(Transceiver, Attributes) {
     EXPECT_EQ(attrs.VendorID, 0xc0ddu);
     EXPECT_STREQ(attrs.PartNumber, "");  // unreadable, and no error
     EXPECT_STREQ(attrs.Revision, "A");
-    EXPECT_THAT(std::vector<ZEL_LINKSPEED_T>(attrs.SupportedSpeeds, attrs.SupportedSpeeds + attrs.SupportedSpeedsCount),
+    EXPECT_THAT(std::vector<ZEL_LINKSPEED_T>(attrs.SupportedSpeeds,
+                                             attrs.SupportedSpeeds + attrs.SupportedSpeedsCount),
                 ElementsAre(ZEL_LINKSPEED_2GIG, ZEL_LINKSPEED_4GIG, ZEL_LINKSPEED_8GIG));
     EXPECT_EQ(attrs.SupportedEthSpeedsCount, 0);
 
@@ -108,7 +110,8 @@ TEST_F(Transceiver, DiagnosticsOfTheReportedSensors) {
           {"Oper.UserPort.0.3.DDM.Vcc", "3.3"}});
     // The other sensors' keys are unknown: not reported, they are not looked at.
     sw.set("Oper.UserPort.0.3.DDM.TxBiasValid", "True");
-    for (const char* part : {"TxBias", "TxBiasHighAlarm", "TxBiasLowAlarm", "TxBiasHighWarn", "TxBiasLowWarn"}) {
+    for (const char* part :
+         {"TxBias", "TxBiasHighAlarm", "TxBiasLowAlarm", "TxBiasHighWarn", "TxBiasLowWarn"}) {
         sw.set(std::string("Oper.UserPort.0.3.DDM.") + part, "7");
     }
     sw.set("Oper.UserPort.0.3.DDM.TxBiasFlags", "Normal");
@@ -213,13 +216,15 @@ TEST_F(Transceiver, APageWrittenIsReadBack) {
     unsigned char page[128];
     for (int i = 0; i < 128; ++i) page[i] = static_cast<unsigned char>(0xFF - i);
     ASSERT_EQ(zel_swPortSetSFPData(handle, 3, page, 128), ZEL_SUCCESS);
-    EXPECT_THAT(commands(),
-                ElementsAre("Cmd.Switch.ReqAdmin", "Cmd.UserPort.0.3.StartSetupSFPData",
-                            "Cmd.UserPort.0.3.SFPData0_31." + std::string("fffefdfcfbfaf9f8f7f6f5f4f3f2f1f0efeeedecebeae9e8e7e6e5e4e3e2e1e0"),
-                            testing::StartsWith("Cmd.UserPort.0.3.SFPData32_63.dfde"),
-                            testing::StartsWith("Cmd.UserPort.0.3.SFPData64_95."),
-                            testing::StartsWith("Cmd.UserPort.0.3.SFPData96_127."), "Cmd.UserPort.0.3.WriteSFPData",
-                            "Cmd.Switch.RelAdmin"));
+    EXPECT_THAT(
+        commands(),
+        ElementsAre("Cmd.Switch.ReqAdmin", "Cmd.UserPort.0.3.StartSetupSFPData",
+                    "Cmd.UserPort.0.3.SFPData0_31." +
+                        std::string("fffefdfcfbfaf9f8f7f6f5f4f3f2f1f0efeeedecebeae9e8e7e6e5e4e3e2e1e0"),
+                    testing::StartsWith("Cmd.UserPort.0.3.SFPData32_63.dfde"),
+                    testing::StartsWith("Cmd.UserPort.0.3.SFPData64_95."),
+                    testing::StartsWith("Cmd.UserPort.0.3.SFPData96_127."), "Cmd.UserPort.0.3.WriteSFPData",
+                    "Cmd.Switch.RelAdmin"));
     unsigned char back[128] = {};
     ASSERT_EQ(zel_swPortGetSFPData(handle, 3, back, 128), ZEL_SUCCESS);
     EXPECT_EQ(std::memcmp(back, page, 128), 0);
@@ -240,7 +245,8 @@ TEST_F(Transceiver, APageWrittenIsReadBack) {
 
     fabric.clearLog();
     EXPECT_EQ(zel_swTransceiverRemoved(handle, 3), ZEL_SUCCESS);
-    EXPECT_THAT(commands(), ElementsAre("Cmd.Switch.ReqAdmin", "Cmd.UserPort.0.3.SFPRemoved", "Cmd.Switch.RelAdmin"));
+    EXPECT_THAT(commands(),
+                ElementsAre("Cmd.Switch.ReqAdmin", "Cmd.UserPort.0.3.SFPRemoved", "Cmd.Switch.RelAdmin"));
     EXPECT_EQ(zel_swTransceiverRemoved(handle, -1), ZEL_ERR_INVALID_VALUE);
 }
 
