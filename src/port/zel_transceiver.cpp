@@ -93,60 +93,76 @@ ZEL_RESULT_T transceiverAttributes(ZEL_CONNECTION_T* connection, int portNo,
     return query.run();
 }
 
-// One sensor's keys ("Oper.UserPort.0.%d.DDM." followed by the stem and the part) and members.
+// One sensor: its keys (valid, reading, the four thresholds, status) and the members they fill.
 struct Sensor {
-    const char* stem;
+    const char* keys[7];
     ZEL_BOOLEAN_T D::*valid;
-    float D::*reading;
-    float D::*highAlarm;
-    float D::*lowAlarm;
-    float D::*highWarn;
-    float D::*lowWarn;
+    float D::*values[5];  // the reading and the four thresholds, in key order
     ZEL_DDM_SENSOR_STATUS_T D::*status;
 };
 
 constexpr Sensor kSensors[] = {
-    {"Temp", &D::TempValid, &D::Temp, &D::TempHighAlarm, &D::TempLowAlarm, &D::TempHighWarn, &D::TempLowWarn,
+    {{"Oper.UserPort.0.%d.DDM.TempValid", "Oper.UserPort.0.%d.DDM.Temp",
+      "Oper.UserPort.0.%d.DDM.TempHighAlarm", "Oper.UserPort.0.%d.DDM.TempLowAlarm",
+      "Oper.UserPort.0.%d.DDM.TempHighWarn", "Oper.UserPort.0.%d.DDM.TempLowWarn",
+      "Oper.UserPort.0.%d.DDM.TempFlags"},
+     &D::TempValid,
+     {&D::Temp, &D::TempHighAlarm, &D::TempLowAlarm, &D::TempHighWarn, &D::TempLowWarn},
      &D::TempStatus},
-    {"Vcc", &D::VoltageValid, &D::Voltage, &D::VoltageHighAlarm, &D::VoltageLowAlarm, &D::VoltageHighWarn,
-     &D::VoltageLowWarn, &D::VoltageStatus},
-    {"TxBias", &D::TxBiasValid, &D::TxBias, &D::TxBiasHighAlarm, &D::TxBiasLowAlarm, &D::TxBiasHighWarn,
-     &D::TxBiasLowWarn, &D::TxBiasStatus},
-    {"TxPower", &D::TxPowerValid, &D::TxPower, &D::TxPowerHighAlarm, &D::TxPowerLowAlarm, &D::TxPowerHighWarn,
-     &D::TxPowerLowWarn, &D::TxPowerStatus},
-    {"RxPower", &D::RxPowerValid, &D::RxPower, &D::RxPowerHighAlarm, &D::RxPowerLowAlarm, &D::RxPowerHighWarn,
-     &D::RxPowerLowWarn, &D::RxPowerStatus},
+    {{"Oper.UserPort.0.%d.DDM.VccValid", "Oper.UserPort.0.%d.DDM.Vcc", "Oper.UserPort.0.%d.DDM.VccHighAlarm",
+      "Oper.UserPort.0.%d.DDM.VccLowAlarm", "Oper.UserPort.0.%d.DDM.VccHighWarn",
+      "Oper.UserPort.0.%d.DDM.VccLowWarn", "Oper.UserPort.0.%d.DDM.VccFlags"},
+     &D::VoltageValid,
+     {&D::Voltage, &D::VoltageHighAlarm, &D::VoltageLowAlarm, &D::VoltageHighWarn, &D::VoltageLowWarn},
+     &D::VoltageStatus},
+    {{"Oper.UserPort.0.%d.DDM.TxBiasValid", "Oper.UserPort.0.%d.DDM.TxBias",
+      "Oper.UserPort.0.%d.DDM.TxBiasHighAlarm", "Oper.UserPort.0.%d.DDM.TxBiasLowAlarm",
+      "Oper.UserPort.0.%d.DDM.TxBiasHighWarn", "Oper.UserPort.0.%d.DDM.TxBiasLowWarn",
+      "Oper.UserPort.0.%d.DDM.TxBiasFlags"},
+     &D::TxBiasValid,
+     {&D::TxBias, &D::TxBiasHighAlarm, &D::TxBiasLowAlarm, &D::TxBiasHighWarn, &D::TxBiasLowWarn},
+     &D::TxBiasStatus},
+    {{"Oper.UserPort.0.%d.DDM.TxPowerValid", "Oper.UserPort.0.%d.DDM.TxPower",
+      "Oper.UserPort.0.%d.DDM.TxPowerHighAlarm", "Oper.UserPort.0.%d.DDM.TxPowerLowAlarm",
+      "Oper.UserPort.0.%d.DDM.TxPowerHighWarn", "Oper.UserPort.0.%d.DDM.TxPowerLowWarn",
+      "Oper.UserPort.0.%d.DDM.TxPowerFlags"},
+     &D::TxPowerValid,
+     {&D::TxPower, &D::TxPowerHighAlarm, &D::TxPowerLowAlarm, &D::TxPowerHighWarn, &D::TxPowerLowWarn},
+     &D::TxPowerStatus},
+    {{"Oper.UserPort.0.%d.DDM.RxPowerValid", "Oper.UserPort.0.%d.DDM.RxPower",
+      "Oper.UserPort.0.%d.DDM.RxPowerHighAlarm", "Oper.UserPort.0.%d.DDM.RxPowerLowAlarm",
+      "Oper.UserPort.0.%d.DDM.RxPowerHighWarn", "Oper.UserPort.0.%d.DDM.RxPowerLowWarn",
+      "Oper.UserPort.0.%d.DDM.RxPowerFlags"},
+     &D::RxPowerValid,
+     {&D::RxPower, &D::RxPowerHighAlarm, &D::RxPowerLowAlarm, &D::RxPowerHighWarn, &D::RxPowerLowWarn},
+     &D::RxPowerStatus},
 };
 
-zel::Command sensorKey(int portNo, const Sensor& sensor, const char* part) {
-    return key("Oper.UserPort.0.%d.DDM.%s%s", portNo, sensor.stem, part);
-}
-
 void askSensor(Query& query, int portNo, const Sensor& sensor, D& diagnostics) {
-    query.answer(sensorKey(portNo, sensor, "Valid"), [&diagnostics, &sensor](const Answer& answer) {
+    const char* const* format = sensor.keys;
+    query.answer(zel::port::portKey(*format++, portNo), [&diagnostics, &sensor](const Answer& answer) {
         const bool valid = answer.result() == ZEL_SUCCESS && std::strcmp(answer.text(), "True") == 0;
         diagnostics.*sensor.valid = valid ? ZEL_TRUE : ZEL_FALSE;
         return ZEL_SUCCESS;
     });
     // A sensor that is not reported is not looked at further, whatever its other keys answer.
     const auto reported = [&diagnostics, &sensor] { return diagnostics.*sensor.valid == ZEL_TRUE; };
-    for (const auto& [part, member] :
-         {std::pair{"", sensor.reading}, std::pair{"HighAlarm", sensor.highAlarm},
-          std::pair{"LowAlarm", sensor.lowAlarm}, std::pair{"HighWarn", sensor.highWarn},
-          std::pair{"LowWarn", sensor.lowWarn}}) {
-        query.answer(sensorKey(portNo, sensor, part), [&diagnostics, reported, member](const Answer& answer) {
-            if (!reported()) return ZEL_SUCCESS;
-            ZEL_TRY(answer.result());
-            diagnostics.*member = zel_libStrToFloat(answer.text(), 0.0F);
-            return ZEL_SUCCESS;
-        });
+    for (float D::*member : sensor.values) {
+        query.answer(zel::port::portKey(*format++, portNo),
+                     [&diagnostics, reported, member](const Answer& answer) {
+                         if (!reported()) return ZEL_SUCCESS;
+                         ZEL_TRY(answer.result());
+                         diagnostics.*member = zel_libStrToFloat(answer.text(), 0.0F);
+                         return ZEL_SUCCESS;
+                     });
     }
-    query.answer(sensorKey(portNo, sensor, "Flags"), [&diagnostics, &sensor, reported](const Answer& answer) {
-        if (!reported()) return ZEL_SUCCESS;
-        ZEL_TRY(answer.result());
-        diagnostics.*sensor.status = zel_smlCnvToZELDDMSensorStatus(answer.text());
-        return ZEL_SUCCESS;
-    });
+    query.answer(zel::port::portKey(*format, portNo),
+                 [&diagnostics, &sensor, reported](const Answer& answer) {
+                     if (!reported()) return ZEL_SUCCESS;
+                     ZEL_TRY(answer.result());
+                     diagnostics.*sensor.status = zel_smlCnvToZELDDMSensorStatus(answer.text());
+                     return ZEL_SUCCESS;
+                 });
 }
 
 ZEL_RESULT_T transceiverDiagnostics(ZEL_CONNECTION_T* connection, int portNo, D& diagnostics) {
