@@ -102,12 +102,12 @@ ZEL_API ZEL_RESULT_T zel_swPortGetHostEntries(ZEL_SWITCH_HANDLE_T hSwitch, int p
                                               ZEL_WWN_T** hostEntries) {
     return zel::entry(__func__, hSwitch, [&](zel::Call& call) {
         if (call.revisionAbove(kHostEntriesRevision) != ZEL_SUCCESS) {
-            zel::trace::line(ZEL_TRACE_WARNINGS, __func__,
+            zel::trace::line(ZEL_TRACE_WARNINGS, call.name(),
                              "ZEL_ERR_COMMAND_NOT_SUPPORTED: FW rev < 0x09000000");
             return ZEL_ERR_COMMAND_NOT_SUPPORTED;
         }
         if (!zel::fields::npivGateway(zel_connGetOperatingMode(hSwitch))) {
-            zel::trace::line(ZEL_TRACE_WARNINGS, __func__,
+            zel::trace::line(ZEL_TRACE_WARNINGS, call.name(),
                              "ZEL_ERR_NOT_SUPPORTED_BY_MODE: not in an NPIV-gw mode");
             return ZEL_ERR_NOT_SUPPORTED_BY_MODE;
         }

@@ -30,9 +30,9 @@ ZEL_RESULT_T gatewayMode(const zel::Call& call, const char* refusal) {
 extern "C" {
 
 ZEL_API ZEL_RESULT_T zel_swPortForceLip(ZEL_SWITCH_HANDLE_T hSwitch, int portNo) {
-    return zel::entry(__func__, hSwitch, [&](zel::Call&) {
+    return zel::entry(__func__, hSwitch, [&](zel::Call& call) {
         if (zel_connGetRevision(hSwitch) < kForceLipRevision) {
-            zel::trace::line(ZEL_TRACE_WARNINGS, __func__,
+            zel::trace::line(ZEL_TRACE_WARNINGS, call.name(),
                              "ZEL_ERR_COMMAND_NOT_SUPPORTED: FW rev < 0x01020009");
             return ZEL_ERR_COMMAND_NOT_SUPPORTED;
         }
@@ -64,7 +64,7 @@ ZEL_API ZEL_RESULT_T zel_swPortForceLoadBalance(ZEL_SWITCH_HANDLE_T hSwitch, int
 ZEL_API ZEL_RESULT_T zel_swPortClearLoginLimitExceeded(ZEL_SWITCH_HANDLE_T hSwitch, int portNo) {
     return zel::entry(__func__, hSwitch, [&](zel::Call& call) {
         if (call.revisionAbove(kLoginLimitRevision) != ZEL_SUCCESS) {
-            zel::trace::line(ZEL_TRACE_WARNINGS, __func__,
+            zel::trace::line(ZEL_TRACE_WARNINGS, call.name(),
                              "ZEL_ERR_COMMAND_NOT_SUPPORTED: FW rev < 0x09000000");
             return ZEL_ERR_COMMAND_NOT_SUPPORTED;
         }

@@ -202,14 +202,14 @@ ZEL_API ZEL_RESULT_T zel_swTransceiverGetDiagnostics(ZEL_SWITCH_HANDLE_T hSwitch
                                                      ZEL_TRANSCEIVER_DIAGNOSTICS_T* pDiagnostics) {
     return zel::entry(__func__, hSwitch, [&](zel::Call& call) {
         if (const ZEL_RESULT_T rc = call.feature(ZEL_SF_MEDIA_DDM); rc != ZEL_SUCCESS) {
-            line(ZEL_TRACE_WARNINGS, __func__, "ERROR: ZEL_SF_MEDIA_DDM not supported");
+            line(ZEL_TRACE_WARNINGS, call.name(), "ERROR: ZEL_SF_MEDIA_DDM not supported");
             return rc;
         }
         char supported[sizeof(ZEL_SML_STR)];
         ZEL_TRY(zel_smlGetAttribute(hSwitch, key("Oper.UserPort.0.%d.DDM.Supported", portNo).text.c_str(),
                                     supported));
         if (std::strcmp(supported, "True") != 0) {
-            line(ZEL_TRACE_WARNINGS, __func__, "ZEL_ERR_COMMAND_NOT_SUPPORTED: port doesn't support DDM");
+            line(ZEL_TRACE_WARNINGS, call.name(), "ZEL_ERR_COMMAND_NOT_SUPPORTED: port doesn't support DDM");
             return ZEL_ERR_COMMAND_NOT_SUPPORTED;
         }
         ZEL_TRY(call.notNull(pDiagnostics, "pDiagnostics"));
@@ -221,7 +221,7 @@ ZEL_API ZEL_RESULT_T zel_swTransceiverGetDiagnostics(ZEL_SWITCH_HANDLE_T hSwitch
 ZEL_API ZEL_RESULT_T zel_swTransceiverRemoved(ZEL_SWITCH_HANDLE_T hSwitch, int portNo) {
     return zel::entry(__func__, hSwitch, [&](zel::Call& call) {
         if (const ZEL_RESULT_T rc = call.feature(ZEL_SF_WRITABLE_SFP_DATA); rc != ZEL_SUCCESS) {
-            line(ZEL_TRACE_WARNINGS, __func__, "ERROR: ZEL_SF_WRITABLE_SFP_DATA not supported");
+            line(ZEL_TRACE_WARNINGS, call.name(), "ERROR: ZEL_SF_WRITABLE_SFP_DATA not supported");
             return rc;
         }
         ZEL_TRY(call.value(portNo >= 0, "portNo < 0"));

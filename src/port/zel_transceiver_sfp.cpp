@@ -122,13 +122,13 @@ ZEL_API ZEL_RESULT_T zel_swPortSetSFPData(ZEL_SWITCH_HANDLE_T hSwitch, int portN
                                           int buflen) {
     return zel::entry(__func__, hSwitch, [&](zel::Call& call) {
         if (const ZEL_RESULT_T rc = call.feature(ZEL_SF_WRITABLE_SFP_DATA); rc != ZEL_SUCCESS) {
-            line(ZEL_TRACE_WARNINGS, __func__, "ERROR: ZEL_SF_WRITABLE_SFP_DATA not supported");
+            line(ZEL_TRACE_WARNINGS, call.name(), "ERROR: ZEL_SF_WRITABLE_SFP_DATA not supported");
             return rc;
         }
         ZEL_TRY(call.notNull(buf, "buf"));
         ZEL_TRY(call.value(portNo >= 0, "portNo < 0"));
         if (buflen < kPageBytes) {
-            line(ZEL_TRACE_WARNINGS, __func__, "ZEL_ERR_BUFFER_TOO_SMALL: buflen < 128");
+            line(ZEL_TRACE_WARNINGS, call.name(), "ZEL_ERR_BUFFER_TOO_SMALL: buflen < 128");
             return ZEL_ERR_BUFFER_TOO_SMALL;
         }
         return writePage(hSwitch, portNo, buf);
