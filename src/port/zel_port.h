@@ -91,10 +91,10 @@ ZEL_RESULT_T readPortMap(const char* value, uint16_t (&map)[kMaxPortMap], int& c
 // Exactly one WWN in the text.
 bool oneWWN(const char* text, ZEL_WWN_T wwn);
 
-// A number as strtol reads it in `base`, nothing when it lies outside 32 bits or has no digits.
+// The 32-bit checks that `long` of 64 bits does not make: a number as strtol reads it in `base` (a text
+// without digits reads as 0), nothing when it lies outside 32 bits.
 std::optional<int32_t> signedNumber(const char* text, int base);
-// A number as strtoul reads it in base 10, nothing when it lies outside 32 bits, is negative or has no
-// digits.
+// A number as strtoul reads it in base 10, nothing when it lies outside 32 bits or is negative.
 std::optional<uint32_t> unsignedNumber(const char* text);
 
 }  // namespace zel::port

@@ -23,15 +23,8 @@ constexpr unsigned int kHostEntriesRevision = 0x08FFFFFF;
 constexpr int kListAttempts = 3;
 constexpr int kWwnDigits = 2 * static_cast<int>(sizeof(ZEL_WWN_T));
 
-// An unsigned 32-bit decimal number; nothing for a negative one or one beyond 32 bits.
-std::optional<uint32_t> decimal(const char* text) {
-    const zel::numbers::Integer parsed = zel::numbers::scan(text, 10);
-    if (parsed.overflow || (parsed.negative && parsed.magnitude != 0)) return std::nullopt;
-    return parsed.magnitude;
-}
-
 ZEL_RESULT_T readIncarnation(const Answer& answer, uint32_t& incarnation) {
-    const std::optional<uint32_t> value = decimal(answer.text());
+    const std::optional<uint32_t> value = zel::port::unsignedNumber(answer.text());
     if (!value) return ZEL_ERR_INVALID_RESPONSE;
     incarnation = *value;
     return ZEL_SUCCESS;
@@ -44,7 +37,7 @@ ZEL_RESULT_T readHostEntries(ZEL_CONNECTION_T* connection, int portNo, unsigned 
     {
         Query query{connection};
         query.read(key("Oper.UserPort.0.%d.HostEntries", portNo), [&count](const Answer& answer) {
-            const std::optional<uint32_t> value = decimal(answer.text());
+            const std::optional<uint32_t> value = zel::port::unsignedNumber(answer.text());
             // The list is read with one more key than it has entries.
             if (!value || *value >= static_cast<uint32_t>(INT_MAX)) return ZEL_ERR_INVALID_RESPONSE;
             count = *value;

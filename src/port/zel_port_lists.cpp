@@ -85,7 +85,7 @@ bool oneWWN(const char* text, ZEL_WWN_T wwn) {
 
 std::optional<int32_t> signedNumber(const char* text, int base) {
     const numbers::Integer parsed = numbers::scan(text, base);
-    if (parsed.length == 0 || parsed.overflow) return std::nullopt;
+    if (parsed.overflow) return std::nullopt;
     if (!parsed.negative && parsed.magnitude > INT32_MAX) return std::nullopt;
     if (parsed.negative && parsed.magnitude > static_cast<uint32_t>(INT32_MAX) + 1) return std::nullopt;
     return parsed.asInt32();
@@ -93,8 +93,7 @@ std::optional<int32_t> signedNumber(const char* text, int base) {
 
 std::optional<uint32_t> unsignedNumber(const char* text) {
     const numbers::Integer parsed = numbers::scan(text, 10);
-    if (parsed.length == 0 || parsed.overflow) return std::nullopt;
-    if (parsed.negative && parsed.magnitude != 0) return std::nullopt;
+    if (parsed.overflow || (parsed.negative && parsed.magnitude != 0)) return std::nullopt;
     return parsed.magnitude;
 }
 

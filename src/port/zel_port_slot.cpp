@@ -11,6 +11,7 @@
 #include "client/zel_entry.h"
 #include "client/zel_query.h"
 #include "foundation/zel_numbers.h"
+#include "port/zel_port.h"
 #include "session/zel_connection.h"
 #include "session/zel_smlsingle.h"
 
@@ -27,22 +28,7 @@ std::atomic_ref<unsigned char> entry(ZEL_CONNECTION_T* connection, int port) {
     return std::atomic_ref<unsigned char>(connection->portSlots[port]);
 }
 
-// A port number of the blade table; nothing when it lies outside 32 bits.
-std::optional<int32_t> bladeNumber(const Answer& answer, int base) {
-    const numbers::Integer parsed = numbers::scan(answer.text(), base);
-    if (parsed.overflow) return std::nullopt;
-    if (!parsed.negative && parsed.magnitude > INT32_MAX) return std::nullopt;
-    if (parsed.negative && parsed.magnitude > static_cast<uint32_t>(INT32_MAX) + 1) return std::nullopt;
-    return parsed.asInt32();
-}
-
-// The four answers of one slot's blade.
-struct BladeAnswers {
-    Answer type{"", 0};
-    Answer state{"", 0};
-    Answer first{"", 0};
-    Answer count{"", 0};
-};
+}  // namespace
 
 void askBlade(Query& query, unsigned int slot, BladeAnswers& blade, bool withState) {
     const auto keep = [](Answer& into) {
@@ -57,13 +43,6 @@ void askBlade(Query& query, unsigned int slot, BladeAnswers& blade, bool withSta
     query.answer(key("Oper.Blade.%u.UserPorts", slot), keep(blade.count));
 }
 
-// What the rules make of one slot's answers: the blade it claims for, nothing when it is passed over, or
-// the refusal that ends the rebuild.
-struct Judged {
-    ZEL_RESULT_T rc = ZEL_SUCCESS;
-    std::optional<Blade> blade;
-};
-
 Judged judge(const BladeAnswers& answers, const Rules& rules, bool castrel) {
     const auto refused = [&rules](const Answer& answer) -> std::optional<Judged> {
         if (answer.result() == ZEL_SUCCESS) return std::nullopt;
@@ -77,14 +56,12 @@ Judged judge(const BladeAnswers& answers, const Rules& rules, bool castrel) {
     if (castrel && std::strstr(answers.state.text(), kNotInstalled) != nullptr) return {};
     if (auto stop = refused(answers.first)) return *stop;
     if (auto stop = refused(answers.count)) return *stop;
-    const std::optional<int32_t> first = bladeNumber(answers.first, rules.base);
-    const std::optional<int32_t> count = bladeNumber(answers.count, rules.base);
+    const std::optional<int32_t> first = signedNumber(answers.first.text(), rules.base);
+    const std::optional<int32_t> count = signedNumber(answers.count.text(), rules.base);
     if (!first || !count || *first < 0 || *count < 0) return {};
     if (static_cast<int64_t>(*first) + *count > kCachedPorts) return {};
     return {ZEL_SUCCESS, Blade{true, false, *first, *count}};
 }
-
-}  // namespace
 
 uint8_t cached(ZEL_CONNECTION_T* connection, int port) {
     return entry(connection, port).load(std::memory_order_relaxed);
@@ -135,8 +112,8 @@ ZEL_RESULT_T cachedSlotHolds(ZEL_CONNECTION_T* connection, int port, uint8_t slo
     ZEL_TRY(answers.type.result());
     ZEL_TRY(answers.first.result());
     ZEL_TRY(answers.count.result());
-    const std::optional<int32_t> first = bladeNumber(answers.first, 0);
-    const std::optional<int32_t> count = bladeNumber(answers.count, 0);
+    const std::optional<int32_t> first = signedNumber(answers.first.text(), 0);
+    const std::optional<int32_t> count = signedNumber(answers.count.text(), 0);
     holds = std::strcmp(answers.type.text(), kIoBlade) == 0 && first && count &&
             Blade{true, false, *first, *count}.holds(port);
     return ZEL_SUCCESS;

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 
+#include "client/zel_query.h"
 #include "session/zel_records.h"
 
 ZEL_EXTERN_C_BEGIN
@@ -45,6 +47,25 @@ struct Rules {
     // The response count must be four per slot, else ZEL_ERR_INVALID_RESPONSE.
     bool countResponses = false;
 };
+
+// The answers of one slot's blade; they point into the query that asked them.
+struct BladeAnswers {
+    Answer type{"", 0};
+    Answer state{"", 0};
+    Answer first{"", 0};
+    Answer count{"", 0};
+};
+
+// Adds the blade keys of `slot` to `query`: Type, State (unless left out), FirstUserPort, UserPorts.
+void askBlade(Query& query, unsigned int slot, BladeAnswers& blade, bool withState);
+
+// What the rules make of one blade's answers: the blade whose ports it claims, nothing when it is passed
+// over (not an installed I/O blade, a range that is not one), or the refusal that ends a rebuild.
+struct Judged {
+    ZEL_RESULT_T rc = ZEL_SUCCESS;
+    std::optional<Blade> blade;
+};
+Judged judge(const BladeAnswers& answers, const Rules& rules, bool castrel);
 
 // Asks every slot's blade for its type, state and range of ports in one group and claims for each I/O
 // blade (installed, on Castrel) its range in the cache. A blade with a negative first port or count, or a

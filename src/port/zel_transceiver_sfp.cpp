@@ -55,9 +55,9 @@ ZEL_RESULT_T readPage(ZEL_CONNECTION_T* connection, int portNo, ZEL_SFP_PAGE_T p
             }
         }
         // A page the switch could not send whole is no page.
-        if (query.exchange() != ZEL_SUCCESS || query.answered() != query.size())
-            return ZEL_ERR_INVALID_RESPONSE;
+        if (query.exchange() != ZEL_SUCCESS) return ZEL_ERR_INVALID_RESPONSE;
         ZEL_TRY(query.verify());
+        if (query.answered() != query.size()) return ZEL_ERR_INVALID_RESPONSE;
         ZEL_TRY(query.readAll());
         if (copies[0] == copies[1]) {
             std::memcpy(buf, copies[0].data(), length);
