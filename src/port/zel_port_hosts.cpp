@@ -8,7 +8,6 @@
 
 #include "client/zel_entry.h"
 #include "client/zel_fields.h"
-#include "foundation/zel_numbers.h"
 #include "foundation/zel_trace.h"
 #include "port/zel_port.h"
 #include "zel/convert.h"

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/zel_trace.h"
 #include "port/port_fixture.h"
 #include "port/zel_port.h"
 
@@ -195,6 +196,25 @@ TEST_F(PortCounters, ClearingRunsUnderAdminAndTheSwitchStartsAgain) {
     EXPECT_EQ(zel_swSetRateInterval(handle, 1), ZEL_SUCCESS);
     EXPECT_EQ(zel_swSetRateInterval(handle, 2), ZEL_ERR_INVALID_VALUE);
     EXPECT_EQ(zel_swGetRateInterval(handle, nullptr), ZEL_ERR_INVALID_PARAMETER);
+}
+
+TEST(PollTrace, OverlappingPollsNeverWriteTheClientsLevel) {
+    zel_traceSetLevel(ZEL_TRACE_MSGS);
+    {
+        zel::trace::QuietScope first;
+        {
+            zel::trace::QuietScope second;
+            EXPECT_FALSE(zel::trace::at(ZEL_TRACE_MSGS));
+            EXPECT_TRUE(zel::trace::at(ZEL_TRACE_INFO));
+        }
+        EXPECT_FALSE(zel::trace::at(ZEL_TRACE_MSGS));  // the other poll still runs
+        zel_traceSetLevel(ZEL_TRACE_WARNINGS);         // the client's change during a poll holds
+        EXPECT_EQ(zel::trace::effectiveLevel(), ZEL_TRACE_WARNINGS);
+        zel_traceSetLevel(ZEL_TRACE_MSGS);
+    }
+    EXPECT_TRUE(zel::trace::at(ZEL_TRACE_MSGS));
+    EXPECT_EQ(zel_traceGetLevel(), ZEL_TRACE_MSGS);
+    zel_traceSetLevel(ZEL_TRACE_NONE);
 }
 
 TEST(Counter64, WordsAndTexts) {
