@@ -204,7 +204,8 @@ static_assert(std::size(kEthCounters) == kEthFields + 16, "41 Ethernet and 16 FI
 // The poll's exchange: its dumps are kept out of the trace, one line marking it instead.
 template <typename Exchange>
 ZEL_RESULT_T poll(const char* functionName, int portNo, Exchange&& exchange) {
-    if (zel::trace::at(ZEL_TRACE_MSGS)) line(ZEL_TRACE_INFO, functionName, "Polling port %d.", portNo);
+    // The client's own level: while another poll runs the effective one is held lower.
+    if (zel_traceGetLevel() > ZEL_TRACE_INFO) line(ZEL_TRACE_INFO, functionName, "Polling port %d.", portNo);
     zel::trace::QuietScope quiet;
     return exchange();
 }
