@@ -9,6 +9,7 @@
 //     return query.run();
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -100,7 +101,7 @@ class Query {
   private:
     ZEL_CONNECTION_T* connection_;
     ZEL_MSGGROUP_TYPE_T type_;
-    std::vector<Read> reads_;
+    std::deque<Read> reads_;  // a Read& stays valid while further keys are added
     std::vector<bool> judgesErrors_;
     struct GroupDeleter {
         void operator()(ZEL_SML_MSGGROUP_T* group) const { zel_smlMgFree(group); }
