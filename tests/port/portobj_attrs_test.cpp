@@ -22,7 +22,7 @@ bool zero(const unsigned char* bytes, std::size_t size) {
     return true;
 }
 
-class PortAttrs : public zel::test::FabricTest {
+class BatchedAttrs : public zel::test::FabricTest {
   protected:
     void describe(int port) {
         zel::sim::Switch sw = fabric.gateway();
@@ -66,7 +66,7 @@ class PortAttrs : public zel::test::FabricTest {
     }
 };
 
-TEST_F(PortAttrs, ANativeSwitchAnswersTheGeneralKeysAndFillsTheModeFields) {
+TEST_F(BatchedAttrs, ANativeSwitchAnswersTheGeneralKeysAndFillsTheModeFields) {
     describe(1);
     connectNow();
     AttrsList attrs{1};
@@ -106,7 +106,7 @@ TEST_F(PortAttrs, ANativeSwitchAnswersTheGeneralKeysAndFillsTheModeFields) {
     EXPECT_EQ(zel_PortAttrsIsFIPProcessingPortReadOK(port), 0);
 }
 
-TEST_F(PortAttrs, BadAndMissingValuesStayWithTheirPort) {
+TEST_F(BatchedAttrs, BadAndMissingValuesStayWithTheirPort) {
     describe(2);
     describe(3);
     describe(4);
@@ -134,7 +134,7 @@ TEST_F(PortAttrs, BadAndMissingValuesStayWithTheirPort) {
     EXPECT_EQ(zel_PortAttrsDonatedToPort(attrs[2]), 9);
 }
 
-TEST_F(PortAttrs, TransparentModeAsksTheModeKeys) {
+TEST_F(BatchedAttrs, TransparentModeAsksTheModeKeys) {
     describe(5);
     zel::sim::Switch sw = fabric.gateway();
     sw.set("Config.Switch.TransparentMode", "True");
@@ -160,7 +160,7 @@ TEST_F(PortAttrs, TransparentModeAsksTheModeKeys) {
     EXPECT_EQ(zel_PortAttrsLoginLimitExceededReadOK(port), 1);
 }
 
-TEST_F(PortAttrs, FcoeSwitchesReportTheEthernetSide) {
+TEST_F(BatchedAttrs, FcoeSwitchesReportTheEthernetSide) {
     describe(6);
     describe(7);
     zel::sim::Switch sw = fabric.gateway();
@@ -180,7 +180,7 @@ TEST_F(PortAttrs, FcoeSwitchesReportTheEthernetSide) {
     EXPECT_EQ(zel_PortAttrsEthMACReadOK(attrs[1]), 0);
 }
 
-class BladedPortAttrs : public PortAttrs {
+class BatchedBladedAttrs : public BatchedAttrs {
   protected:
     void SetUp() override {
         zel::sim::Switch sw = fabric.gateway();
@@ -209,7 +209,7 @@ class BladedPortAttrs : public PortAttrs {
     }
 };
 
-TEST_F(BladedPortAttrs, TheCacheIsCheckedAndRebuiltWhenABladeMoved) {
+TEST_F(BatchedBladedAttrs, TheCacheIsCheckedAndRebuiltWhenABladeMoved) {
     AttrsList attrs{3, 9};
     ASSERT_EQ(read(attrs), ZEL_SUCCESS);
     EXPECT_EQ(bladeCommands().size(), 12U);  // an empty cache is rebuilt at once
@@ -231,7 +231,7 @@ TEST_F(BladedPortAttrs, TheCacheIsCheckedAndRebuiltWhenABladeMoved) {
     EXPECT_EQ(zel_PortAttrsSlot(attrs[1]), 1);
 }
 
-TEST_F(BladedPortAttrs, APortNoBladeHoldsAnyMoreReadsAsUnknown) {
+TEST_F(BatchedBladedAttrs, APortNoBladeHoldsAnyMoreReadsAsUnknown) {
     AttrsList attrs{9, 12};
     ASSERT_EQ(read(attrs), ZEL_SUCCESS);
     // The blade goes; the slot after it (the last one read) fails its type.
@@ -242,7 +242,7 @@ TEST_F(BladedPortAttrs, APortNoBladeHoldsAnyMoreReadsAsUnknown) {
     EXPECT_EQ(zel_PortAttrsSlot(attrs[1]), 255);
 }
 
-TEST_F(BladedPortAttrs, BladeRangesPastTheCacheArePassedOver) {
+TEST_F(BatchedBladedAttrs, BladeRangesPastTheCacheArePassedOver) {
     blade(0, "IO", 2147483600, 100);
     blade(1, "IO", -4, 8);
     blade(2, "IO", 250, 7);
@@ -252,7 +252,7 @@ TEST_F(BladedPortAttrs, BladeRangesPastTheCacheArePassedOver) {
     EXPECT_EQ(zel_PortAttrsSlot(attrs[1]), 255);
 }
 
-TEST_F(BladedPortAttrs, APortBeyondTheSwitchIsRefusedAfterTheAttributes) {
+TEST_F(BatchedBladedAttrs, APortBeyondTheSwitchIsRefusedAfterTheAttributes) {
     AttrsList attrs{3, 20};
     EXPECT_EQ(read(attrs), ZEL_ERR_INVALID_INSTANCE);
     EXPECT_EQ(zel_PortAttrsWWPNReadOK(attrs[0]), 1);
@@ -260,7 +260,7 @@ TEST_F(BladedPortAttrs, APortBeyondTheSwitchIsRefusedAfterTheAttributes) {
     EXPECT_TRUE(bladeCommands().empty());
 }
 
-TEST_F(PortAttrs, PortsPastTheSlotCacheAreRefused) {
+TEST_F(BatchedAttrs, PortsPastTheSlotCacheAreRefused) {
     describe(3);
     zel::sim::Switch sw = fabric.gateway();
     sw.set("Oper.Switch.BladedFeature", "True");

@@ -16,7 +16,7 @@ using zel::test::CfgList;
 using zel::test::listOf;
 using zel::test::portKey;
 
-class PortCaps : public zel::test::FabricTest {
+class BatchedCaps : public zel::test::FabricTest {
   protected:
     // A port that offers everything the read looks at.
     void offer(int port) {
@@ -40,7 +40,7 @@ class PortCaps : public zel::test::FabricTest {
     }
 };
 
-TEST_F(PortCaps, NothingToReadTouchesNothingAndNullListsAreRefused) {
+TEST_F(BatchedCaps, NothingToReadTouchesNothingAndNullListsAreRefused) {
     connectWith();
     EXPECT_EQ(zel_swPortCapsGet(handle, 0, nullptr, nullptr), ZEL_SUCCESS);
     CapsList caps{1, 2};
@@ -52,7 +52,7 @@ TEST_F(PortCaps, NothingToReadTouchesNothingAndNullListsAreRefused) {
     EXPECT_THAT(commands(), IsEmpty());
 }
 
-TEST_F(PortCaps, OneGroupReadsEveryPortAndEachPortKeepsItsOwnFailure) {
+TEST_F(BatchedCaps, OneGroupReadsEveryPortAndEachPortKeepsItsOwnFailure) {
     offer(1);
     offer(2);
     fabric.gateway().fail(portKey("Options", 1, "Type"), zel::sim::smlerr::kBadValue);
@@ -92,7 +92,7 @@ TEST_F(PortCaps, OneGroupReadsEveryPortAndEachPortKeepsItsOwnFailure) {
                 ElementsAre(ZEL_PORTTYPE_GL, ZEL_PORTTYPE_F, ZEL_PORTTYPE_E));
 }
 
-TEST_F(PortCaps, OptionListsThatDoNotConvertWholeAreNotSet) {
+TEST_F(BatchedCaps, OptionListsThatDoNotConvertWholeAreNotSet) {
     offer(3);
     offer(4);
     fabric.gateway().set(portKey("Options", 3, "AdminState"), "Online,NotInstalled,Offline");
@@ -109,7 +109,7 @@ TEST_F(PortCaps, OptionListsThatDoNotConvertWholeAreNotSet) {
     EXPECT_EQ(zel_PortCapsTypesReadOK(caps[1]), 1);
 }
 
-TEST_F(PortCaps, TransparentModeLeavesOnlyTheTFMapsToEdit) {
+TEST_F(BatchedCaps, TransparentModeLeavesOnlyTheTFMapsToEdit) {
     offer(5);
     connectWith({{"Config.Switch.TransparentMode", "True"}});
     CapsList caps{5};
@@ -129,7 +129,7 @@ TEST_F(PortCaps, TransparentModeLeavesOnlyTheTFMapsToEdit) {
     EXPECT_EQ(zel_PortCapsIOStreamGuardModesReadOK(caps[0]), 1);
 }
 
-TEST_F(PortCaps, UnknownOptionKeysGiveTheirDefaults) {
+TEST_F(BatchedCaps, UnknownOptionKeysGiveTheirDefaults) {
     offer(6);
     offer(7);
     zel::sim::Switch sw = fabric.gateway();
@@ -154,7 +154,7 @@ TEST_F(PortCaps, UnknownOptionKeysGiveTheirDefaults) {
     EXPECT_EQ(zel_PortCapsMFSModesReadOK(caps[1]), 0);
 }
 
-TEST_F(PortCaps, AnUnknownLockKeyLeavesTheLockHardAndOtherRefusalsReplaceTheEntry) {
+TEST_F(BatchedCaps, AnUnknownLockKeyLeavesTheLockHardAndOtherRefusalsReplaceTheEntry) {
     offer(8);
     fabric.gateway().fail(portKey("Options", 8, "VIEnable"), zel::sim::smlerr::kBadValue);
     fabric.gateway().fail(portKey("Oper", 8, "EthSpeedsSupported"), zel::sim::smlerr::kOperSet);
@@ -168,7 +168,7 @@ TEST_F(PortCaps, AnUnknownLockKeyLeavesTheLockHardAndOtherRefusalsReplaceTheEntr
     EXPECT_EQ(zel_PortCapsEthSpeedsReadOK(caps[0]), 0);
 }
 
-TEST_F(PortCaps, AnFcoeSwitchAsksEachPortsHardwareClassFirst) {
+TEST_F(BatchedCaps, AnFcoeSwitchAsksEachPortsHardwareClassFirst) {
     offer(9);
     offer(10);
     zel::sim::Switch sw = fabric.gateway();
@@ -193,7 +193,7 @@ TEST_F(PortCaps, AnFcoeSwitchAsksEachPortsHardwareClassFirst) {
                 ElementsAre(ZEL_LINKSPEED_1GIG, ZEL_LINKSPEED_10GIG));
 }
 
-class PortCfgRead : public zel::test::FabricTest {
+class BatchedCfgRead : public zel::test::FabricTest {
   protected:
     void configure(const char* klass, int port) {
         zel::sim::Switch sw = fabric.gateway();
@@ -229,7 +229,7 @@ class PortCfgRead : public zel::test::FabricTest {
     }
 };
 
-TEST_F(PortCfgRead, EachValueGoesToTheFieldItsKeyNames) {
+TEST_F(BatchedCfgRead, EachValueGoesToTheFieldItsKeyNames) {
     configure("Config", 1);
     fabric.gateway().set(portKey("UpperRange", 1, "MaxNPIVConnections"), "64");
     configure("Default", 2);
@@ -277,7 +277,7 @@ TEST_F(PortCfgRead, EachValueGoesToTheFieldItsKeyNames) {
     EXPECT_EQ(zel_PortCfgMaxNPIVConnectionsReadOK(defaults[0]), 0);
 }
 
-TEST_F(PortCfgRead, TolerantKeysFillTheirDefaultsAndBadValuesStayWithTheirPort) {
+TEST_F(BatchedCfgRead, TolerantKeysFillTheirDefaultsAndBadValuesStayWithTheirPort) {
     configure("Config", 1);
     configure("Config", 2);
     zel::sim::Switch sw = fabric.gateway();
@@ -300,7 +300,7 @@ TEST_F(PortCfgRead, TolerantKeysFillTheirDefaultsAndBadValuesStayWithTheirPort) 
     EXPECT_EQ(zel_PortCfgMFSModeReadOK(cfg[1]), 1);
 }
 
-TEST_F(PortCfgRead, FcoeSwitchesAddTheEthernetKeys) {
+TEST_F(BatchedCfgRead, FcoeSwitchesAddTheEthernetKeys) {
     configure("Config", 9);
     fabric.gateway().set("Oper.Switch.FCOEFeature", "True");
     connect();

@@ -15,7 +15,7 @@ using ::testing::IsEmpty;
 using zel::test::CfgList;
 using zel::test::portKey;
 
-class PortCfgWrite : public zel::test::FabricTest {
+class BatchedCfgWrite : public zel::test::FabricTest {
   protected:
     // Ports whose settings the switch knows.
     void known(std::initializer_list<int> ports) {
@@ -32,7 +32,7 @@ class PortCfgWrite : public zel::test::FabricTest {
     }
 };
 
-TEST_F(PortCfgWrite, SetFieldsTravelInOneTransaction) {
+TEST_F(BatchedCfgWrite, SetFieldsTravelInOneTransaction) {
     known({1, 2});
     connectNow();
     CfgList cfg{1, 2};
@@ -49,7 +49,7 @@ TEST_F(PortCfgWrite, SetFieldsTravelInOneTransaction) {
     EXPECT_FALSE(fabric.gateway().adminHeld());
 }
 
-TEST_F(PortCfgWrite, InDeferredModeTheSettingsJoinTheOpenEdit) {
+TEST_F(BatchedCfgWrite, InDeferredModeTheSettingsJoinTheOpenEdit) {
     known({3});
     connectNow();
     ASSERT_EQ(zel_beginDeferredActivation(handle), ZEL_SUCCESS);
@@ -63,7 +63,7 @@ TEST_F(PortCfgWrite, InDeferredModeTheSettingsJoinTheOpenEdit) {
     EXPECT_EQ(fabric.gateway().value(portKey("Config", 3, "AdminState")), "Offline");
 }
 
-TEST_F(PortCfgWrite, ObjectsWithoutSetFieldsSendNothing) {
+TEST_F(BatchedCfgWrite, ObjectsWithoutSetFieldsSendNothing) {
     connectNow();
     CfgList cfg{1, 2};
     EXPECT_EQ(zel_swPortCfgSet(handle, cfg.size(), cfg.list(), cfg.rc.data()), ZEL_SUCCESS);
@@ -72,7 +72,7 @@ TEST_F(PortCfgWrite, ObjectsWithoutSetFieldsSendNothing) {
 }
 
 // A field's own check refuses the whole batch before anything is sent, the objects before it included.
-TEST_F(PortCfgWrite, AFieldCheckAbandonsTheBatch) {
+TEST_F(BatchedCfgWrite, AFieldCheckAbandonsTheBatch) {
     struct Case {
         const char* what;
         void (*set)(ZEL_PORTCFG_T*);
@@ -113,7 +113,7 @@ TEST_F(PortCfgWrite, AFieldCheckAbandonsTheBatch) {
     EXPECT_THAT(commands(), IsEmpty());
 }
 
-TEST_F(PortCfgWrite, EmptyMapsClearUnlessTheTypeTakesNone) {
+TEST_F(BatchedCfgWrite, EmptyMapsClearUnlessTheTypeTakesNone) {
     known({4, 5, 6, 7});
     connectNow();
     CfgList cfg{4, 5, 6, 7};
@@ -133,7 +133,7 @@ TEST_F(PortCfgWrite, EmptyMapsClearUnlessTheTypeTakesNone) {
                             "Config.UserPort.0.7.PrimaryTFPortMap.3,4,7"));
 }
 
-TEST_F(PortCfgWrite, ARefusalGoesToTheObjectsOfItsWholePortNumber) {
+TEST_F(BatchedCfgWrite, ARefusalGoesToTheObjectsOfItsWholePortNumber) {
     known({12, 100, 1000});
     fabric.gateway().fail(portKey("Config", 1000, "LinkSpeed"), zel::sim::smlerr::kBadValue);
     fabric.gateway().fail(portKey("Config", 12, "LinkSpeed"), zel::sim::smlerr::kOperSet);
@@ -149,7 +149,7 @@ TEST_F(PortCfgWrite, ARefusalGoesToTheObjectsOfItsWholePortNumber) {
     EXPECT_FALSE(fabric.gateway().adminHeld());
 }
 
-TEST_F(PortCfgWrite, AdminModeOfAnotherOperationIsLeftAlone) {
+TEST_F(BatchedCfgWrite, AdminModeOfAnotherOperationIsLeftAlone) {
     known({1});
     connectNow();
     ASSERT_EQ(zel_mgmtRequestAdmin(handle), ZEL_SUCCESS);
