@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "sim/sim.h"
+#include "sim/switch_state.h"
 
 namespace zel::sim {
 
@@ -76,6 +77,8 @@ struct SwitchState {
     std::optional<std::string> pingText;
     std::string busyText = "Waiting";
     std::vector<std::string> acknowledged;
+
+    SwitchArea switchArea;
 };
 
 // The answer to one SML command and what executing the command changes. The change is made only once
