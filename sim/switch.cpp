@@ -13,6 +13,8 @@ namespace zel::sim {
 namespace {
 
 constexpr int kSupportDoneEvent = 54;
+constexpr int kFixedPorts = 20;
+constexpr int kBladePorts = 16;
 constexpr const char* kSwitchoverTime = "Tue Dec 29 09:30:00 2026";
 
 struct Key {
@@ -126,7 +128,7 @@ std::string blade(int slot, const std::string& attribute) {
     return "Oper.Blade." + std::to_string(slot) + "." + attribute;
 }
 
-void layOutSlot(SwitchState& sw, int slot, char kind, int& firstPort) {
+void layOutSlot(SwitchState& sw, int slot, char kind, int ports, int& firstPort) {
     const std::string type = kind == 'I' ? "IO" : kind == 'C' ? "CPU" : kind == 'P' ? "PS" : kind == 'F' ? "FAN" : "IO";
     put(sw, blade(slot, "Type"), type);
     put(sw, blade(slot, "DiagStatus"), kind == '-' ? "NotInstalled" : "Passed");
@@ -151,9 +153,9 @@ void layOutSlot(SwitchState& sw, int slot, char kind, int& firstPort) {
     }
     if (kind == 'I') {
         put(sw, blade(slot, "CreditPool"), "600");
-        put(sw, blade(slot, "UserPorts"), "16");
+        put(sw, blade(slot, "UserPorts"), std::to_string(ports));
         put(sw, blade(slot, "FirstUserPort"), std::to_string(firstPort));
-        firstPort += 16;
+        firstPort += ports;
     }
 }
 
@@ -235,8 +237,12 @@ void layOut(SwitchState& sw, Chassis chassis) {
     const std::string slots(layout.slots);
     put(sw, "Oper.Chassis.0.MaxSlots", std::to_string(slots.size()));
     put(sw, "Oper.Chassis.0.Blades", std::to_string(slots.size()));
+    // A fixed switch keeps the port count every switch starts with; a blade holds sixteen.
+    const int ports = layout.bladed ? kBladePorts : kFixedPorts;
     int firstPort = 0;
-    for (size_t slot = 0; slot < slots.size(); ++slot) layOutSlot(sw, static_cast<int>(slot), slots[slot], firstPort);
+    for (size_t slot = 0; slot < slots.size(); ++slot) {
+        layOutSlot(sw, static_cast<int>(slot), slots[slot], ports, firstPort);
+    }
     put(sw, "Oper.Switch.MaxPorts", std::to_string(firstPort));
     if (layout.director) {
         put(sw, "Oper.Switch.PrimaryCPU", "8");

@@ -49,7 +49,7 @@ TEST_F(Attributes, FixedSwitchAsksEveryKeyOfItsFirmwareInOneGroupThenItsSlot) {
     EXPECT_STREQ(attributes.PendingImageVersion, "V8.1.2.0");
     EXPECT_EQ(attributes.FirmwareImageCode, kRevision);
     EXPECT_STREQ(attributes.FlasherVersion, "F2.1");
-    EXPECT_EQ(attributes.PortCount, 16);
+    EXPECT_EQ(attributes.PortCount, 20);
     EXPECT_EQ(attributes.AsicCount, 2);
     EXPECT_EQ(attributes.ChassisCount, 1);
     EXPECT_EQ(attributes.BladeCount, 1);

@@ -211,7 +211,7 @@ TEST_F(BladeAttributes, FixedSwitchsOnlyBlade) {
     EXPECT_EQ(attributes.VoltageStatus[0], ZEL_VOLTAGE_GOOD);
     EXPECT_EQ(attributes.BladeState, ZEL_BLS_ONLINE);
     EXPECT_EQ(attributes.CreditPool, 600);
-    EXPECT_EQ(attributes.PortCount, 16);
+    EXPECT_EQ(attributes.PortCount, 20);
     EXPECT_EQ(attributes.FirstPortNo, 0);
     EXPECT_EQ(attributes.IPortCount, 0);
     EXPECT_EQ(attributes.FirstIPortNo, -1);
