@@ -129,7 +129,11 @@ std::string blade(int slot, const std::string& attribute) {
 }
 
 void layOutSlot(SwitchState& sw, int slot, char kind, int ports, int& firstPort) {
-    const std::string type = kind == 'I' ? "IO" : kind == 'C' ? "CPU" : kind == 'P' ? "PS" : kind == 'F' ? "FAN" : "IO";
+    const std::string type = kind == 'I'   ? "IO"
+                             : kind == 'C' ? "CPU"
+                             : kind == 'P' ? "PS"
+                             : kind == 'F' ? "FAN"
+                                           : "IO";
     put(sw, blade(slot, "Type"), type);
     put(sw, blade(slot, "DiagStatus"), kind == '-' ? "NotInstalled" : "Passed");
     put(sw, blade(slot, "HwVersion"), "HW-" + std::to_string(slot));
@@ -265,7 +269,8 @@ void layOut(SwitchState& sw, Chassis chassis) {
 
 std::optional<Outcome> switchCommand(Context& ctx, const std::string& command, bool set) {
     if (!set) return std::nullopt;
-    if (command == "Cmd.Switch.Reset" || command == "Cmd.Switch.PostReset" || command == "Cmd.Switch.ResetFactory") {
+    if (command == "Cmd.Switch.Reset" || command == "Cmd.Switch.PostReset" ||
+        command == "Cmd.Switch.ResetFactory") {
         return goneAway(ctx, [](SwitchState& sw) { countReset(sw, "NormalReset"); });
     }
     if (command == "Cmd.Switch.HotStart") {

@@ -131,8 +131,8 @@ ZEL_API ZEL_RESULT_T zel_swBladeGetFaultList(ZEL_SWITCH_HANDLE_T hSwitch, int sl
 
 /** The interconnect links of both CPU blades, those of slot 8 first. Free *pStatus with
  *  zel_libFreeMemory(); on failure the count is 0 and the list NULL. */
-ZEL_API ZEL_RESULT_T zel_swGetInterconnectStatus(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_INTERCONNECT_STATUS_T** pStatus,
-                                                 int* pCnt);
+ZEL_API ZEL_RESULT_T zel_swGetInterconnectStatus(ZEL_SWITCH_HANDLE_T hSwitch,
+                                                 ZEL_INTERCONNECT_STATUS_T** pStatus, int* pCnt);
 
 /** Makes the standby CPU the active one. The switch then drops the session; on success the connection
  *  is unprivileged without a release being sent. */
@@ -266,9 +266,11 @@ ZEL_API ZEL_RESULT_T zel_swBladeSetConfig(ZEL_SWITCH_HANDLE_T hSwitch, int slotN
 /** Resets an I/O or CPU blade (ZEL_ERR_NOT_SUPPORTED_BY_BLADE for others); bladed switches only. */
 ZEL_API ZEL_RESULT_T zel_swBladeForceReset(ZEL_SWITCH_HANDLE_T hSwitch, int slotNo);
 /** A blade's beacon; two-CPU director only. */
-ZEL_API ZEL_RESULT_T zel_swBladeGetBeacon(ZEL_SWITCH_HANDLE_T hSwitch, int slotNo, ZEL_BEACON_STATUS_T* pStatus);
+ZEL_API ZEL_RESULT_T zel_swBladeGetBeacon(ZEL_SWITCH_HANDLE_T hSwitch, int slotNo,
+                                          ZEL_BEACON_STATUS_T* pStatus);
 /** Turns a blade's beacon on for ZEL_BS_ON and off for any other value; two-CPU director only. */
-ZEL_API ZEL_RESULT_T zel_swBladeSetBeacon(ZEL_SWITCH_HANDLE_T hSwitch, int slotNo, ZEL_BEACON_STATUS_T status);
+ZEL_API ZEL_RESULT_T zel_swBladeSetBeacon(ZEL_SWITCH_HANDLE_T hSwitch, int slotNo,
+                                          ZEL_BEACON_STATUS_T status);
 /** A blade's attributes and sensor readings. The record is cleared first; on failure it keeps what was
  *  read before. */
 ZEL_API ZEL_RESULT_T zel_swBladeGetAttributes(ZEL_SWITCH_HANDLE_T hSwitch, int slotNo,

@@ -8,7 +8,8 @@
 
 ZEL_EXTERN_C_BEGIN
 
-ZEL_API ZEL_RESULT_T zel_smlSwitchGetAttributes(ZEL_CONNECTION_T* pConnection, ZEL_SWITCH_ATTRIBUTES_T* pAttributes);
+ZEL_API ZEL_RESULT_T zel_smlSwitchGetAttributes(ZEL_CONNECTION_T* pConnection,
+                                                ZEL_SWITCH_ATTRIBUTES_T* pAttributes);
 
 ZEL_API ZEL_RESULT_T zel_smlSwitchGetConfig(ZEL_CONNECTION_T* pConnection, ZEL_BOOLEAN_T defaults,
                                             ZEL_SWITCH_CONFIG_T* pConfig);
@@ -39,10 +40,13 @@ ZEL_API ZEL_RESULT_T zel_smlChassisGetAttributes(ZEL_CONNECTION_T* pConnection, 
                                                  ZEL_CHASSIS_ATTRIBUTES_T* pAttributes);
 ZEL_API ZEL_RESULT_T zel_smlBladeGetConfig(ZEL_CONNECTION_T* pConnection, ZEL_BOOLEAN_T defaults, int slotNo,
                                            ZEL_BLADE_CONFIG_T* pConfig);
-ZEL_API ZEL_RESULT_T zel_smlBladeSetConfig(ZEL_CONNECTION_T* pConnection, int slotNo, ZEL_BLADE_CONFIG_T config);
+ZEL_API ZEL_RESULT_T zel_smlBladeSetConfig(ZEL_CONNECTION_T* pConnection, int slotNo,
+                                           ZEL_BLADE_CONFIG_T config);
 ZEL_API ZEL_RESULT_T zel_smlBladeForceReset(ZEL_CONNECTION_T* pConnection, int slotNo);
-ZEL_API ZEL_RESULT_T zel_smlBladeGetBeacon(ZEL_CONNECTION_T* pConnection, int slotNo, ZEL_BEACON_STATUS_T* pStatus);
-ZEL_API ZEL_RESULT_T zel_smlBladeSetBeacon(ZEL_CONNECTION_T* pConnection, int slotNo, ZEL_BEACON_STATUS_T status);
+ZEL_API ZEL_RESULT_T zel_smlBladeGetBeacon(ZEL_CONNECTION_T* pConnection, int slotNo,
+                                           ZEL_BEACON_STATUS_T* pStatus);
+ZEL_API ZEL_RESULT_T zel_smlBladeSetBeacon(ZEL_CONNECTION_T* pConnection, int slotNo,
+                                           ZEL_BEACON_STATUS_T status);
 ZEL_API ZEL_RESULT_T zel_smlBladeGetAttributes(ZEL_CONNECTION_T* pConnection, int slotNo,
                                                ZEL_BLADE_ATTRIBUTES_T* pAttributes);
 
@@ -52,7 +56,7 @@ namespace zel::sw {
 
 // Firmware and platform facts shared by the switch's topics.
 inline constexpr unsigned int kNoRevision = 0xFFFFFFFF;  // a switch that does not say its revision
-inline constexpr int kCpuSlot0 = 8;                       // the director's CPU blades
+inline constexpr int kCpuSlot0 = 8;                      // the director's CPU blades
 inline constexpr int kCpuSlot1 = 9;
 
 // The value of a single read, as zel_smlGetAttribute fills it.

@@ -18,8 +18,8 @@ using zel::Answer;
 using zel::key;
 using zel::Query;
 
-constexpr unsigned int kDiagRevision = 0x0103FFFF;        // self test and flasher version from above
-constexpr unsigned int kUpstreamRevision = 0x0104FFFF;    // upstream principal port from above
+constexpr unsigned int kDiagRevision = 0x0103FFFF;         // self test and flasher version from above
+constexpr unsigned int kUpstreamRevision = 0x0104FFFF;     // upstream principal port from above
 constexpr unsigned int kVersionKeysRevision = 0x01FFFFFF;  // active and pending versions, reset reason
 constexpr unsigned int kPrimaryCpuRevision = 0x06020000;
 constexpr unsigned int kFailoverRevision = 0x06060000;
@@ -95,7 +95,9 @@ ZEL_RESULT_T readSwitchKeys(ZEL_CONNECTION_T* connection, ZEL_SWITCH_ATTRIBUTES_
         return ZEL_SUCCESS;
     });
     query.read(key("Config.Mfg.Mac"), textInto(a.MacAddress));
-    query.read(key("Config.Mfg.ChassisSerialNum"), textInto(a.SerialNo)).orElse([&a] { a.SerialNo[0] = '\0'; });
+    query.read(key("Config.Mfg.ChassisSerialNum"), textInto(a.SerialNo)).orElse([&a] {
+        a.SerialNo[0] = '\0';
+    });
     // Firmware before the version keys names its running image by bank: "0" is the first.
     bool firstBank = false;
     Query::Read& active = query.read(key("Oper.Switch.ActiveVersion"), [&firstBank](const Answer& answer) {
@@ -150,11 +152,14 @@ ZEL_RESULT_T readSwitchKeys(ZEL_CONNECTION_T* connection, ZEL_SWITCH_ATTRIBUTES_
     }
     a.UpstreamPrincipalPortNo = -1;
     if (revision > kUpstreamRevision) {
-        query.read(key("Oper.Switch.UpstrmPrincipal"), [&a](const Answer& answer) {
-            const int port = decimal(answer.value);
-            a.UpstreamPrincipalPortNo = port == kNoUpstreamPort ? -1 : port;
-            return ZEL_SUCCESS;
-        }).orElse([&a] { a.UpstreamPrincipalPortNo = -1; });
+        query
+            .read(key("Oper.Switch.UpstrmPrincipal"),
+                  [&a](const Answer& answer) {
+                      const int port = decimal(answer.value);
+                      a.UpstreamPrincipalPortNo = port == kNoUpstreamPort ? -1 : port;
+                      return ZEL_SUCCESS;
+                  })
+            .orElse([&a] { a.UpstreamPrincipalPortNo = -1; });
     }
     if (!oldVersionKeys) {
         Query::Read& activeVer = query.read(key("Oper.Switch.ActiveVer"), textInto(a.FirmwareImageVersion));
@@ -193,7 +198,8 @@ ZEL_RESULT_T readSwitchKeys(ZEL_CONNECTION_T* connection, ZEL_SWITCH_ATTRIBUTES_
             return ZEL_SUCCESS;
         });
     }
-    query.read(key("Oper.Switch.Uptime"), [&a](const Answer& answer) { return readUptime(a.Uptime, answer.value); });
+    query.read(key("Oper.Switch.Uptime"),
+               [&a](const Answer& answer) { return readUptime(a.Uptime, answer.value); });
     return query.run();
 }
 
@@ -203,10 +209,13 @@ ZEL_RESULT_T readAsicCount(ZEL_CONNECTION_T* connection, ZEL_SWITCH_ATTRIBUTES_T
     ZEL_TRY(zel_connGetSlotCount(connection, &slots));
     Query query{connection};
     for (int slot = 0; slot < slots; ++slot) {
-        query.read(key("Oper.Blade.%i.NumberOfAsics", slot), [&a](const Answer& answer) {
-            a.AsicCount += decimal(answer.value);
-            return ZEL_SUCCESS;
-        }).orElse([] {});
+        query
+            .read(key("Oper.Blade.%i.NumberOfAsics", slot),
+                  [&a](const Answer& answer) {
+                      a.AsicCount += decimal(answer.value);
+                      return ZEL_SUCCESS;
+                  })
+            .orElse([] {});
     }
     return query.run();
 }

@@ -71,7 +71,8 @@ struct BladeRead {
             const ZEL_RESULT_T mapped = zel_smlCnvToZELError(answer.smlError);
             if (mapped != ZEL_SUCCESS) {
                 if (refused == Refused::kEmpty) return ZEL_SUCCESS;
-                if (refused == Refused::kEmptyWhenUnknown && mapped == ZEL_ERR_BAD_SML_CMD) return ZEL_SUCCESS;
+                if (refused == Refused::kEmptyWhenUnknown && mapped == ZEL_ERR_BAD_SML_CMD)
+                    return ZEL_SUCCESS;
                 return mapped;
             }
             // An answer that counts as success but carries an error number brings no value.
@@ -165,16 +166,20 @@ ZEL_RESULT_T readSensors(ZEL_CONNECTION_T* connection, unsigned int slot, bool b
     for (int i = 0; i < temperatures; ++i) {
         const auto sensor = static_cast<unsigned int>(i);
         const auto readValue = [&a, i](const Answer& answer) {
-            a.Temperature[i] = isNotApplicable(answer.value) ? kTemperatureNotApplicable : decimal(answer.value);
+            a.Temperature[i] =
+                isNotApplicable(answer.value) ? kTemperatureNotApplicable : decimal(answer.value);
             return ZEL_SUCCESS;
         };
         if (revision > kSensorKeysRevision) {
             query.read(key("Oper.Blade.%u.TempSensor.%u.Value", slot, sensor), readValue);
             if (bladed) {
-                query.read(key("Oper.Blade.%u.TempSensor.%u.Status", slot, sensor), [&a, i](const Answer& answer) {
-                    a.TempSensorStatus[i] = zel_smlCnvToZELTempStatus(answer.value);
-                    return ZEL_SUCCESS;
-                }).orElse([&a, i] { a.TempSensorStatus[i] = ZEL_TEMP_UNKNOWN; });
+                query
+                    .read(key("Oper.Blade.%u.TempSensor.%u.Status", slot, sensor),
+                          [&a, i](const Answer& answer) {
+                              a.TempSensorStatus[i] = zel_smlCnvToZELTempStatus(answer.value);
+                              return ZEL_SUCCESS;
+                          })
+                    .orElse([&a, i] { a.TempSensorStatus[i] = ZEL_TEMP_UNKNOWN; });
             }
         } else {
             query.read(key("Oper.Blade.%u.BoardTemp.%u", slot, sensor), readValue);

@@ -75,7 +75,8 @@ ZEL_API ZEL_RESULT_T zel_swBladeGetConfig(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_BOOLE
     });
 }
 
-ZEL_API ZEL_RESULT_T zel_swBladeSetConfig(ZEL_SWITCH_HANDLE_T hSwitch, int slotNo, ZEL_BLADE_CONFIG_T config) {
+ZEL_API ZEL_RESULT_T zel_swBladeSetConfig(ZEL_SWITCH_HANDLE_T hSwitch, int slotNo,
+                                          ZEL_BLADE_CONFIG_T config) {
     return zel::entry(__func__, hSwitch, [&](zel::Call& call) {
         ZEL_TRY(call.feature(ZEL_SF_BLADED, "ZEL_SF_BLADED"));
         return zel_smlBladeSetConfig(hSwitch, slotNo, config);
@@ -89,7 +90,8 @@ ZEL_API ZEL_RESULT_T zel_swBladeForceReset(ZEL_SWITCH_HANDLE_T hSwitch, int slot
     });
 }
 
-ZEL_API ZEL_RESULT_T zel_swBladeGetBeacon(ZEL_SWITCH_HANDLE_T hSwitch, int slotNo, ZEL_BEACON_STATUS_T* pStatus) {
+ZEL_API ZEL_RESULT_T zel_swBladeGetBeacon(ZEL_SWITCH_HANDLE_T hSwitch, int slotNo,
+                                          ZEL_BEACON_STATUS_T* pStatus) {
     return zel::entry(__func__, hSwitch, [&](zel::Call& call) {
         ZEL_TRY(call.check(zel_connGetPlatform(hSwitch) == ZEL_PFM_PELLOCK, ZEL_ERR_COMMAND_NOT_SUPPORTED,
                            "ZEL_ERR_COMMAND_NOT_SUPPORTED: must be KR7300"));
@@ -98,7 +100,8 @@ ZEL_API ZEL_RESULT_T zel_swBladeGetBeacon(ZEL_SWITCH_HANDLE_T hSwitch, int slotN
     });
 }
 
-ZEL_API ZEL_RESULT_T zel_swBladeSetBeacon(ZEL_SWITCH_HANDLE_T hSwitch, int slotNo, ZEL_BEACON_STATUS_T status) {
+ZEL_API ZEL_RESULT_T zel_swBladeSetBeacon(ZEL_SWITCH_HANDLE_T hSwitch, int slotNo,
+                                          ZEL_BEACON_STATUS_T status) {
     return zel::entry(__func__, hSwitch, [&](zel::Call& call) {
         ZEL_TRY(call.check(zel_connGetPlatform(hSwitch) == ZEL_PFM_PELLOCK, ZEL_ERR_COMMAND_NOT_SUPPORTED,
                            "ZEL_ERR_COMMAND_NOT_SUPPORTED: must be KR7300"));
@@ -127,10 +130,13 @@ ZEL_API ZEL_RESULT_T zel_smlChassisGetAttributes(ZEL_CONNECTION_T* pConnection, 
         a.SlotCount = std::min(a.SlotCount, kMaxSlots);
 
         Query query{pConnection};
-        query.read(key("Oper.Chassis.%u.BackplaneVersion", c), [&a](const Answer& answer) {
-            std::strncpy(a.BackPlaneVersion, answer.value, sizeof a.BackPlaneVersion - 1);
-            return ZEL_SUCCESS;
-        }).orElse([&a] { std::strcpy(a.BackPlaneVersion, "N/A"); });
+        query
+            .read(key("Oper.Chassis.%u.BackplaneVersion", c),
+                  [&a](const Answer& answer) {
+                      std::strncpy(a.BackPlaneVersion, answer.value, sizeof a.BackPlaneVersion - 1);
+                      return ZEL_SUCCESS;
+                  })
+            .orElse([&a] { std::strcpy(a.BackPlaneVersion, "N/A"); });
         for (int i = 0; i < a.PowerSupplyCount; ++i) {
             query.read(key("Oper.Chassis.%u.PowerSupply.%u", c, static_cast<unsigned int>(i)),
                        [&a, i](const Answer& answer) {
@@ -144,10 +150,13 @@ ZEL_API ZEL_RESULT_T zel_smlChassisGetAttributes(ZEL_CONNECTION_T* pConnection, 
                 a.FanStatus[i] = zel_smlCnvToZELHardwareStatus(answer.value);
                 return ZEL_SUCCESS;
             });
-            query.read(key("Oper.Chassis.%u.FanDirection.%u", c, fan), [&a, i](const Answer& answer) {
-                a.FanDirection[i] = zel_smlCnvToZELFanDirection(answer.value);
-                return ZEL_SUCCESS;
-            }).orElse([&a, i] { a.FanDirection[i] = ZEL_FD_UNKNOWN; });
+            query
+                .read(key("Oper.Chassis.%u.FanDirection.%u", c, fan),
+                      [&a, i](const Answer& answer) {
+                          a.FanDirection[i] = zel_smlCnvToZELFanDirection(answer.value);
+                          return ZEL_SUCCESS;
+                      })
+                .orElse([&a, i] { a.FanDirection[i] = ZEL_FD_UNKNOWN; });
         }
         if (!withBlades) {
             query.read(key("Oper.Switch.OperState"), [&a](const Answer& answer) {
@@ -156,10 +165,11 @@ ZEL_API ZEL_RESULT_T zel_smlChassisGetAttributes(ZEL_CONNECTION_T* pConnection, 
             });
         } else {
             for (int i = 0; i < a.SlotCount; ++i) {
-                query.read(key("Oper.Blade.%u.DiagStatus", static_cast<unsigned int>(i)), [&a, i](const Answer& answer) {
-                    a.BladeStatus[i] = zel_smlCnvDiagToZELHardwareStatus(answer.value);
-                    return ZEL_SUCCESS;
-                });
+                query.read(key("Oper.Blade.%u.DiagStatus", static_cast<unsigned int>(i)),
+                           [&a, i](const Answer& answer) {
+                               a.BladeStatus[i] = zel_smlCnvDiagToZELHardwareStatus(answer.value);
+                               return ZEL_SUCCESS;
+                           });
             }
         }
         return query.run(kTimeoutMs);
@@ -179,7 +189,8 @@ ZEL_API ZEL_RESULT_T zel_smlBladeGetConfig(ZEL_CONNECTION_T* pConnection, ZEL_BO
     });
 }
 
-ZEL_API ZEL_RESULT_T zel_smlBladeSetConfig(ZEL_CONNECTION_T* pConnection, int slotNo, ZEL_BLADE_CONFIG_T config) {
+ZEL_API ZEL_RESULT_T zel_smlBladeSetConfig(ZEL_CONNECTION_T* pConnection, int slotNo,
+                                           ZEL_BLADE_CONFIG_T config) {
     return zel::guarded([&] {
         ZEL_TRY(checkSlot(pConnection, slotNo));
         char state[64] = {};
@@ -195,7 +206,8 @@ ZEL_API ZEL_RESULT_T zel_smlBladeForceReset(ZEL_CONNECTION_T* pConnection, int s
         ZEL_BLADETYPE_T type = ZEL_BLADETYPE_IO;
         if (bladed(pConnection)) {
             Value value;
-            ZEL_TRY(get(pConnection, key("Oper.Blade.%u.Type", static_cast<unsigned int>(slotNo)).text.c_str(), value));
+            ZEL_TRY(get(pConnection,
+                        key("Oper.Blade.%u.Type", static_cast<unsigned int>(slotNo)).text.c_str(), value));
             type = zel_smlCnvToZELBladeType(value.text);
         }
         if (type != ZEL_BLADETYPE_IO && type != ZEL_BLADETYPE_CPU) return ZEL_ERR_NOT_SUPPORTED_BY_BLADE;
@@ -203,7 +215,8 @@ ZEL_API ZEL_RESULT_T zel_smlBladeForceReset(ZEL_CONNECTION_T* pConnection, int s
     });
 }
 
-ZEL_API ZEL_RESULT_T zel_smlBladeGetBeacon(ZEL_CONNECTION_T* pConnection, int slotNo, ZEL_BEACON_STATUS_T* pStatus) {
+ZEL_API ZEL_RESULT_T zel_smlBladeGetBeacon(ZEL_CONNECTION_T* pConnection, int slotNo,
+                                           ZEL_BEACON_STATUS_T* pStatus) {
     return zel::guarded([&] {
         Value value;
         ZEL_TRY(get(pConnection, key("Oper.Blade.%d.IsBeaconOn", slotNo).text.c_str(), value));
@@ -212,7 +225,8 @@ ZEL_API ZEL_RESULT_T zel_smlBladeGetBeacon(ZEL_CONNECTION_T* pConnection, int sl
     });
 }
 
-ZEL_API ZEL_RESULT_T zel_smlBladeSetBeacon(ZEL_CONNECTION_T* pConnection, int slotNo, ZEL_BEACON_STATUS_T status) {
+ZEL_API ZEL_RESULT_T zel_smlBladeSetBeacon(ZEL_CONNECTION_T* pConnection, int slotNo,
+                                           ZEL_BEACON_STATUS_T status) {
     return zel::guarded([&] {
         const zel::Command command = status == ZEL_BS_ON ? key("Cmd.Blade.%d.Beacon.True", slotNo)
                                                          : key("Cmd.Blade.%d.Beacon.False", slotNo);

@@ -41,8 +41,12 @@ constexpr fields::Row<C> kConfig[] = {
     {.key = "Config.Switch.E_D_TOV",
      .defaultKey = "Default.Switch.E_D_TOV",
      .field = fields::number<at<&C::EDTimeout>>()},
-    {.key = "Config.Switch.FS_TOV", .defaultKey = "Default.Switch.FS_TOV", .field = fields::number<at<&C::FSTimeout>>()},
-    {.key = "Config.Switch.DS_TOV", .defaultKey = "Default.Switch.DS_TOV", .field = fields::number<at<&C::DSTimeout>>()},
+    {.key = "Config.Switch.FS_TOV",
+     .defaultKey = "Default.Switch.FS_TOV",
+     .field = fields::number<at<&C::FSTimeout>>()},
+    {.key = "Config.Switch.DS_TOV",
+     .defaultKey = "Default.Switch.DS_TOV",
+     .field = fields::number<at<&C::DSTimeout>>()},
     {.key = "Config.Switch.DomainID",
      .defaultKey = "Default.Switch.DomainID",
      .field = fields::number<at<&C::DomainID>>(),
@@ -132,7 +136,8 @@ ZEL_API ZEL_RESULT_T zel_swSwitchGetConfig(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_BOOL
 }
 
 ZEL_API ZEL_RESULT_T zel_swSwitchSetConfig(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_SWITCH_CONFIG_T config) {
-    return zel::entry(__func__, hSwitch, [&](zel::Call&) { return zel_smlSwitchSetConfig(hSwitch, &config); });
+    return zel::entry(__func__, hSwitch,
+                      [&](zel::Call&) { return zel_smlSwitchSetConfig(hSwitch, &config); });
 }
 
 ZEL_API ZEL_RESULT_T zel_smlSwitchGetConfig(ZEL_CONNECTION_T* pConnection, ZEL_BOOLEAN_T defaults,
@@ -140,14 +145,16 @@ ZEL_API ZEL_RESULT_T zel_smlSwitchGetConfig(ZEL_CONNECTION_T* pConnection, ZEL_B
     return zel::guarded([&] {
         std::memset(pConfig, 0, sizeof *pConfig);
         const fields::Facts facts = fields::factsOf(pConnection);
-        const fields::Source source = defaults == ZEL_TRUE ? fields::Source::kDefaults : fields::Source::kCurrent;
+        const fields::Source source =
+            defaults == ZEL_TRUE ? fields::Source::kDefaults : fields::Source::kCurrent;
         zel::Query query{pConnection};
         fields::ask(query, kConfig, facts, source, *pConfig);
         return query.run(kTimeoutMs);
     });
 }
 
-ZEL_API ZEL_RESULT_T zel_smlSwitchSetConfig(ZEL_CONNECTION_T* pConnection, const ZEL_SWITCH_CONFIG_T* config) {
+ZEL_API ZEL_RESULT_T zel_smlSwitchSetConfig(ZEL_CONNECTION_T* pConnection,
+                                            const ZEL_SWITCH_CONFIG_T* config) {
     return zel::guarded([&] {
         ZEL_SWITCH_CONFIG_T current{};
         ZEL_TRY(zel_smlSwitchGetConfig(pConnection, ZEL_FALSE, &current));

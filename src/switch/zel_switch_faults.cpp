@@ -46,7 +46,8 @@ ZEL_RESULT_T readCount(ZEL_CONNECTION_T* connection, const std::string& countKey
 ZEL_RESULT_T parseFault(const char* text, ZEL_FAULT_RECORD_T& fault) {
     const std::string_view whole(text);
     const std::size_t stampEnd = whole.find('|');
-    if (stampEnd == std::string_view::npos || stampEnd != kFaultStampLength) return ZEL_ERR_INVALID_RESPONSE;
+    // Also a text without any separator.
+    if (stampEnd != kFaultStampLength) return ZEL_ERR_INVALID_RESPONSE;
     std::string stamp(whole.substr(0, stampEnd));
     stamp.erase(kZoneAt, kZoneLength);
     ZEL_TRY(zel_smlCnvTimestampToZELTime(&fault.TimeStamp, stamp.c_str()));
@@ -131,8 +132,8 @@ ZEL_API ZEL_RESULT_T zel_swBladeGetFaultList(ZEL_SWITCH_HANDLE_T hSwitch, int sl
     });
 }
 
-ZEL_API ZEL_RESULT_T zel_swGetInterconnectStatus(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_INTERCONNECT_STATUS_T** pStatus,
-                                                 int* pCnt) {
+ZEL_API ZEL_RESULT_T zel_swGetInterconnectStatus(ZEL_SWITCH_HANDLE_T hSwitch,
+                                                 ZEL_INTERCONNECT_STATUS_T** pStatus, int* pCnt) {
     return zel::entry(__func__, hSwitch, [&](zel::Call& call) {
         ZEL_TRY(directorOrLater(hSwitch));
         ZEL_TRY(call.feature(ZEL_SF_INTERCONNECT, "ZEL_SF_INTERCONNECT"));
@@ -154,8 +155,8 @@ ZEL_API ZEL_RESULT_T zel_smlSwitchGetFaultList(ZEL_CONNECTION_T* pConnection, in
                                                ZEL_FAULT_RECORD_T** pFaultList) {
     return zel::guarded([&] {
         return faultList(
-            pConnection, "Oper.Switch.FaultCount", [](int entry) { return key("Oper.Switch.Fault.%d", entry); },
-            pFaultCount, pFaultList);
+            pConnection, "Oper.Switch.FaultCount",
+            [](int entry) { return key("Oper.Switch.Fault.%d", entry); }, pFaultCount, pFaultList);
     });
 }
 
@@ -190,8 +191,8 @@ ZEL_API ZEL_RESULT_T zel_smlGetInterconnectStatus(ZEL_CONNECTION_T* pConnection,
 
 ZEL_API ZEL_RESULT_T zel_smlSwitchOver(ZEL_CONNECTION_T* pConnection) {
     return zel::guarded([&] {
-        return zel::sw::leavingAdmin(pConnection,
-                                     [&] { return zel_smlSetAttribute(pConnection, "Cmd.Switch.FTFailover"); });
+        return zel::sw::leavingAdmin(
+            pConnection, [&] { return zel_smlSetAttribute(pConnection, "Cmd.Switch.FTFailover"); });
     });
 }
 

@@ -22,8 +22,8 @@ using zel::key;
 using zel::sw::get;
 using zel::sw::Value;
 
-constexpr unsigned int kPostResetRevision = 0x02000000;  // from this revision on
-constexpr unsigned int kBeaconRevision = 0x01020009;     // from this revision on
+constexpr unsigned int kPostResetRevision = 0x02000000;   // from this revision on
+constexpr unsigned int kBeaconRevision = 0x01020009;      // from this revision on
 constexpr unsigned int kDonorGroupRevision = 0x04000000;  // per-group keys above it
 constexpr unsigned int kHotResetTimeoutMs = 6000;         // the switch answers once it has stopped its work
 
@@ -150,7 +150,8 @@ ZEL_API ZEL_RESULT_T zel_swSwitchSetBeacon(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_BEAC
 ZEL_API ZEL_RESULT_T zel_swSwitchGetDonorGroups(ZEL_SWITCH_HANDLE_T hSwitch, int* pGroupCount,
                                                 ZEL_DONOR_GROUP_T** pGroupList) {
     return zel::entry(__func__, hSwitch, [&](zel::Call& call) {
-        ZEL_TRY(call.check(zel_connGetOperatingMode(hSwitch) != ZEL_OM_TRANSPARENT, ZEL_ERR_NOT_SUPPORTED_BY_MODE,
+        ZEL_TRY(call.check(zel_connGetOperatingMode(hSwitch) != ZEL_OM_TRANSPARENT,
+                           ZEL_ERR_NOT_SUPPORTED_BY_MODE,
                            "ZEL_ERR_NOT_SUPPORTED_BY_MODE: in ZEL_OM_TRANSPARENT"));
         ZEL_TRY(call.notNull(pGroupCount, "pGroupCount"));
         ZEL_TRY(call.notNull(pGroupList, "pGroupList"));
@@ -173,7 +174,8 @@ ZEL_API ZEL_RESULT_T zel_smlSwitchForceShutdown(ZEL_CONNECTION_T* pConnection) {
 }
 
 ZEL_API ZEL_RESULT_T zel_smlSwitchForceHotReset(ZEL_CONNECTION_T* pConnection) {
-    return zel::guarded([&] { return zel::sw::leavingAdmin(pConnection, [&] { return hotStart(pConnection); }); });
+    return zel::guarded(
+        [&] { return zel::sw::leavingAdmin(pConnection, [&] { return hotStart(pConnection); }); });
 }
 
 ZEL_API ZEL_RESULT_T zel_smlSwitchGetCounters(ZEL_CONNECTION_T* pConnection, ZEL_SWITCH_COUNTERS* pCounters) {

@@ -16,7 +16,7 @@ namespace {
 using zel::trace::error;
 using zel::trace::line;
 
-constexpr int kBuildTimeoutMs = 360000;            // the switch takes minutes to collect everything
+constexpr int kBuildTimeoutMs = 360000;                 // the switch takes minutes to collect everything
 constexpr unsigned int kDownloadRevision = 0x0103002A;  // downloads from above
 constexpr const char* kBuildPassed = "Passed";
 constexpr const char* kSupportFile = "dump_support.tgz";
@@ -72,13 +72,14 @@ ZEL_RESULT_T download(ZEL_CONNECTION_T* connection, char** imageBuf, int* imageS
 extern "C" {
 
 ZEL_API ZEL_RESULT_T zel_swCreateSupportFile(ZEL_SWITCH_HANDLE_T hSwitch) {
-    return zel::entry(__func__, hSwitch, [&](zel::Call&) {
-        return zel::waitForEvent(hSwitch, kCreateDone, __func__, [&](zel::EventWait& wait) {
+    const char* name = __func__;
+    return zel::entry(name, hSwitch, [&](zel::Call&) {
+        return zel::waitForEvent(hSwitch, kCreateDone, name, [&](zel::EventWait& wait) {
             zel::Event event;
-            ZEL_TRY(awaitBuild(wait, __func__, "Failed to initiate dump support.", "Dump support did not complete.",
-                               event));
+            ZEL_TRY(awaitBuild(wait, name, "Failed to initiate dump support.",
+                               "Dump support did not complete.", event));
             if (passed(event)) return ZEL_SUCCESS;
-            error(ZEL_ERR_FAILED, __func__, "Switch reports dump support failed.");
+            error(ZEL_ERR_FAILED, name, "Switch reports dump support failed.");
             return ZEL_ERR_FAILED;
         });
     });
@@ -109,8 +110,8 @@ ZEL_API ZEL_RESULT_T zel_smlGetSupportFile(ZEL_CONNECTION_T* pConnection, char**
     const ZEL_RESULT_T rc = zel::guarded([&] {
         return zel::waitForEvent(pConnection, kDownloadDone, kName, [&](zel::EventWait& wait) {
             zel::Event event;
-            ZEL_TRY(awaitBuild(wait, kName, "Error triggering support dump", "waiting for ZEL_EVENT_CREATE_SUPPORT_DONE",
-                               event));
+            ZEL_TRY(awaitBuild(wait, kName, "Error triggering support dump",
+                               "waiting for ZEL_EVENT_CREATE_SUPPORT_DONE", event));
             if (!passed(event)) {
                 line(ZEL_TRACE_ERRS, kName, "ZEL_EVENT_CREATE_SUPPORT_DONE != 'Passed'");
                 return ZEL_ERR_CREATE_SUPPORT_FAILED;

@@ -28,14 +28,15 @@ class Attributes : public zel::test::SwitchTest {
 TEST_F(Attributes, FixedSwitchAsksEveryKeyOfItsFirmwareInOneGroupThenItsSlot) {
     open();
     ASSERT_EQ(read(), ZEL_SUCCESS);
-    EXPECT_THAT(commands(),
-                ElementsAre("Config.Snmp.SysDescr", "Config.Mfg.WWN", "Oper.Switch.OperState", "Oper.Switch.DomainID",
-                            "Oper.Switch.PrincipalSwitch", "Config.Mfg.Mac", "Config.Mfg.ChassisSerialNum",
-                            "Oper.Switch.ActiveVersion", "Oper.Switch.SwVersion.0", "Oper.Switch.SwVersion.1",
-                            "Oper.Switch.MaxPorts", "Oper.Switch.Chassis", "Oper.Chassis.0.Blades",
-                            "Oper.Chassis.1.Blades", "Oper.Switch.DiagStatus", "Oper.Switch.FlasherVersion",
-                            "Oper.Switch.UpstrmPrincipal", "Oper.Switch.ActiveVer", "Oper.Switch.PendingVer",
-                            "Oper.Switch.ResetReason", "Oper.Switch.Uptime", "Oper.Blade.0.NumberOfAsics"));
+    EXPECT_THAT(
+        commands(),
+        ElementsAre("Config.Snmp.SysDescr", "Config.Mfg.WWN", "Oper.Switch.OperState", "Oper.Switch.DomainID",
+                    "Oper.Switch.PrincipalSwitch", "Config.Mfg.Mac", "Config.Mfg.ChassisSerialNum",
+                    "Oper.Switch.ActiveVersion", "Oper.Switch.SwVersion.0", "Oper.Switch.SwVersion.1",
+                    "Oper.Switch.MaxPorts", "Oper.Switch.Chassis", "Oper.Chassis.0.Blades",
+                    "Oper.Chassis.1.Blades", "Oper.Switch.DiagStatus", "Oper.Switch.FlasherVersion",
+                    "Oper.Switch.UpstrmPrincipal", "Oper.Switch.ActiveVer", "Oper.Switch.PendingVer",
+                    "Oper.Switch.ResetReason", "Oper.Switch.Uptime", "Oper.Blade.0.NumberOfAsics"));
     const zel::sim::Wwn wwn = sw.wwn();
     EXPECT_EQ(std::memcmp(attributes.Name, wwn.data(), wwn.size()), 0);
     EXPECT_STREQ(attributes.Model, "Simulated Fibre Channel switch");
@@ -71,44 +72,86 @@ TEST_F(Attributes, SingleAnswers) {
     };
     const ZEL_WWN_T zero{};
     const std::vector<Case> cases = {
-        {"Wwn15", {{"Config.Mfg.WWN", "10000000c9a1b2c"}}, {}, ZEL_SUCCESS,
+        {"Wwn15",
+         {{"Config.Mfg.WWN", "10000000c9a1b2c"}},
+         {},
+         ZEL_SUCCESS,
          [&](const auto& a) { EXPECT_EQ(std::memcmp(a.Name, zero, sizeof zero), 0); }},
-        {"Wwn17", {{"Config.Mfg.WWN", "10000000c9a1b2c3d"}}, {}, ZEL_SUCCESS,
+        {"Wwn17",
+         {{"Config.Mfg.WWN", "10000000c9a1b2c3d"}},
+         {},
+         ZEL_SUCCESS,
          [&](const auto& a) { EXPECT_EQ(std::memcmp(a.Name, zero, sizeof zero), 0); }},
-        {"Domain3", {{"Oper.Switch.DomainID", "3"}}, {}, ZEL_SUCCESS,
+        {"Domain3",
+         {{"Oper.Switch.DomainID", "3"}},
+         {},
+         ZEL_SUCCESS,
          [](const auto& a) {
              EXPECT_EQ(a.DomainID, 3);
              EXPECT_THAT(a.ManagementID, ElementsAre(3, 0, 0));
          }},
-        {"UpstreamPort", {{"Oper.Switch.UpstrmPrincipal", "7"}}, {}, ZEL_SUCCESS,
+        {"UpstreamPort",
+         {{"Oper.Switch.UpstrmPrincipal", "7"}},
+         {},
+         ZEL_SUCCESS,
          [](const auto& a) { EXPECT_EQ(a.UpstreamPrincipalPortNo, 7); }},
-        {"UpstreamRefused", {}, {{"Oper.Switch.UpstrmPrincipal", kUnknownKey}}, ZEL_SUCCESS,
+        {"UpstreamRefused",
+         {},
+         {{"Oper.Switch.UpstrmPrincipal", kUnknownKey}},
+         ZEL_SUCCESS,
          [](const auto& a) { EXPECT_EQ(a.UpstreamPrincipalPortNo, -1); }},
-        {"SerialRefused", {}, {{"Config.Mfg.ChassisSerialNum", 13}}, ZEL_SUCCESS,
+        {"SerialRefused",
+         {},
+         {{"Config.Mfg.ChassisSerialNum", 13}},
+         ZEL_SUCCESS,
          [](const auto& a) {
              EXPECT_STREQ(a.SerialNo, "");
              EXPECT_STREQ(a.MacAddress, "00:c0:dd:10:20:30");
              EXPECT_EQ(a.AsicCount, 2) << "the slots are still asked";
          }},
-        {"FlasherRefused", {}, {{"Oper.Switch.FlasherVersion", kUnknownKey}}, ZEL_SUCCESS,
+        {"FlasherRefused",
+         {},
+         {{"Oper.Switch.FlasherVersion", kUnknownKey}},
+         ZEL_SUCCESS,
          [](const auto& a) { EXPECT_STREQ(a.FlasherVersion, ""); }},
-        {"SecondChassisCounts", {{"Oper.Switch.Chassis", "2"}, {"Oper.Chassis.1.Blades", "5"}}, {}, ZEL_SUCCESS,
+        {"SecondChassisCounts",
+         {{"Oper.Switch.Chassis", "2"}, {"Oper.Chassis.1.Blades", "5"}},
+         {},
+         ZEL_SUCCESS,
          [](const auto& a) { EXPECT_EQ(a.BladeCount, 6); }},
-        {"SecondChassisIgnoredForOne", {{"Oper.Chassis.1.Blades", "5"}}, {{"Oper.Chassis.1.Blades", 13}},
-         ZEL_SUCCESS, [](const auto& a) { EXPECT_EQ(a.BladeCount, 1); }},
-        {"LongModelIsCut", {{"Config.Snmp.SysDescr", std::string(300, 'm')}}, {}, ZEL_SUCCESS,
+        {"SecondChassisIgnoredForOne",
+         {{"Oper.Chassis.1.Blades", "5"}},
+         {{"Oper.Chassis.1.Blades", 13}},
+         ZEL_SUCCESS,
+         [](const auto& a) { EXPECT_EQ(a.BladeCount, 1); }},
+        {"LongModelIsCut",
+         {{"Config.Snmp.SysDescr", std::string(300, 'm')}},
+         {},
+         ZEL_SUCCESS,
          [](const auto& a) { EXPECT_EQ(std::string(a.Model), std::string(255, 'm')); }},
-        {"StateRefused", {}, {{"Oper.Switch.OperState", 13}}, ZEL_ERR_INVALID_VALUE,
+        {"StateRefused",
+         {},
+         {{"Oper.Switch.OperState", 13}},
+         ZEL_ERR_INVALID_VALUE,
          [](const auto& a) {
              EXPECT_EQ(a.Name[0], 0x10) << "fields before the failure stay";
              EXPECT_EQ(a.DomainID, 0) << "fields after it stay zero";
          }},
-        {"UptimeBeyond32Bits", {{"Oper.Switch.Uptime", "4294967296"}}, {}, ZEL_ERR_INVALID_RESPONSE,
+        {"UptimeBeyond32Bits",
+         {{"Oper.Switch.Uptime", "4294967296"}},
+         {},
+         ZEL_ERR_INVALID_RESPONSE,
          [](const auto& a) { EXPECT_EQ(a.AsicCount, 0) << "the slots are not asked"; }},
         {"UptimeBeyondLong", {{"Oper.Switch.Uptime", "2147483648"}}, {}, ZEL_ERR_INVALID_RESPONSE, {}},
-        {"UptimeNegative", {{"Oper.Switch.Uptime", "-5"}}, {}, ZEL_SUCCESS,
+        {"UptimeNegative",
+         {{"Oper.Switch.Uptime", "-5"}},
+         {},
+         ZEL_SUCCESS,
          [](const auto& a) { EXPECT_EQ(a.Uptime, -5); }},
-        {"SlotRefused", {}, {{"Oper.Blade.0.NumberOfAsics", kUnknownKey}}, ZEL_SUCCESS,
+        {"SlotRefused",
+         {},
+         {{"Oper.Blade.0.NumberOfAsics", kUnknownKey}},
+         ZEL_SUCCESS,
          [](const auto& a) { EXPECT_EQ(a.AsicCount, 0); }},
     };
     open();
@@ -195,9 +238,9 @@ TEST_F(Attributes, DirectorFailoverKeysAboveTheirRevisions) {
 
 TEST_F(Attributes, DirectorSwitchoverTimestamp) {
     open(Chassis::Director);
-    for (const auto& [text, result] : {std::pair{"NotApplicable", ZEL_SUCCESS},
-                                       std::pair{"NotApplicable since boot", ZEL_SUCCESS},
-                                       std::pair{"Mon Mar  2 14:05:09", ZEL_ERR_INVALID_VALUE}}) {
+    for (const auto& [text, result] :
+         {std::pair{"NotApplicable", ZEL_SUCCESS}, std::pair{"NotApplicable since boot", ZEL_SUCCESS},
+          std::pair{"Mon Mar  2 14:05:09", ZEL_ERR_INVALID_VALUE}}) {
         SCOPED_TRACE(text);
         sw.set("Oper.Switch.FTFailoverTimestamp", text);
         attributes = {};

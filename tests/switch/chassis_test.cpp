@@ -27,11 +27,11 @@ class ChassisAttributes : public zel::test::SwitchTest {
 TEST_F(ChassisAttributes, FixedSwitchHasOneSlotFromItsState) {
     open();
     ASSERT_EQ(read(), ZEL_SUCCESS);
-    EXPECT_THAT(commands(),
-                ElementsAre("Oper.Chassis.0.PowerSupplies", "Oper.Chassis.0.Fans", "Oper.Chassis.0.BackplaneVersion",
-                            "Oper.Chassis.0.PowerSupply.0", "Oper.Chassis.0.PowerSupply.1", "Oper.Chassis.0.Fan.0",
-                            "Oper.Chassis.0.FanDirection.0", "Oper.Chassis.0.Fan.1", "Oper.Chassis.0.FanDirection.1",
-                            "Oper.Switch.OperState"));
+    EXPECT_THAT(commands(), ElementsAre("Oper.Chassis.0.PowerSupplies", "Oper.Chassis.0.Fans",
+                                        "Oper.Chassis.0.BackplaneVersion", "Oper.Chassis.0.PowerSupply.0",
+                                        "Oper.Chassis.0.PowerSupply.1", "Oper.Chassis.0.Fan.0",
+                                        "Oper.Chassis.0.FanDirection.0", "Oper.Chassis.0.Fan.1",
+                                        "Oper.Chassis.0.FanDirection.1", "Oper.Switch.OperState"));
     EXPECT_EQ(attributes.PowerSupplyCount, 2);
     EXPECT_THAT(attributes.PowerSupplyStatus, testing::Contains(ZEL_HS_GOOD).Times(2));
     EXPECT_EQ(attributes.FanCount, 2);
@@ -155,8 +155,8 @@ TEST_F(Blades, ResetOnlyIoAndCpuBlades) {
     EXPECT_THAT(commands(), ElementsAre("Oper.Chassis.0.MaxSlots", "Oper.Blade.2.Type"));
     fabric.clearLog();
     ASSERT_EQ(zel_swBladeForceReset(handle, 1), ZEL_SUCCESS);
-    EXPECT_THAT(commands(),
-                ElementsAre("Oper.Blade.1.Type", "Cmd.Switch.ReqAdmin", "Cmd.Blade.1.Reset", "Cmd.Switch.RelAdmin"));
+    EXPECT_THAT(commands(), ElementsAre("Oper.Blade.1.Type", "Cmd.Switch.ReqAdmin", "Cmd.Blade.1.Reset",
+                                        "Cmd.Switch.RelAdmin"));
     EXPECT_EQ(zel_swBladeForceReset(handle, 4), ZEL_ERR_INVALID_INSTANCE);
 }
 
@@ -166,7 +166,8 @@ TEST_F(Blades, DirectorBeaconSetThenRead) {
     EXPECT_EQ(zel_swBladeGetBeacon(handle, 3, nullptr), ZEL_ERR_INVALID_PARAMETER);
     EXPECT_EQ(zel_swBladeSetBeacon(handle, -1, ZEL_BS_ON), ZEL_ERR_INVALID_VALUE);
     ASSERT_EQ(zel_swBladeSetBeacon(handle, 3, ZEL_BS_ON), ZEL_SUCCESS);
-    EXPECT_THAT(commands(), ElementsAre("Cmd.Switch.ReqAdmin", "Cmd.Blade.3.Beacon.True", "Cmd.Switch.RelAdmin"));
+    EXPECT_THAT(commands(),
+                ElementsAre("Cmd.Switch.ReqAdmin", "Cmd.Blade.3.Beacon.True", "Cmd.Switch.RelAdmin"));
     ASSERT_EQ(zel_swBladeGetBeacon(handle, 3, &status), ZEL_SUCCESS);
     EXPECT_EQ(status, ZEL_BS_ON);
     ASSERT_EQ(zel_swBladeSetBeacon(handle, 3, ZEL_BS_UNKNOWN), ZEL_SUCCESS);
@@ -190,12 +191,13 @@ class BladeAttributes : public zel::test::SwitchTest {
 TEST_F(BladeAttributes, FixedSwitchsOnlyBlade) {
     open();
     ASSERT_EQ(read(0), ZEL_SUCCESS);
-    EXPECT_THAT(commands(),
-                ElementsAre("Oper.Blade.0.DiagStatus", "Oper.Blade.0.HwVersion", "Oper.Blade.0.TempSensors",
-                            "Oper.Blade.0.TempStatus", "Oper.Blade.0.VoltageSensors", "Oper.Blade.0.OperState",
-                            "Oper.Blade.0.CreditPool", "Oper.Blade.0.UserPorts", "Oper.Blade.0.FirstUserPort",
-                            "Oper.Blade.0.TempSensor.0.Value", "Oper.Blade.0.TempSensor.1.Value",
-                            "Oper.Blade.0.VoltageSensor.0.Value", "Oper.Blade.0.VoltageSensor.0.Status"));
+    EXPECT_THAT(
+        commands(),
+        ElementsAre("Oper.Blade.0.DiagStatus", "Oper.Blade.0.HwVersion", "Oper.Blade.0.TempSensors",
+                    "Oper.Blade.0.TempStatus", "Oper.Blade.0.VoltageSensors", "Oper.Blade.0.OperState",
+                    "Oper.Blade.0.CreditPool", "Oper.Blade.0.UserPorts", "Oper.Blade.0.FirstUserPort",
+                    "Oper.Blade.0.TempSensor.0.Value", "Oper.Blade.0.TempSensor.1.Value",
+                    "Oper.Blade.0.VoltageSensor.0.Value", "Oper.Blade.0.VoltageSensor.0.Status"));
     EXPECT_EQ(attributes.Type, ZEL_BLADETYPE_IO);
     EXPECT_STREQ(attributes.HWVersion, "HW-0");
     EXPECT_STREQ(attributes.Model, "");

@@ -52,10 +52,10 @@ TEST_F(Config, CurrentConfigurationOfAFixedSwitch) {
                 ElementsAre("Config.Switch.SymName", "Config.Switch.AdminState", "Config.Switch.R_A_TOV",
                             "Config.Switch.R_T_TOV", "Config.Switch.E_D_TOV", "Config.Switch.FS_TOV",
                             "Config.Switch.DS_TOV", "Config.Switch.DomainID", "Config.Switch.DomainIDLock",
-                            "Config.Switch.PriPriority", "Config.Switch.FdmiEnable", "Config.Switch.BcastEnable",
-                            "Config.Switch.MFSHardEnable", "Config.Switch.NonSW2Legacy",
-                            "Config.Switch.AutoLoopInhibit", "Config.Switch.DNSRouteDelay",
-                            "Config.Switch.EnforceMediaSpeeds"));
+                            "Config.Switch.PriPriority", "Config.Switch.FdmiEnable",
+                            "Config.Switch.BcastEnable", "Config.Switch.MFSHardEnable",
+                            "Config.Switch.NonSW2Legacy", "Config.Switch.AutoLoopInhibit",
+                            "Config.Switch.DNSRouteDelay", "Config.Switch.EnforceMediaSpeeds"));
     EXPECT_STREQ(config.SymbolicName, "sim-1");
     EXPECT_EQ(config.SwitchState, ZEL_SS_ONLINE);
     EXPECT_EQ(config.RATimeout, 10000u);
@@ -224,8 +224,9 @@ TEST_F(Config, FcoeSettingsAfterTheOthersAndDroppedElsewhere) {
     config.PriPriority = 3;
     config.RequireEnodeMacConfig = ZEL_TRUE;
     config.MACRedirectMode = ZEL_MAC_REDIRECT_ALWAYS;
-    EXPECT_THAT(write(config), ElementsAre("Config.Switch.PriPriority.3", "Config.Switch.RequireEnodeMacConfig.True",
-                                           "Config.Switch.MACRedirectMode.Always"));
+    EXPECT_THAT(write(config),
+                ElementsAre("Config.Switch.PriPriority.3", "Config.Switch.RequireEnodeMacConfig.True",
+                            "Config.Switch.MACRedirectMode.Always"));
     EXPECT_EQ(current().MACRedirectMode, ZEL_MAC_REDIRECT_ALWAYS);
     disconnect();
 

@@ -35,7 +35,8 @@ class Faults : public zel::test::SwitchTest {
 
     void faults(const std::vector<std::string>& texts) {
         sw.set("Oper.Switch.FaultCount", std::to_string(texts.size()));
-        for (std::size_t i = 0; i < texts.size(); ++i) sw.set("Oper.Switch.Fault." + std::to_string(i), texts[i]);
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            sw.set("Oper.Switch.Fault." + std::to_string(i), texts[i]);
     }
 
     int count = 0;
@@ -47,7 +48,8 @@ TEST_F(Faults, SwitchFaultsWithTheirZoneDroppedFromTheTimestamp) {
     open(Chassis::Director);
     faults({kFault, "Tue Mar  3 01:00:00 UTC 2026|PowerFault|"});
     ASSERT_EQ(switchFaults(), ZEL_SUCCESS);
-    EXPECT_THAT(commands(), ElementsAre("Oper.Switch.FaultCount", "Oper.Switch.Fault.0", "Oper.Switch.Fault.1"));
+    EXPECT_THAT(commands(),
+                ElementsAre("Oper.Switch.FaultCount", "Oper.Switch.Fault.0", "Oper.Switch.Fault.1"));
     ASSERT_EQ(count, 2);
     EXPECT_EQ(list[0].TimeStamp.tm_mon, 2);
     EXPECT_EQ(list[0].TimeStamp.tm_mday, 2);
@@ -224,7 +226,8 @@ TEST_F(Switchover, RefusedReleasesAdmin) {
     open(Chassis::Director);
     sw.fail("Cmd.Switch.FTFailover", zel::test::kBadValue);
     EXPECT_EQ(zel_swSwitchOver(handle), ZEL_ERR_INVALID_VALUE);
-    EXPECT_THAT(commands(), ElementsAre("Cmd.Switch.ReqAdmin", "Cmd.Switch.FTFailover", "Cmd.Switch.RelAdmin"));
+    EXPECT_THAT(commands(),
+                ElementsAre("Cmd.Switch.ReqAdmin", "Cmd.Switch.FTFailover", "Cmd.Switch.RelAdmin"));
     EXPECT_FALSE(sw.adminHeld());
 }
 

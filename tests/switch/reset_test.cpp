@@ -130,9 +130,10 @@ TEST_F(Beacon, SetThenRead) {
     fabric.clearLog();
     ASSERT_EQ(zel_swSwitchSetBeacon(handle, ZEL_BS_ON), ZEL_SUCCESS);
     EXPECT_EQ(read(), ZEL_BS_ON);
-    EXPECT_THAT(commands(), ElementsAre("Cmd.Switch.ReqAdmin", "Cmd.Switch.Beacon.True", "Cmd.Switch.RelAdmin",
-                                        "Oper.Switch.IsBeaconOn"));
-    for (const ZEL_BEACON_STATUS_T other : {ZEL_BS_UNKNOWN, ZEL_BS_OFF, static_cast<ZEL_BEACON_STATUS_T>(7)}) {
+    EXPECT_THAT(commands(), ElementsAre("Cmd.Switch.ReqAdmin", "Cmd.Switch.Beacon.True",
+                                        "Cmd.Switch.RelAdmin", "Oper.Switch.IsBeaconOn"));
+    for (const ZEL_BEACON_STATUS_T other :
+         {ZEL_BS_UNKNOWN, ZEL_BS_OFF, static_cast<ZEL_BEACON_STATUS_T>(7)}) {
         ASSERT_EQ(zel_swSwitchSetBeacon(handle, ZEL_BS_ON), ZEL_SUCCESS);
         fabric.clearLog();
         ASSERT_EQ(zel_swSwitchSetBeacon(handle, other), ZEL_SUCCESS);
@@ -151,7 +152,8 @@ TEST_F(Beacon, FailuresReadAsOff) {
     sw.fail("Cmd.Switch.Beacon", zel::test::kBadValue);
     fabric.clearLog();
     EXPECT_EQ(zel_swSwitchSetBeacon(handle, ZEL_BS_ON), ZEL_ERR_INVALID_VALUE);
-    EXPECT_THAT(commands(), ElementsAre("Cmd.Switch.ReqAdmin", "Cmd.Switch.Beacon.True", "Cmd.Switch.RelAdmin"));
+    EXPECT_THAT(commands(),
+                ElementsAre("Cmd.Switch.ReqAdmin", "Cmd.Switch.Beacon.True", "Cmd.Switch.RelAdmin"));
 }
 
 class DonorGroups : public zel::test::SwitchTest {
@@ -186,10 +188,9 @@ TEST_F(DonorGroups, ListedByTheSwitch) {
     sw.set("Oper.Switch.DonorGroupCredits.1", "300");
     sw.set("Oper.Switch.DonorGroupBlade.1", "1");
     ASSERT_EQ(read(), ZEL_SUCCESS);
-    EXPECT_THAT(commands(),
-                ElementsAre("Oper.Switch.DonorGroups", "Oper.Switch.DonorGroupCredits.0",
-                            "Oper.Switch.DonorGroupBlade.0", "Oper.Switch.DonorGroupCredits.1",
-                            "Oper.Switch.DonorGroupBlade.1"));
+    EXPECT_THAT(commands(), ElementsAre("Oper.Switch.DonorGroups", "Oper.Switch.DonorGroupCredits.0",
+                                        "Oper.Switch.DonorGroupBlade.0", "Oper.Switch.DonorGroupCredits.1",
+                                        "Oper.Switch.DonorGroupBlade.1"));
     ASSERT_EQ(count, 2);
     EXPECT_EQ(list[0].Credits, 1200);
     EXPECT_EQ(list[0].SlotNo, 0);

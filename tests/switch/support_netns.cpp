@@ -65,10 +65,14 @@ class Support : public zel::test::SwitchTest {
         EXPECT_EQ(size, 0);
     }
 
-    std::string registration() const { return "Notify.Switch.SupportComplete.54_" + wwn + ".Ack.True.Reg.True"; }
+    std::string registration() const {
+        return "Notify.Switch.SupportComplete.54_" + wwn + ".Ack.True.Reg.True";
+    }
     // The library acknowledges a notification by repeating its registration.
     std::string acknowledgement() const { return registration(); }
-    std::string withdrawal() const { return "Notify.Switch.SupportComplete.54_" + wwn + ".Ack.False.Reg.False"; }
+    std::string withdrawal() const {
+        return "Notify.Switch.SupportComplete.54_" + wwn + ".Ack.False.Reg.False";
+    }
 
     zel::sim::Ftp ftp{fabric.address()};
     zel::sim::Bytes archive = zel::sim::Bytes(70000, 0x1f);
@@ -82,7 +86,8 @@ TEST_F(Support, BuiltThenDownloaded) {
     archive[12345] = 0x8b;
     ftp.put("dump_support.tgz", archive);
     ASSERT_EQ(download(), ZEL_SUCCESS);
-    EXPECT_THAT(commands(), ElementsAre(registration(), "Cmd.Switch.DumpSupport", acknowledgement(), withdrawal()));
+    EXPECT_THAT(commands(),
+                ElementsAre(registration(), "Cmd.Switch.DumpSupport", acknowledgement(), withdrawal()));
     ASSERT_EQ(size, static_cast<int>(archive.size()));
     EXPECT_EQ(zel::sim::Bytes(image, image + size), archive);
     ASSERT_FALSE(percents.empty());
@@ -90,7 +95,8 @@ TEST_F(Support, BuiltThenDownloaded) {
     EXPECT_THAT(sw.registrations(), Not(Contains("54_" + wwn)));
     const std::vector<std::string> ftpCommands = ftp.commands();
     EXPECT_EQ(ftpCommands.front(), std::string("USER ") + zel::settings::kFtpUser);
-    EXPECT_TRUE(std::find(ftpCommands.begin(), ftpCommands.end(), "RETR dump_support.tgz") != ftpCommands.end());
+    EXPECT_TRUE(std::find(ftpCommands.begin(), ftpCommands.end(), "RETR dump_support.tgz") !=
+                ftpCommands.end());
 
     release();
     ASSERT_EQ(zel_swGetSupportFile(handle, &image, &size, nullptr), ZEL_SUCCESS) << "no callback";
@@ -99,14 +105,20 @@ TEST_F(Support, BuiltThenDownloaded) {
 
 TEST_F(Support, CreatedOnly) {
     ASSERT_EQ(zel_swCreateSupportFile(handle), ZEL_SUCCESS);
-    EXPECT_THAT(commands(), ElementsAre(registration(), "Cmd.Switch.DumpSupport", acknowledgement(), withdrawal()));
+    EXPECT_THAT(commands(),
+                ElementsAre(registration(), "Cmd.Switch.DumpSupport", acknowledgement(), withdrawal()));
     EXPECT_THAT(ftp.commands(), IsEmpty());
 }
 
 TEST_F(Support, FailedBuild) {
     sw.setSupportReport("Failed");
+    zel::test::TraceCapture trace(ZEL_TRACE_ERRS);
     EXPECT_EQ(zel_swCreateSupportFile(handle), ZEL_ERR_FAILED);
+    EXPECT_TRUE(trace.has("zel_swCreateSupportFile")) << trace.text();
+    EXPECT_TRUE(trace.has("Switch reports dump support failed."));
     EXPECT_EQ(download(), ZEL_ERR_CREATE_SUPPORT_FAILED);
+    EXPECT_TRUE(trace.has("ZEL_EVENT_CREATE_SUPPORT_DONE != 'Passed'"));
+    EXPECT_TRUE(trace.has("Deallocating image buffer on failure"));
     expectNoImage();
     EXPECT_THAT(ftp.commands(), IsEmpty());
     EXPECT_THAT(sw.registrations(), Not(Contains("54_" + wwn)));
@@ -201,10 +213,12 @@ TEST_F(Support, ArgumentsAndConnection) {
 TEST(SupportInband, RefusedBeforeAnyCommand) {
     std::unique_ptr<zel::sim::Fabric> fabric = zel::test::openFabric(1);
     ZEL_SWITCH_HANDLE_T gateway = nullptr;
-    ASSERT_EQ(zel_IPConnect(fabric->address().c_str(), zel::sim::kUser, zel::sim::kPassword, &gateway), ZEL_SUCCESS);
-    ZEL_SWITCH_HANDLE_T inband = nullptr;
-    ASSERT_EQ(zel_FabricConnect(gateway, fabric->at(1).wwn().data(), zel::sim::kUser, zel::sim::kPassword, &inband),
+    ASSERT_EQ(zel_IPConnect(fabric->address().c_str(), zel::sim::kUser, zel::sim::kPassword, &gateway),
               ZEL_SUCCESS);
+    ZEL_SWITCH_HANDLE_T inband = nullptr;
+    ASSERT_EQ(
+        zel_FabricConnect(gateway, fabric->at(1).wwn().data(), zel::sim::kUser, zel::sim::kPassword, &inband),
+        ZEL_SUCCESS);
     fabric->clearLog();
     char* image = nullptr;
     int size = -1;

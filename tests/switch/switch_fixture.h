@@ -17,9 +17,9 @@ namespace zel::test {
 using sim::Chassis;
 
 // The SML error numbers tests make the switch answer, and the results they map to.
-inline constexpr uint32_t kUnknownKey = 4;     // ZEL_SMLERR_ATTRIBUTE_NOT_FOUND
-inline constexpr uint32_t kBadValue = 5;       // ZEL_ERR_INVALID_VALUE
-inline constexpr uint32_t kNotAdmin = 1;       // ZEL_ERR_ADMIN_RIGHTS_REQUIRED
+inline constexpr uint32_t kUnknownKey = 4;  // ZEL_SMLERR_ATTRIBUTE_NOT_FOUND
+inline constexpr uint32_t kBadValue = 5;    // ZEL_ERR_INVALID_VALUE
+inline constexpr uint32_t kNotAdmin = 1;    // ZEL_ERR_ADMIN_RIGHTS_REQUIRED
 
 class SwitchTest : public FabricTest {
   protected:
