@@ -2,12 +2,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "session/zel_records.h"
+#include "session/zel_smlsingle.h"
+#include "support/zel_test.h"
 #include "switch/switch_fixture.h"
 
 namespace {
@@ -99,6 +102,17 @@ TEST_F(Resets, HotResetWhoseConnectionDropsSucceeds) {
     EXPECT_FALSE(sent("Cmd.Switch.RelAdmin"));
 }
 
+TEST_F(Resets, HotResetWithoutAnswerSucceeds) {
+    zel::test::FastClock fast(20);
+    fabric.setPingPeriod(std::chrono::milliseconds(250));  // five seconds of the library's time
+    open();
+    sw.fault(Match::sml("Cmd.Switch.HotStart"), Fault::drop(-1));
+    EXPECT_EQ(zel_swSwitchForceHotReset(handle), ZEL_SUCCESS);
+    EXPECT_EQ(handle->adminState, ZEL_ADMINMODE_UNPRIVILEGED);
+    EXPECT_FALSE(sent("Cmd.Switch.RelAdmin"));
+    sw.clearFaults();
+}
+
 TEST_F(Resets, HotResetRefusalsHaveTheirOwnResults) {
     open();
     sw.fail("Cmd.Switch.HotStart", 203);
@@ -141,6 +155,14 @@ TEST_F(Beacon, SetThenRead) {
         EXPECT_EQ(read(), ZEL_BS_OFF);
     }
     EXPECT_FALSE(sw.adminHeld());
+}
+
+TEST_F(Beacon, SwitchRefusesACommandWithoutAdminMode) {
+    open();
+    EXPECT_EQ(zel_smlSetAttribute(handle, "Cmd.Switch.Beacon.True"), ZEL_ERR_ADMIN_RIGHTS_REQUIRED);
+    EXPECT_EQ(zel_smlSetAttribute(handle, "Cmd.Switch.Reset"), ZEL_ERR_ADMIN_RIGHTS_REQUIRED);
+    EXPECT_EQ(read(), ZEL_BS_OFF);
+    EXPECT_EQ(sw.value("Oper.Switch.Resets"), "0");
 }
 
 TEST_F(Beacon, FailuresReadAsOff) {
