@@ -47,6 +47,12 @@ zel::Reader textInto(char (&field)[N]) {
     };
 }
 
+// A key that is sent in any case, and whose answer is not looked at when `skipped`. The read is marked at
+// once: a later read may move it.
+void readUnless(bool skipped, Query::Read& read) {
+    if (skipped) read.ignored();
+}
+
 // The uptime as a long of the switch's own width, 32 bits: a value beyond it is no answer.
 ZEL_RESULT_T readUptime(long& uptime, const char* value) {
     const zel::numbers::Integer parsed = zel::numbers::scan(value, 10);
@@ -100,27 +106,23 @@ ZEL_RESULT_T readSwitchKeys(ZEL_CONNECTION_T* connection, ZEL_SWITCH_ATTRIBUTES_
     });
     // Firmware before the version keys names its running image by bank: "0" is the first.
     bool firstBank = false;
-    Query::Read& active = query.read(key("Oper.Switch.ActiveVersion"), [&firstBank](const Answer& answer) {
-        firstBank = answer.value[0] == '0';
-        return ZEL_SUCCESS;
-    });
-    Query::Read& bank0 = query.answer(key("Oper.Switch.SwVersion.0"), [&](const Answer& answer) {
+    readUnless(!oldVersionKeys,
+               query.read(key("Oper.Switch.ActiveVersion"), [&firstBank](const Answer& answer) {
+                   firstBank = answer.value[0] == '0';
+                   return ZEL_SUCCESS;
+               }));
+    readUnless(!oldVersionKeys, query.answer(key("Oper.Switch.SwVersion.0"), [&](const Answer& answer) {
         if (!firstBank) return ZEL_SUCCESS;
         ZEL_TRY(zel_smlCnvToZELError(answer.smlError));
         copyText(a.FirmwareImageVersion, answer.value);
         return ZEL_SUCCESS;
-    });
-    Query::Read& bank1 = query.answer(key("Oper.Switch.SwVersion.1"), [&](const Answer& answer) {
+    }));
+    readUnless(!oldVersionKeys, query.answer(key("Oper.Switch.SwVersion.1"), [&](const Answer& answer) {
         if (firstBank) return ZEL_SUCCESS;
         ZEL_TRY(zel_smlCnvToZELError(answer.smlError));
         copyText(a.FirmwareImageVersion, answer.value);
         return ZEL_SUCCESS;
-    });
-    if (!oldVersionKeys) {
-        active.ignored();
-        bank0.ignored();
-        bank1.ignored();
-    }
+    }));
     a.FirmwareImageCode = revision;
     query.read(key("Oper.Switch.MaxPorts"), [&a](const Answer& answer) {
         a.PortCount = decimal(answer.value);
@@ -162,13 +164,10 @@ ZEL_RESULT_T readSwitchKeys(ZEL_CONNECTION_T* connection, ZEL_SWITCH_ATTRIBUTES_
             .orElse([&a] { a.UpstreamPrincipalPortNo = -1; });
     }
     if (!oldVersionKeys) {
-        Query::Read& activeVer = query.read(key("Oper.Switch.ActiveVer"), textInto(a.FirmwareImageVersion));
-        Query::Read& pendingVer = query.read(key("Oper.Switch.PendingVer"), textInto(a.PendingImageVersion));
         // A switch without a revision word has no version texts to trust either.
-        if (revision == zel::sw::kNoRevision) {
-            activeVer.ignored();
-            pendingVer.ignored();
-        }
+        const bool noRevision = revision == zel::sw::kNoRevision;
+        readUnless(noRevision, query.read(key("Oper.Switch.ActiveVer"), textInto(a.FirmwareImageVersion)));
+        readUnless(noRevision, query.read(key("Oper.Switch.PendingVer"), textInto(a.PendingImageVersion)));
         query.read(key("Oper.Switch.ResetReason"), [&a](const Answer& answer) {
             a.LastReset = zel_smlCnvResetReasonToZELLastReset(answer.value);
             return ZEL_SUCCESS;
