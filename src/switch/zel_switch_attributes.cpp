@@ -77,13 +77,12 @@ ZEL_RESULT_T readSwitchKeys(ZEL_CONNECTION_T* connection, ZEL_SWITCH_ATTRIBUTES_
     const bool snmp = zel_connCheckFeature(connection, ZEL_SF_SNMP) == ZEL_SUCCESS;
     const bool oldVersionKeys = revision <= kVersionKeysRevision;
 
+    // Values that need no answer are filled where their turn comes among the answers, so that a failed
+    // read leaves zero in every field after the failure.
     Query query{connection};
-    if (snmp) {
-        query.read(key("Config.Snmp.SysDescr"), textInto(a.Model));
-    } else {
-        copyText(a.Model, "Unknown");
-    }
-    query.read(key("Config.Mfg.WWN"), [&a](const Answer& answer) {
+    if (snmp) query.read(key("Config.Snmp.SysDescr"), textInto(a.Model));
+    query.read(key("Config.Mfg.WWN"), [&a, snmp](const Answer& answer) {
+        if (!snmp) copyText(a.Model, "Unknown");
         if (std::strlen(answer.value) == kWwnDigits) zel_StrToByte(a.Name, answer.value, kWwnDigits);
         return ZEL_SUCCESS;
     });
@@ -123,8 +122,8 @@ ZEL_RESULT_T readSwitchKeys(ZEL_CONNECTION_T* connection, ZEL_SWITCH_ATTRIBUTES_
         copyText(a.FirmwareImageVersion, answer.value);
         return ZEL_SUCCESS;
     }));
-    a.FirmwareImageCode = revision;
-    query.read(key("Oper.Switch.MaxPorts"), [&a](const Answer& answer) {
+    query.read(key("Oper.Switch.MaxPorts"), [&a, revision](const Answer& answer) {
+        a.FirmwareImageCode = revision;
         a.PortCount = decimal(answer.value);
         return ZEL_SUCCESS;
     });
@@ -152,8 +151,9 @@ ZEL_RESULT_T readSwitchKeys(ZEL_CONNECTION_T* connection, ZEL_SWITCH_ATTRIBUTES_
             a.FlasherVersion[0] = '\0';
         });
     }
-    a.UpstreamPrincipalPortNo = -1;
-    if (revision > kUpstreamRevision) {
+    if (revision <= kUpstreamRevision) {
+        a.UpstreamPrincipalPortNo = -1;
+    } else {
         query
             .read(key("Oper.Switch.UpstrmPrincipal"),
                   [&a](const Answer& answer) {

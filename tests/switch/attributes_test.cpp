@@ -136,6 +136,8 @@ TEST_F(Attributes, SingleAnswers) {
          [](const auto& a) {
              EXPECT_EQ(a.Name[0], 0x10) << "fields before the failure stay";
              EXPECT_EQ(a.DomainID, 0) << "fields after it stay zero";
+             EXPECT_EQ(a.FirmwareImageCode, 0u);
+             EXPECT_EQ(a.UpstreamPrincipalPortNo, 0);
          }},
         {"UptimeBeyond32Bits",
          {{"Oper.Switch.Uptime", "4294967296"}},
