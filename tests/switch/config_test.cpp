@@ -252,4 +252,21 @@ TEST_F(Config, RefusedReadEndsTheCallAndSendsNoSetting) {
     EXPECT_EQ(zel_swSwitchGetConfig(handle, ZEL_FALSE, nullptr), ZEL_ERR_INVALID_PARAMETER);
 }
 
+// The other side of the redirect mode's and the balancing time-out's gates.
+TEST_F(Config, RedirectModeAndBalancingJustBelowTheirGates) {
+    sw.set("Oper.Switch.FCOEFeature", "True");
+    open(Chassis::Fixed, 0x08FFFFFF);
+    ZEL_SWITCH_CONFIG_T config = current();
+    EXPECT_TRUE(sent("Config.Switch.RequireEnodeMacConfig"));
+    EXPECT_FALSE(sent("Config.Switch.MACRedirectMode"));
+    EXPECT_FALSE(sent("Config.Switch.AutoBalanceTOV"));
+    EXPECT_EQ(config.MACRedirectMode, ZEL_MAC_REDIRECT_UNKNOWN);
+    config.MACRedirectMode = ZEL_MAC_REDIRECT_ALWAYS;
+    config.RequireEnodeMacConfig = ZEL_TRUE;
+    EXPECT_THAT(write(config), ElementsAre("Config.Switch.RequireEnodeMacConfig.True"));
+    config = current();
+    config.AutoBalanceTOV = 20;
+    write(config, ZEL_ERR_INVALID_VALUE);
+}
+
 }  // namespace
