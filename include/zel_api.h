@@ -25,6 +25,7 @@
 #include "zel/result.h"
 #include "zel/sml.h"
 #include "zel/states.h"
+#include "zel/switch.h"
 #include "zel/trace.h"
 #include "zel/transceiver.h"
 

@@ -14,6 +14,7 @@
 
 #include "sim/port.h"
 #include "sim/sim.h"
+#include "sim/switch_state.h"
 
 namespace zel::sim {
 
@@ -79,6 +80,7 @@ struct SwitchState {
     std::vector<std::string> acknowledged;
 
     PortState ports;
+    SwitchArea switchArea;
 };
 
 // The answer to one SML command and what executing the command changes. The change is made only once

@@ -30,6 +30,18 @@ ZEL_RESULT_T Call::feature(ZEL_SWITCHFEATURE_T wanted) const {
     return rc == ZEL_SUCCESS ? ZEL_SUCCESS : ZEL_ERR_COMMAND_NOT_SUPPORTED;
 }
 
+ZEL_RESULT_T Call::feature(ZEL_SWITCHFEATURE_T wanted, const char* name) const {
+    if (feature(wanted) == ZEL_SUCCESS) return ZEL_SUCCESS;
+    trace::line(ZEL_TRACE_WARNINGS, name_, "ERROR: %s not supported", name);
+    return ZEL_ERR_COMMAND_NOT_SUPPORTED;
+}
+
+ZEL_RESULT_T Call::check(bool ok, ZEL_RESULT_T rc, const char* text) const {
+    if (ok) return ZEL_SUCCESS;
+    trace::line(ZEL_TRACE_WARNINGS, name_, "%s", text);
+    return rc;
+}
+
 ZEL_RESULT_T Call::revisionAbove(unsigned int threshold) const {
     return zel_connGetRevision(connection_) > threshold ? ZEL_SUCCESS : ZEL_ERR_COMMAND_NOT_SUPPORTED;
 }

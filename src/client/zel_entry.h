@@ -34,6 +34,10 @@ class Call {
     ZEL_RESULT_T value(bool ok, const char* what) const;
     // ZEL_ERR_COMMAND_NOT_SUPPORTED unless the switch has the feature.
     ZEL_RESULT_T feature(ZEL_SWITCHFEATURE_T feature) const;
+    // The same, traced "ERROR: <name> not supported" when the switch lacks it.
+    ZEL_RESULT_T feature(ZEL_SWITCHFEATURE_T feature, const char* name) const;
+    // `rc`, traced with `text` as it stands, unless `ok`: a refusal whose trace text is the call's own.
+    ZEL_RESULT_T check(bool ok, ZEL_RESULT_T rc, const char* text) const;
     // ZEL_ERR_COMMAND_NOT_SUPPORTED unless the switch's firmware revision is above `threshold`.
     ZEL_RESULT_T revisionAbove(unsigned int threshold) const;
     // ZEL_ERR_DEFERRED_MODE_ACTIVE while the handle is in deferred activation.
