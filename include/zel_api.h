@@ -17,6 +17,7 @@
 #include "zel/convert.h"
 #include "zel/events.h"
 #include "zel/fabric.h"
+#include "zel/fcoe.h"
 #include "zel/features.h"
 #include "zel/library.h"
 #include "zel/port_states.h"

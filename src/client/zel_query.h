@@ -72,6 +72,10 @@ class Query {
     Read& answer(Command command, Reader reader);
 
     std::size_t size() const { return reads_.size(); }
+    // The responses the exchange brought, which a switch that answers part of a group makes fewer.
+    std::size_t responseCount() const {
+        return group_ && group_->rspcount > 0 ? static_cast<std::size_t>(group_->rspcount) : 0;
+    }
 
     // Exchanges the group (time-out per message) and runs the readers in key order; the first failure is
     // the result.
