@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/fcoe.h"
 #include "sim/sim.h"
 
 namespace zel::sim {
@@ -64,6 +65,7 @@ struct SwitchState {
     std::map<std::string, std::deque<Answer>> sequences;
     std::vector<Rule> rules;
     size_t itemCap = 0;
+    FcoeState fcoe;
 
     int refuseCount = 0;
     uint8_t refuseStatus = 0;
