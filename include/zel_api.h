@@ -15,6 +15,7 @@
 #include "zel/base.h"
 #include "zel/connect.h"
 #include "zel/convert.h"
+#include "zel/diagnostics.h"
 #include "zel/events.h"
 #include "zel/fabric.h"
 #include "zel/fcoe.h"

@@ -1,5 +1,6 @@
 #include "sim/areas.h"
 
+#include "sim/diagnostics.h"
 #include "sim/fcoe.h"
 
 namespace zel::sim {
@@ -11,6 +12,7 @@ using Handler = std::optional<Outcome> (*)(Context& ctx, const std::string& comm
 // One line an area, each declared in the area's own header.
 constexpr Handler kAreas[] = {
     fcoeCommand,
+    diagnosticsCommand,
 };
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/diagnostics.h"
 #include "sim/fcoe.h"
 #include "sim/sim.h"
 
@@ -66,6 +67,7 @@ struct SwitchState {
     std::vector<Rule> rules;
     size_t itemCap = 0;
     FcoeState fcoe;
+    DiagnosticsState diagnostics;
 
     int refuseCount = 0;
     uint8_t refuseStatus = 0;
