@@ -51,10 +51,10 @@ TEST_F(FcoeForwarders, ANewForwarderGetsCreateAttributesVlansAndMacsInOneGroup) 
     ASSERT_EQ(zel_fcoeFcfCreate(handle, kMap1, &attrs, 1, vlans, 1, &kMacA), ZEL_SUCCESS);
     EXPECT_THAT(commandsFrom("Cmd.Switch.EditConfig"),
                 ElementsAre("Cmd.Switch.EditConfig", "Cmd.Fcf.Create.0efc01",
-                            "Cmd.Fcf.Entry.0efc01.EnforceKeepAliveTimer.True", "Cmd.Fcf.Entry.0efc01.KeepAliveTimer.10",
-                            "Cmd.Fcf.Entry.0efc01.FIPPriority.128", "Cmd.Fcf.Entry.0efc01.AddVlan.100",
-                            "Cmd.Fcf.Entry.0efc01.AddMAC.001122334455", "Cmd.Switch.SaveConfig",
-                            "Cmd.Switch.ActConfig", "Cmd.Switch.RelAdmin"));
+                            "Cmd.Fcf.Entry.0efc01.EnforceKeepAliveTimer.True",
+                            "Cmd.Fcf.Entry.0efc01.KeepAliveTimer.10", "Cmd.Fcf.Entry.0efc01.FIPPriority.128",
+                            "Cmd.Fcf.Entry.0efc01.AddVlan.100", "Cmd.Fcf.Entry.0efc01.AddMAC.001122334455",
+                            "Cmd.Switch.SaveConfig", "Cmd.Switch.ActConfig", "Cmd.Switch.RelAdmin"));
     const Read now = read();
     ASSERT_EQ(now.rc, ZEL_SUCCESS);
     EXPECT_EQ(now.fcf.Attrs.EnforceKeepAliveTOV, 1);
@@ -158,9 +158,10 @@ TEST_F(FcoeForwarders, EachForwarderIsOneGroupBehindTheContextOutsideDeferredMod
     zel_fcoeFcfFree(2, fcfs);
     const std::vector<std::string> sent = commands();
     EXPECT_EQ(std::count(sent.begin(), sent.end(), "Oper.Switch.SetContext.Running"), 2);
-    EXPECT_THAT(commandsFrom("Oper.Switch.SetContext.Running"),
-                testing::IsSupersetOf({"Oper.Fcf.Entry.0efc01.VEPortCapable", "Oper.Fcf.Entry.0efc01.VlanList.64",
-                                       "Oper.Fcf.Entry.0efc01.MACList.8"}));
+    EXPECT_THAT(
+        commandsFrom("Oper.Switch.SetContext.Running"),
+        testing::IsSupersetOf({"Oper.Fcf.Entry.0efc01.VEPortCapable", "Oper.Fcf.Entry.0efc01.VlanList.64",
+                               "Oper.Fcf.Entry.0efc01.MACList.8"}));
     ASSERT_EQ(zel_beginDeferredActivation(handle), ZEL_SUCCESS);
     fabric.clearLog();
     ASSERT_EQ(zel_fcoeFcfGetList(handle, 2, maps, &fcfs), ZEL_SUCCESS);
@@ -172,9 +173,21 @@ TEST_F(FcoeForwarders, EachForwarderIsOneGroupBehindTheContextOutsideDeferredMod
 
 TEST_F(FcoeForwarders, SixteenBitAnswersKeepTheirLowBits) {
     ASSERT_EQ(zel_fcoeFcfCreate(handle, kMap1, nullptr, 0, nullptr, 0, nullptr), ZEL_SUCCESS);
-    fabric.gateway().answers("Oper.Fcf.Entry.0efc01.KeepAliveTimer", {Answer::of("65540"), Answer::of("4294967296")});
+    fabric.gateway().answers("Oper.Fcf.Entry.0efc01.KeepAliveTimer",
+                             {Answer::of("65540"), Answer::of("4294967296")});
     EXPECT_EQ(read().fcf.Attrs.KeepAliveTOV, 4);
     EXPECT_EQ(read().rc, ZEL_ERR_INVALID_RESPONSE);
+}
+
+TEST_F(FcoeForwarders, NumbersWithoutDigitsAreInvalidResponses) {
+    ASSERT_EQ(zel_fcoeFcfCreate(handle, kMap1, nullptr, 0, nullptr, 0, nullptr), ZEL_SUCCESS);
+    fabric.gateway().answers("Oper.Fcf.Entry.0efc01.FIPPriority", {Answer::of("high")});
+    EXPECT_EQ(read().rc, ZEL_ERR_INVALID_RESPONSE);
+    fabric.gateway().set("Oper.Switch.MaxPorts", "many");
+    const unsigned short vid = 1;
+    ZEL_FCOE_VLAN_T* vlans = nullptr;
+    EXPECT_EQ(zel_fcoeVlanGetList(handle, 1, &vid, &vlans), ZEL_ERR_INVALID_RESPONSE);
+    EXPECT_EQ(vlans, nullptr);
 }
 
 TEST_F(FcoeForwarders, MacPagesAreFollowedAfterTheirLastMac) {

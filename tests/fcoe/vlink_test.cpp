@@ -45,14 +45,18 @@ TEST_F(FcoeVirtualLinks, FiveServersAreReadInTwoBatches) {
     EXPECT_THAT(sent, testing::Not(Contains("Oper.Fcf.Server.8.Port")));
 }
 
-TEST_F(FcoeVirtualLinks, AShortMacFailsTheTreeAndHandsOutNothing) {
+TEST_F(FcoeVirtualLinks, AShortMacOrAPortWithoutDigitsFailsTheTreeAndHandsOutNothing) {
     servers(1);
-    fabric.gateway().set("Oper.Fcf.Server.0.MAC", "0a0b0c");
-    ZEL_FCOE_SERVER_T* list = reinterpret_cast<ZEL_FCOE_SERVER_T*>(&list);
-    int count = 3;
-    EXPECT_EQ(zel_fcoeGetVirtualLinks(handle, &list, &count), ZEL_ERR_INVALID_RESPONSE);
-    EXPECT_EQ(list, nullptr);
-    EXPECT_EQ(count, 0);
+    for (const auto& [key, value] :
+         {std::pair{"Oper.Fcf.Server.0.MAC", "0a0b0c"}, std::pair{"Oper.Fcf.Server.0.Port", "x"}}) {
+        server(0);
+        fabric.gateway().set(key, value);
+        ZEL_FCOE_SERVER_T* list = reinterpret_cast<ZEL_FCOE_SERVER_T*>(&list);
+        int count = 3;
+        EXPECT_EQ(zel_fcoeGetVirtualLinks(handle, &list, &count), ZEL_ERR_INVALID_RESPONSE) << key;
+        EXPECT_EQ(list, nullptr);
+        EXPECT_EQ(count, 0);
+    }
 }
 
 TEST_F(FcoeVirtualLinks, WithoutTheListEveryHostBecomesAnOldStyleLink) {
@@ -95,8 +99,8 @@ TEST_F(FcoeVirtualLinks, TheListIsPagedAndEachLinkAskedByName) {
     sw.set("Oper.Fcf.VLink.s2-FCF.VISL.DomainId", "260");
     sw.set("Oper.Fcf.VLink.s2-FCF.VISL.State", "FCF_STATE_SOMETHING_NEW");
     // Fields the switch leaves empty are passed over.
-    const char* vhost[] = {"ENodeMac", "FipPort", "FipVlan", "VNPortMac", "FcoePort", "FcoeVlan", "VNPortID",
-                           "WWPN", "WWNN", "Secs"};
+    const char* vhost[] = {"ENodeMac", "FipPort",  "FipVlan", "VNPortMac", "FcoePort",
+                           "FcoeVlan", "VNPortID", "WWPN",    "WWNN",      "Secs"};
     for (const char* f : vhost) sw.set(std::string("Oper.Fcf.VLink.h1-ENODE.VHost.") + f, "");
     const char* visl[] = {"Mac", "LocalPort", "RemotePort", "Vlan", "WWPN", "WWNN", "Secs"};
     for (const char* f : visl) sw.set(std::string("Oper.Fcf.VLink.s2-FCF.VISL.") + f, "");
@@ -132,7 +136,8 @@ TEST_F(FcoeVirtualLinks, ListAnswersThatCannotBeTrustedFail) {
     // A name of neither kind; a page whose cursor brings the same page again.
     const Case cases[] = {{"oddname", ZEL_ERR_INVALID_RESPONSE}, {"a-FCF,", ZEL_ERR_INVALID_RESPONSE}};
     sw.set("Oper.Fcf.VLinkList.64.a-FCF", "a-FCF,");
-    for (const char* f : {"Mac", "LocalPort", "RemotePort", "Vlan", "WWPN", "WWNN", "DomainId", "Secs", "State"}) {
+    for (const char* f :
+         {"Mac", "LocalPort", "RemotePort", "Vlan", "WWPN", "WWNN", "DomainId", "Secs", "State"}) {
         sw.set(std::string("Oper.Fcf.VLink.a-FCF.VISL.") + f, "");
     }
     for (const Case& c : cases) {
