@@ -40,7 +40,8 @@ std::optional<Outcome> diagnosticsCommand(Context& ctx, const std::string& comma
     const Parts p = sml::parts(command);
     const auto target = targetOf(p);
     if (!target || (p[0] != "Config" && p[0] != "Cmd")) return std::nullopt;
-    const auto& [name, next] = *target;
+    const std::string name = target->first;
+    const size_t next = target->second;
     const bool parameter = p[0] == "Config" && p.size() == next + 3 && p[next] == "Test";
     const bool cancel = p[0] == "Cmd" && p.size() == next + 1 && p[next] == "TestCancel";
     const bool start = p[0] == "Cmd" && p.size() > next && !cancel &&

@@ -15,7 +15,7 @@ namespace {
 
 constexpr int kBatch = 4;
 constexpr unsigned int kLoginMethodFrom = 0x09000A00;
-constexpr int kServerKeys = 3;
+constexpr std::size_t kServerKeys = 3;
 constexpr int kHostKeys = 7;
 
 constexpr auto kVhostStates = text::table<ZEL_VHOST_STATE_T>(
@@ -90,7 +90,8 @@ ZEL_RESULT_T getFcfHostsBatch(ZEL_CONNECTION_T* pConnection, int serverIdx, bool
     for (int k = 0; k < kBatch; ++k) {
         // Each host's answers at its own place: a reply that left some out cannot shift them.
         const auto at = [&](int field) -> const Response& {
-            return batch.at(static_cast<std::size_t>(k * keys + field));
+            return batch.at((static_cast<std::size_t>(k) * static_cast<std::size_t>(keys)) +
+                            static_cast<std::size_t>(field));
         };
         if (!at(0).present) return ZEL_ERR_INVALID_RESPONSE;
         if (absent(at(0), ZEL_SMLERR_FCOE_VIRTUAL_HOST_DOES_NOT_EXIST)) {
@@ -136,7 +137,7 @@ ZEL_RESULT_T getFcfServersBatch(ZEL_CONNECTION_T* pConnection, std::vector<ZEL_F
     }
     for (int k = 0; k < kBatch; ++k) {
         const auto at = [&](int field) -> const Response& {
-            return batch.at(static_cast<std::size_t>(k * kServerKeys + field));
+            return batch.at((static_cast<std::size_t>(k) * kServerKeys) + static_cast<std::size_t>(field));
         };
         if (!at(0).present) return ZEL_ERR_INVALID_RESPONSE;
         if (absent(at(0), ZEL_SMLERR_FCOE_SERVER_DOES_NOT_EXIST)) {

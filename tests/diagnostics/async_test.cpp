@@ -13,7 +13,6 @@ namespace {
 using testing::Contains;
 using testing::ElementsAre;
 using testing::IsEmpty;
-using testing::Not;
 
 constexpr ZEL_TESTFRAME_T kDefaultFrame{ZEL_TRUE, 0, 0};
 constexpr uint32_t kDirector = 56;

@@ -7,7 +7,6 @@ namespace {
 using testing::Contains;
 using testing::ElementsAre;
 using testing::IsEmpty;
-using zel::sim::Answer;
 
 constexpr uint32_t kServerDoesNotExist = 484;
 constexpr uint32_t kHostDoesNotExist = 485;
