@@ -42,7 +42,8 @@ extern const TestKeys kSwitch;
 
 // A key of the descriptor with its placeholders filled in order: the number (for a numbered target),
 // then `values`.
-std::string fill(const TestKeys& keys, const char* format, int number, std::initializer_list<std::string> values = {});
+std::string fill(const TestKeys& keys, const char* format, int number,
+                 std::initializer_list<std::string> values = {});
 
 // Whether the connection's switch has enhanced diagnostics: the two-CPU director, or the feature.
 bool enhancedDiagnostics(ZEL_CONNECTION_T* connection);
@@ -60,7 +61,15 @@ struct Parameters {
     std::string pattern;
     bool loopForever;  // whether the loop-forever setting is sent
 };
-ZEL_RESULT_T sendParameters(ZEL_CONNECTION_T* connection, const Parameters& parameters);
+// The caller's trace texts (error level) for a group that could not be exchanged or was refused; none when
+// null.
+struct ParameterTraces {
+    const char* functionName = nullptr;
+    const char* exchangeFailed = nullptr;
+    const char* refused = nullptr;
+};
+ZEL_RESULT_T sendParameters(ZEL_CONNECTION_T* connection, const Parameters& parameters,
+                            const ParameterTraces& traces = {});
 
 // Reads a state key into `text`.
 ZEL_RESULT_T readText(ZEL_CONNECTION_T* connection, const std::string& key, std::string& text);
@@ -69,12 +78,13 @@ ZEL_RESULT_T readText(ZEL_CONNECTION_T* connection, const std::string& key, std:
 
 ZEL_EXTERN_C_BEGIN
 
-ZEL_API ZEL_RESULT_T zel_smlAsyncPortTestStart(ZEL_CONNECTION_T* pConnection, int portNo, ZEL_PORTTEST_TYPE_T testType,
-                                               unsigned int loopCount, const ZEL_TESTFRAME_T* testFrame,
-                                               ZEL_BOOLEAN_T stopOnError, ZEL_BOOLEAN_T resetLog);
+ZEL_API ZEL_RESULT_T zel_smlAsyncPortTestStart(ZEL_CONNECTION_T* pConnection, int portNo,
+                                               ZEL_PORTTEST_TYPE_T testType, unsigned int loopCount,
+                                               const ZEL_TESTFRAME_T* testFrame, ZEL_BOOLEAN_T stopOnError,
+                                               ZEL_BOOLEAN_T resetLog);
 ZEL_API ZEL_RESULT_T zel_smlAsyncPortTestStop(ZEL_CONNECTION_T* pConnection, int portNo);
-ZEL_API ZEL_RESULT_T zel_smlAsyncPortTestResults(ZEL_CONNECTION_T* pConnection, int portNo, unsigned int* pLoopCount,
-                                                 unsigned int* pErrCount);
+ZEL_API ZEL_RESULT_T zel_smlAsyncPortTestResults(ZEL_CONNECTION_T* pConnection, int portNo,
+                                                 unsigned int* pLoopCount, unsigned int* pErrCount);
 ZEL_API ZEL_RESULT_T zel_smlAsyncPortTestStatus(ZEL_CONNECTION_T* pConnection, int portNo,
                                                 ZEL_PORTTEST_STATUS_T* pStatus);
 ZEL_API ZEL_RESULT_T zel_smlAsyncBladeTestStart(ZEL_CONNECTION_T* pConnection, int slotNo,
@@ -85,14 +95,14 @@ ZEL_API ZEL_RESULT_T zel_smlAsyncBladeTestStatus(ZEL_CONNECTION_T* pConnection, 
                                                  ZEL_TEST_STATUS_T* pStatus);
 ZEL_API ZEL_RESULT_T zel_smlAsyncBladeTestResults(ZEL_CONNECTION_T* pConnection, int slotNo,
                                                   unsigned int* pLoopCount, unsigned int* pErrCount);
-ZEL_API ZEL_RESULT_T zel_smlAsyncSwitchTestStart(ZEL_CONNECTION_T* pConnection, ZEL_SWITCHTEST_TYPE_T testType,
-                                                 unsigned int loopCount, const ZEL_TESTFRAME_T* testFrame,
-                                                 ZEL_BOOLEAN_T stopOnError);
+ZEL_API ZEL_RESULT_T zel_smlAsyncSwitchTestStart(ZEL_CONNECTION_T* pConnection,
+                                                 ZEL_SWITCHTEST_TYPE_T testType, unsigned int loopCount,
+                                                 const ZEL_TESTFRAME_T* testFrame, ZEL_BOOLEAN_T stopOnError);
 ZEL_API ZEL_RESULT_T zel_smlAsyncSwitchTestStop(ZEL_CONNECTION_T* pConnection);
 ZEL_API ZEL_RESULT_T zel_smlAsyncSwitchTestStatus(ZEL_CONNECTION_T* pConnection, ZEL_TEST_STATUS_T* pStatus);
 ZEL_API ZEL_RESULT_T zel_smlAsyncSwitchTestResults(ZEL_CONNECTION_T* pConnection, unsigned int* pLoopCount,
                                                    unsigned int* pErrCount);
-ZEL_API ZEL_RESULT_T zel_smlLoopBackTestRun(ZEL_CONNECTION_T* pConnection, ZEL_LOOPBACK_TEST_T testType, int portNo,
-                                            ZEL_BOOLEAN_T* pPassed);
+ZEL_API ZEL_RESULT_T zel_smlLoopBackTestRun(ZEL_CONNECTION_T* pConnection, ZEL_LOOPBACK_TEST_T testType,
+                                            int portNo, ZEL_BOOLEAN_T* pPassed);
 
 ZEL_EXTERN_C_END

@@ -72,7 +72,8 @@ const TestKeys kSwitch{
     .defaultFrameSize = "Default.Switch.Test.FrameSize",
 };
 
-std::string fill(const TestKeys& keys, const char* format, int number, std::initializer_list<std::string> values) {
+std::string fill(const TestKeys& keys, const char* format, int number,
+                 std::initializer_list<std::string> values) {
     std::vector<std::string> arguments;
     if (keys.numbered) arguments.push_back(std::to_string(number));
     arguments.insert(arguments.end(), values.begin(), values.end());
@@ -100,7 +101,8 @@ ZEL_RESULT_T revisionFrom(const Call& call, unsigned int from, const char* text)
     return ZEL_ERR_COMMAND_NOT_SUPPORTED;
 }
 
-ZEL_RESULT_T sendParameters(ZEL_CONNECTION_T* connection, const Parameters& p) {
+ZEL_RESULT_T sendParameters(ZEL_CONNECTION_T* connection, const Parameters& p,
+                            const ParameterTraces& traces) {
     const TestKeys& k = p.keys;
     Query settings{connection, ZEL_MGT_SMLSET};
     const auto accepted = [](const Answer&) { return ZEL_SUCCESS; };
@@ -111,8 +113,17 @@ ZEL_RESULT_T sendParameters(ZEL_CONNECTION_T* connection, const Parameters& p) {
     if (p.loopForever) {
         settings.read({fill(k, k.loopForever, p.number, {p.loopCount == 0 ? "True" : "False"})}, accepted);
     }
-    ZEL_TRY(settings.exchange(kTimeoutMs));
-    return settings.verify();
+    const auto traced = [&](ZEL_RESULT_T rc, const char* text) {
+        if (rc != ZEL_SUCCESS && text != nullptr && traces.functionName != nullptr) {
+            trace::error(rc, traces.functionName, "%s", text);
+        }
+        return rc;
+    };
+    if (const ZEL_RESULT_T rc = settings.exchange(kTimeoutMs); rc != ZEL_SUCCESS) {
+        return traced(rc, rc == ZEL_ERR_MEMORY_ALLOC_ERROR ? "Failed to allocate message group"
+                                                           : traces.exchangeFailed);
+    }
+    return traced(settings.verify(), traces.refused);
 }
 
 ZEL_RESULT_T readText(ZEL_CONNECTION_T* connection, const std::string& key, std::string& text) {
@@ -125,8 +136,8 @@ ZEL_RESULT_T readText(ZEL_CONNECTION_T* connection, const std::string& key, std:
 namespace {
 
 ZEL_RESULT_T stop(ZEL_CONNECTION_T* connection, const TestKeys& keys, int number) {
-    return withAdmin(connection,
-                     [&] { return zel_smlSetAttribute(connection, fill(keys, keys.cancel, number).c_str()); });
+    return withAdmin(
+        connection, [&] { return zel_smlSetAttribute(connection, fill(keys, keys.cancel, number).c_str()); });
 }
 
 ZEL_RESULT_T results(ZEL_CONNECTION_T* connection, const TestKeys& keys, int number, unsigned int* pLoopCount,
@@ -158,10 +169,11 @@ ZEL_RESULT_T results(ZEL_CONNECTION_T* connection, const TestKeys& keys, int num
 }
 
 template <typename Status, typename Convert>
-ZEL_RESULT_T status(ZEL_CONNECTION_T* connection, const TestKeys& keys, int number, Status* pStatus, Convert convert,
-                    const char* failed) {
+ZEL_RESULT_T status(ZEL_CONNECTION_T* connection, const TestKeys& keys, int number, Status* pStatus,
+                    Convert convert, const char* failed) {
     std::string text;
-    if (const ZEL_RESULT_T rc = readText(connection, fill(keys, keys.status, number), text); rc != ZEL_SUCCESS) {
+    if (const ZEL_RESULT_T rc = readText(connection, fill(keys, keys.status, number), text);
+        rc != ZEL_SUCCESS) {
         if (failed != nullptr) trace::error(rc, "zel_smlAsyncPortTestStatus", "%s", failed);
         return rc;
     }
@@ -189,9 +201,10 @@ ZEL_API ZEL_RESULT_T zel_smlAsyncPortTestStop(ZEL_CONNECTION_T* pConnection, int
     return zel::diag::stop(pConnection, zel::diag::kPortEnhanced, portNo);
 }
 
-ZEL_API ZEL_RESULT_T zel_smlAsyncPortTestResults(ZEL_CONNECTION_T* pConnection, int portNo, unsigned int* pLoopCount,
-                                                 unsigned int* pErrCount) {
-    return zel::diag::results(pConnection, zel::diag::portKeys(pConnection), portNo, pLoopCount, pErrCount, true);
+ZEL_API ZEL_RESULT_T zel_smlAsyncPortTestResults(ZEL_CONNECTION_T* pConnection, int portNo,
+                                                 unsigned int* pLoopCount, unsigned int* pErrCount) {
+    return zel::diag::results(pConnection, zel::diag::portKeys(pConnection), portNo, pLoopCount, pErrCount,
+                              true);
 }
 
 ZEL_API ZEL_RESULT_T zel_smlAsyncPortTestStatus(ZEL_CONNECTION_T* pConnection, int portNo,

@@ -36,9 +36,10 @@ ZEL_RESULT_T fail(ZEL_RESULT_T rc, const char* text) {
 
 // From the start command on: admin mode is given back before the wait, so that the switch stays
 // manageable for the up to 90 seconds the test may take.
-ZEL_RESULT_T runTest(ZEL_CONNECTION_T* connection, zel::EventWait& wait, ZEL_LOOPBACK_TEST_T testType, int portNo,
-                     ZEL_BOOLEAN_T* pPassed) {
-    if (!wait.registered()) zel::trace::line(ZEL_TRACE_INFO, "zel_smlLoopBackTestRun", "Leaving event registered");
+ZEL_RESULT_T runTest(ZEL_CONNECTION_T* connection, zel::EventWait& wait, ZEL_LOOPBACK_TEST_T testType,
+                     int portNo, ZEL_BOOLEAN_T* pPassed) {
+    if (!wait.registered())
+        zel::trace::line(ZEL_TRACE_INFO, "zel_smlLoopBackTestRun", "Leaving event registered");
     ZEL_TRY(zel_mgmtRequestAdmin(connection));
     const auto abandon = [&](ZEL_RESULT_T rc, const char* text) {
         fail(rc, text);
@@ -46,11 +47,14 @@ ZEL_RESULT_T runTest(ZEL_CONNECTION_T* connection, zel::EventWait& wait, ZEL_LOO
         return rc;
     };
     if (zel_connGetRevision(connection) >= zel::diag::kLoopbackParametersFrom) {
-        const zel::diag::Parameters parameters{zel::diag::kPortEnhanced, portNo, ZEL_TRUE, kFrames, kFrameSize,
-                                               "Default", false};
-        if (const ZEL_RESULT_T rc = zel::diag::sendParameters(connection, parameters); rc != ZEL_SUCCESS) {
-            return abandon(rc, rc == ZEL_ERR_MEMORY_ALLOC_ERROR ? "Failed to allocate message group"
-                                                                : "One or more commands in group have failed");
+        const zel::diag::Parameters parameters{
+            zel::diag::kPortEnhanced, portNo, ZEL_TRUE, kFrames, kFrameSize, "Default", false};
+        const zel::diag::ParameterTraces traces{"zel_smlLoopBackTestRun", "Failed to send message group",
+                                                "One or more commands in group have failed"};
+        if (const ZEL_RESULT_T rc = zel::diag::sendParameters(connection, parameters, traces);
+            rc != ZEL_SUCCESS) {
+            zel_mgmtReleaseAdmin(connection);
+            return rc;
         }
     }
     const std::string start = "Cmd.UserPort.0." + std::to_string(static_cast<unsigned int>(portNo)) +
@@ -81,11 +85,12 @@ ZEL_RESULT_T runTest(ZEL_CONNECTION_T* connection, zel::EventWait& wait, ZEL_LOO
 
 extern "C" {
 
-ZEL_API ZEL_RESULT_T zel_smlLoopBackTestRun(ZEL_CONNECTION_T* pConnection, ZEL_LOOPBACK_TEST_T testType, int portNo,
-                                            ZEL_BOOLEAN_T* pPassed) {
+ZEL_API ZEL_RESULT_T zel_smlLoopBackTestRun(ZEL_CONNECTION_T* pConnection, ZEL_LOOPBACK_TEST_T testType,
+                                            int portNo, ZEL_BOOLEAN_T* pPassed) {
     std::string state;
-    ZEL_TRY(zel::diag::readText(pConnection, zel::diag::fill(zel::diag::kPortEnhanced, zel::diag::kPortEnhanced.state, portNo),
-                                state));
+    ZEL_TRY(zel::diag::readText(
+        pConnection, zel::diag::fill(zel::diag::kPortEnhanced, zel::diag::kPortEnhanced.state, portNo),
+        state));
     if (zel_smlCnvToZELPortState(state.c_str()) != ZEL_PS_DIAGNOSTICS) {
         return fail(ZEL_ERR_INVALID_PORT_STATE, "Port must be in diagnostics mode");
     }
@@ -95,8 +100,8 @@ ZEL_API ZEL_RESULT_T zel_smlLoopBackTestRun(ZEL_CONNECTION_T* pConnection, ZEL_L
     });
 }
 
-ZEL_API ZEL_RESULT_T zel_LoopBackTestRun(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_LOOPBACK_TEST_T testType, int portNo,
-                                         ZEL_BOOLEAN_T* pPassed) {
+ZEL_API ZEL_RESULT_T zel_LoopBackTestRun(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_LOOPBACK_TEST_T testType,
+                                         int portNo, ZEL_BOOLEAN_T* pPassed) {
     return zel::entry(__func__, hSwitch, [&](zel::Call& call) {
         ZEL_TRY(call.notNull(pPassed, "pPassed"));
         ZEL_TRY(call.value(portNo >= 0, "portNo < 0"));

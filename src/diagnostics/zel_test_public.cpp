@@ -25,13 +25,15 @@ ZEL_RESULT_T counters(const Call& call, unsigned int* pLoopCount, unsigned int* 
 
 extern "C" {
 
-ZEL_API ZEL_RESULT_T zel_AsyncPortTestStart(ZEL_SWITCH_HANDLE_T hSwitch, int portNo, ZEL_PORTTEST_TYPE_T testType,
-                                            unsigned int loopCount, ZEL_TESTFRAME_T testFrame,
-                                            ZEL_BOOLEAN_T stopOnError, ZEL_BOOLEAN_T resetLog) {
+ZEL_API ZEL_RESULT_T zel_AsyncPortTestStart(ZEL_SWITCH_HANDLE_T hSwitch, int portNo,
+                                            ZEL_PORTTEST_TYPE_T testType, unsigned int loopCount,
+                                            ZEL_TESTFRAME_T testFrame, ZEL_BOOLEAN_T stopOnError,
+                                            ZEL_BOOLEAN_T resetLog) {
     return zel::entry(__func__, hSwitch, [&](Call& call) {
         ZEL_TRY(portRevision(call));
         ZEL_TRY(call.notDeferred());
-        return zel_smlAsyncPortTestStart(hSwitch, portNo, testType, loopCount, &testFrame, stopOnError, resetLog);
+        return zel_smlAsyncPortTestStart(hSwitch, portNo, testType, loopCount, &testFrame, stopOnError,
+                                         resetLog);
     });
 }
 
@@ -44,8 +46,8 @@ ZEL_API ZEL_RESULT_T zel_AsyncPortTestStop(ZEL_SWITCH_HANDLE_T hSwitch, int port
     });
 }
 
-ZEL_API ZEL_RESULT_T zel_AsyncPortTestResults(ZEL_SWITCH_HANDLE_T hSwitch, int portNo, unsigned int* pLoopCount,
-                                              unsigned int* pErrCount) {
+ZEL_API ZEL_RESULT_T zel_AsyncPortTestResults(ZEL_SWITCH_HANDLE_T hSwitch, int portNo,
+                                              unsigned int* pLoopCount, unsigned int* pErrCount) {
     return zel::entry(__func__, hSwitch, [&](Call& call) {
         ZEL_TRY(portRevision(call));
         ZEL_TRY(counters(call, pLoopCount, pErrCount));
@@ -68,9 +70,9 @@ ZEL_API ZEL_RESULT_T zel_AsyncPortTestStatus(ZEL_SWITCH_HANDLE_T hSwitch, int po
     });
 }
 
-ZEL_API ZEL_RESULT_T zel_AsyncBladeTestStart(ZEL_SWITCH_HANDLE_T hSwitch, int slotNo, ZEL_BLADETEST_TYPE_T testType,
-                                             unsigned int loopCount, ZEL_TESTFRAME_T testFrame,
-                                             ZEL_BOOLEAN_T stopOnError) {
+ZEL_API ZEL_RESULT_T zel_AsyncBladeTestStart(ZEL_SWITCH_HANDLE_T hSwitch, int slotNo,
+                                             ZEL_BLADETEST_TYPE_T testType, unsigned int loopCount,
+                                             ZEL_TESTFRAME_T testFrame, ZEL_BOOLEAN_T stopOnError) {
     return zel::entry(__func__, hSwitch, [&](Call& call) {
         ZEL_TRY(unitRevision(call));
         ZEL_TRY(call.notDeferred());
@@ -86,7 +88,8 @@ ZEL_API ZEL_RESULT_T zel_AsyncBladeTestStop(ZEL_SWITCH_HANDLE_T hSwitch, int slo
     });
 }
 
-ZEL_API ZEL_RESULT_T zel_AsyncBladeTestStatus(ZEL_SWITCH_HANDLE_T hSwitch, int slotNo, ZEL_TEST_STATUS_T* pStatus) {
+ZEL_API ZEL_RESULT_T zel_AsyncBladeTestStatus(ZEL_SWITCH_HANDLE_T hSwitch, int slotNo,
+                                              ZEL_TEST_STATUS_T* pStatus) {
     return zel::entry(__func__, hSwitch, [&](Call& call) {
         ZEL_TRY(unitRevision(call));
         ZEL_TRY(call.notNull(pStatus, "pStatus"));
@@ -97,8 +100,8 @@ ZEL_API ZEL_RESULT_T zel_AsyncBladeTestStatus(ZEL_SWITCH_HANDLE_T hSwitch, int s
     });
 }
 
-ZEL_API ZEL_RESULT_T zel_AsyncBladeTestResults(ZEL_SWITCH_HANDLE_T hSwitch, int slotNo, unsigned int* pLoopCount,
-                                               unsigned int* pErrCount) {
+ZEL_API ZEL_RESULT_T zel_AsyncBladeTestResults(ZEL_SWITCH_HANDLE_T hSwitch, int slotNo,
+                                               unsigned int* pLoopCount, unsigned int* pErrCount) {
     return zel::entry(__func__, hSwitch, [&](Call& call) {
         ZEL_TRY(unitRevision(call));
         ZEL_TRY(counters(call, pLoopCount, pErrCount));
@@ -147,8 +150,10 @@ ZEL_API ZEL_RESULT_T zel_AsyncSwitchTestResults(ZEL_SWITCH_HANDLE_T hSwitch, uns
 }
 
 ZEL_API ZEL_RESULT_T zel_OnlineTestStart(ZEL_SWITCH_HANDLE_T hSwitch, int portNo, unsigned int loopCount,
-                                         ZEL_TESTFRAME_T testFrame, ZEL_BOOLEAN_T stopOnError, ZEL_BOOLEAN_T resetLog) {
-    return zel_AsyncPortTestStart(hSwitch, portNo, ZEL_PORTTEST_ONLINE, loopCount, testFrame, stopOnError, resetLog);
+                                         ZEL_TESTFRAME_T testFrame, ZEL_BOOLEAN_T stopOnError,
+                                         ZEL_BOOLEAN_T resetLog) {
+    return zel_AsyncPortTestStart(hSwitch, portNo, ZEL_PORTTEST_ONLINE, loopCount, testFrame, stopOnError,
+                                  resetLog);
 }
 
 ZEL_API ZEL_RESULT_T zel_OnlineTestStop(ZEL_SWITCH_HANDLE_T hSwitch) {
@@ -160,7 +165,8 @@ ZEL_API ZEL_RESULT_T zel_OnlineTestResults(ZEL_SWITCH_HANDLE_T hSwitch, int port
     return zel_AsyncPortTestResults(hSwitch, portNo, pLoopCount, pErrCount);
 }
 
-ZEL_API ZEL_RESULT_T zel_OnlineTestStatus(ZEL_SWITCH_HANDLE_T hSwitch, int portNo, ZEL_PORTTEST_STATUS_T* pStatus) {
+ZEL_API ZEL_RESULT_T zel_OnlineTestStatus(ZEL_SWITCH_HANDLE_T hSwitch, int portNo,
+                                          ZEL_PORTTEST_STATUS_T* pStatus) {
     return zel_AsyncPortTestStatus(hSwitch, portNo, pStatus);
 }
 

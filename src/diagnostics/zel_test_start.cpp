@@ -14,8 +14,9 @@ namespace zel::diag {
 namespace {
 
 constexpr int kTypes = 6;
-constexpr const char* PortTestCommandsNotEnhanced[kTypes] = {
-    nullptr, "Cmd.UserPort.0.%i.TestInternal", "Cmd.UserPort.0.%i.TestExternal", "Cmd.UserPort.0.%i.TestOnline"};
+constexpr const char* PortTestCommandsNotEnhanced[kTypes] = {nullptr, "Cmd.UserPort.0.%i.TestInternal",
+                                                             "Cmd.UserPort.0.%i.TestExternal",
+                                                             "Cmd.UserPort.0.%i.TestOnline"};
 constexpr const char* PortTestCommandsEnhanced[kTypes] = {nullptr, "Cmd.UserPort.0.%i.Test.Offline.Internal",
                                                           "Cmd.UserPort.0.%i.Test.Offline.External",
                                                           "Cmd.UserPort.0.%i.Test.Online"};
@@ -73,7 +74,8 @@ ZEL_RESULT_T start(ZEL_CONNECTION_T* connection, const Start& s, unsigned int lo
             std::snprintf(hex, sizeof hex, "%8.8x", frame.Pattern);
             pattern = hex;
         }
-        ZEL_TRY(sendParameters(connection, {s.keys, s.number, stopOnError, loopCount, size, pattern, s.loopForever}));
+        ZEL_TRY(sendParameters(connection,
+                               {s.keys, s.number, stopOnError, loopCount, size, pattern, s.loopForever}));
         return zel_smlSetAttribute(connection, fill(s.keys, s.commands[s.testType], s.number).c_str());
     });
 }
@@ -82,7 +84,8 @@ ZEL_RESULT_T start(ZEL_CONNECTION_T* connection, const Start& s, unsigned int lo
 ZEL_RESULT_T unitState(const char* name, int testType, bool online, bool diagnostics, ZEL_RESULT_T wrongState,
                        const char* mustBeOnline, const char* mustBeDiagnostics, const char* unrecognized) {
     if (testType == 1) return online ? ZEL_SUCCESS : fail(wrongState, name, mustBeOnline);
-    if (testType >= 2 && testType <= 5) return diagnostics ? ZEL_SUCCESS : fail(wrongState, name, mustBeDiagnostics);
+    if (testType >= 2 && testType <= 5)
+        return diagnostics ? ZEL_SUCCESS : fail(wrongState, name, mustBeDiagnostics);
     return fail(ZEL_ERR_INVALID_VALUE, name, unrecognized);
 }
 
@@ -93,9 +96,10 @@ using zel::diag::fail;
 
 extern "C" {
 
-ZEL_API ZEL_RESULT_T zel_smlAsyncPortTestStart(ZEL_CONNECTION_T* pConnection, int portNo, ZEL_PORTTEST_TYPE_T testType,
-                                               unsigned int loopCount, const ZEL_TESTFRAME_T* testFrame,
-                                               ZEL_BOOLEAN_T stopOnError, ZEL_BOOLEAN_T /*resetLog*/) {
+ZEL_API ZEL_RESULT_T zel_smlAsyncPortTestStart(ZEL_CONNECTION_T* pConnection, int portNo,
+                                               ZEL_PORTTEST_TYPE_T testType, unsigned int loopCount,
+                                               const ZEL_TESTFRAME_T* testFrame, ZEL_BOOLEAN_T stopOnError,
+                                               ZEL_BOOLEAN_T /*resetLog*/) {
     const char* name = __func__;
     const bool enhanced = zel::diag::enhancedDiagnostics(pConnection);
     const int type = static_cast<int>(testType);
@@ -113,12 +117,14 @@ ZEL_API ZEL_RESULT_T zel_smlAsyncPortTestStart(ZEL_CONNECTION_T* pConnection, in
                     if (zel_connGetRevision(pConnection) < zel::diag::kLoopbackParametersFrom) {
                         return fail(ZEL_ERR_INVALID_VALUE, name, "Loopback not supported on this firmware");
                     }
-                    return state == ZEL_PS_DIAGNOSTICS ? ZEL_SUCCESS
-                                                       : fail(ZEL_ERR_INVALID_PORT_STATE, name, "Port must be diagnostics");
+                    return state == ZEL_PS_DIAGNOSTICS
+                               ? ZEL_SUCCESS
+                               : fail(ZEL_ERR_INVALID_PORT_STATE, name, "Port must be diagnostics");
                 }
                 if (type == ZEL_PORTTEST_ONLINE) {
-                    return state == ZEL_PS_ONLINE ? ZEL_SUCCESS
-                                                  : fail(ZEL_ERR_INVALID_PORT_STATE, name, "Port must be online");
+                    return state == ZEL_PS_ONLINE
+                               ? ZEL_SUCCESS
+                               : fail(ZEL_ERR_INVALID_PORT_STATE, name, "Port must be online");
                 }
                 return fail(ZEL_ERR_INVALID_VALUE, name, "testType unrecognized");
             },
@@ -152,8 +158,9 @@ ZEL_API ZEL_RESULT_T zel_smlAsyncBladeTestStart(ZEL_CONNECTION_T* pConnection, i
     return zel::diag::start(pConnection, start, loopCount, *testFrame, stopOnError);
 }
 
-ZEL_API ZEL_RESULT_T zel_smlAsyncSwitchTestStart(ZEL_CONNECTION_T* pConnection, ZEL_SWITCHTEST_TYPE_T testType,
-                                                 unsigned int loopCount, const ZEL_TESTFRAME_T* testFrame,
+ZEL_API ZEL_RESULT_T zel_smlAsyncSwitchTestStart(ZEL_CONNECTION_T* pConnection,
+                                                 ZEL_SWITCHTEST_TYPE_T testType, unsigned int loopCount,
+                                                 const ZEL_TESTFRAME_T* testFrame,
                                                  ZEL_BOOLEAN_T stopOnError) {
     if (zel_connGetPlatform(pConnection) != ZEL_PFM_PELLOCK) return ZEL_ERR_COMMAND_NOT_SUPPORTED;
     const char* name = __func__;
@@ -191,7 +198,8 @@ ZEL_API ZEL_RESULT_T zel_getTestCapabilities(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_TE
         caps.SupportedBladeTestTypesCount = 0;
         caps.SupportedSwitchTestTypesCount = 0;
         if (portTests) {
-            for (const ZEL_PORTTEST_TYPE_T type : {ZEL_PORTTEST_INTERNAL, ZEL_PORTTEST_EXTERNAL, ZEL_PORTTEST_ONLINE}) {
+            for (const ZEL_PORTTEST_TYPE_T type :
+                 {ZEL_PORTTEST_INTERNAL, ZEL_PORTTEST_EXTERNAL, ZEL_PORTTEST_ONLINE}) {
                 caps.SupportedPortTestTypes[caps.SupportedPortTestTypesCount++] = type;
             }
         }

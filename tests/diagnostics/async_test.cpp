@@ -57,13 +57,13 @@ class DirectorTests : public Tests {
 
 TEST_F(Tests, APortTestSetsItsParametersAndStartsWithoutAnEdit) {
     const ZEL_TESTFRAME_T frame{ZEL_FALSE, 40, 0xA5};
-    ASSERT_EQ(zel_AsyncPortTestStart(handle, 3, ZEL_PORTTEST_INTERNAL, 0, frame, ZEL_TRUE, ZEL_FALSE), ZEL_SUCCESS);
+    ASSERT_EQ(zel_AsyncPortTestStart(handle, 3, ZEL_PORTTEST_INTERNAL, 0, frame, ZEL_TRUE, ZEL_FALSE),
+              ZEL_SUCCESS);
     // Without enhanced diagnostics there is no loop-forever setting.
-    EXPECT_THAT(underAdmin(), ElementsAre("Oper.UserPort.0.3.OperState", "Config.UserPort.0.3.Test.StopOnError.True",
-                                          "Config.UserPort.0.3.Test.FrameCount.0",
-                                          "Config.UserPort.0.3.Test.FrameSize.40",
-                                          "Config.UserPort.0.3.Test.Pattern.000000a5",
-                                          "Cmd.UserPort.0.3.TestInternal"));
+    EXPECT_THAT(underAdmin(),
+                ElementsAre("Oper.UserPort.0.3.OperState", "Config.UserPort.0.3.Test.StopOnError.True",
+                            "Config.UserPort.0.3.Test.FrameCount.0", "Config.UserPort.0.3.Test.FrameSize.40",
+                            "Config.UserPort.0.3.Test.Pattern.000000a5", "Cmd.UserPort.0.3.TestInternal"));
     ZEL_PORTTEST_STATUS_T status = ZEL_PTS_OTHER;
     ASSERT_EQ(zel_AsyncPortTestStatus(handle, 3, &status), ZEL_SUCCESS);
     EXPECT_EQ(status, ZEL_PTS_RUNNING);
@@ -84,12 +84,14 @@ TEST_F(Tests, FrameSizesOutsideTheRangeSendNothing) {
     }
     EXPECT_THAT(commands(), IsEmpty());
     const ZEL_TESTFRAME_T largest{ZEL_FALSE, 292, 0};
-    EXPECT_EQ(zel_AsyncPortTestStart(handle, 3, ZEL_PORTTEST_EXTERNAL, 1, largest, ZEL_FALSE, ZEL_FALSE), ZEL_SUCCESS);
+    EXPECT_EQ(zel_AsyncPortTestStart(handle, 3, ZEL_PORTTEST_EXTERNAL, 1, largest, ZEL_FALSE, ZEL_FALSE),
+              ZEL_SUCCESS);
 }
 
 TEST_F(Tests, TheDefaultFrameTakesTheSwitchsSizeAndPattern) {
-    ASSERT_EQ(zel_AsyncPortTestStart(handle, 3, ZEL_PORTTEST_EXTERNAL, 5, kDefaultFrame, ZEL_FALSE, ZEL_FALSE),
-              ZEL_SUCCESS);
+    ASSERT_EQ(
+        zel_AsyncPortTestStart(handle, 3, ZEL_PORTTEST_EXTERNAL, 5, kDefaultFrame, ZEL_FALSE, ZEL_FALSE),
+        ZEL_SUCCESS);
     const std::vector<std::string> sent = underAdmin();
     EXPECT_THAT(sent, Contains("Default.UserPort.0.3.Test.FrameSize"));
     EXPECT_THAT(sent, Contains("Config.UserPort.0.3.Test.FrameSize.128"));
@@ -109,7 +111,8 @@ TEST_F(Tests, TheTypeMustSuitThePortsStateAndAdminIsStillReleased) {
                           {4, ZEL_PORTTEST_ONLINE, ZEL_SUCCESS}};
     for (const Case& c : cases) {
         fabric.clearLog();
-        EXPECT_EQ(zel_AsyncPortTestStart(handle, c.port, c.type, 1, kDefaultFrame, ZEL_FALSE, ZEL_FALSE), c.rc)
+        EXPECT_EQ(zel_AsyncPortTestStart(handle, c.port, c.type, 1, kDefaultFrame, ZEL_FALSE, ZEL_FALSE),
+                  c.rc)
             << c.port << " " << c.type;
         EXPECT_EQ(commands().back(), "Cmd.Switch.RelAdmin");
     }
@@ -162,8 +165,9 @@ TEST_F(Tests, BladeAndSwitchTestsNeedTheDirector) {
 }
 
 TEST_F(DirectorTests, EnhancedPortTestsUseTheirOwnKeysAndLoopForever) {
-    ASSERT_EQ(zel_AsyncPortTestStart(handle, 3, ZEL_PORTTEST_INTERNAL, 0, kDefaultFrame, ZEL_FALSE, ZEL_FALSE),
-              ZEL_SUCCESS);
+    ASSERT_EQ(
+        zel_AsyncPortTestStart(handle, 3, ZEL_PORTTEST_INTERNAL, 0, kDefaultFrame, ZEL_FALSE, ZEL_FALSE),
+        ZEL_SUCCESS);
     const std::vector<std::string> sent = underAdmin();
     EXPECT_THAT(sent, Contains("Config.UserPort.0.3.Test.LoopForever.True"));
     EXPECT_EQ(sent.back(), "Cmd.UserPort.0.3.Test.Offline.Internal");
@@ -181,11 +185,12 @@ TEST_F(DirectorTests, BladeAndSwitchTestsRunOnTheDirector) {
     fabric.clearLog();
     ASSERT_EQ(zel_AsyncBladeTestStart(handle, 2, ZEL_BTT_CONNECTIVITY_EXTERNAL, 3, kDefaultFrame, ZEL_TRUE),
               ZEL_SUCCESS);
-    EXPECT_THAT(underAdmin(), ElementsAre("Oper.Blade.2.OperState", "Default.Blade.2.Test.FrameSize",
-                                          "Config.Blade.2.Test.StopOnError.True", "Config.Blade.2.Test.LoopCount.3",
-                                          "Config.Blade.2.Test.FrameSize.256", "Config.Blade.2.Test.Pattern.Default",
-                                          "Config.Blade.2.Test.LoopForever.False",
-                                          "Cmd.Blade.2.Test.Connectivity.External"));
+    EXPECT_THAT(
+        underAdmin(),
+        ElementsAre("Oper.Blade.2.OperState", "Default.Blade.2.Test.FrameSize",
+                    "Config.Blade.2.Test.StopOnError.True", "Config.Blade.2.Test.LoopCount.3",
+                    "Config.Blade.2.Test.FrameSize.256", "Config.Blade.2.Test.Pattern.Default",
+                    "Config.Blade.2.Test.LoopForever.False", "Cmd.Blade.2.Test.Connectivity.External"));
     ZEL_TEST_STATUS_T status{};
     ASSERT_EQ(zel_AsyncBladeTestStatus(handle, 2, &status), ZEL_SUCCESS);
     EXPECT_EQ(status, ZEL_TS_RUNNING);
@@ -193,7 +198,8 @@ TEST_F(DirectorTests, BladeAndSwitchTestsRunOnTheDirector) {
 
     EXPECT_EQ(zel_AsyncSwitchTestStart(handle, ZEL_STT_OFFLINE_INTERNAL, 1, kDefaultFrame, ZEL_FALSE),
               ZEL_ERR_INVALID_SWITCH_STATE);
-    EXPECT_EQ(zel_AsyncSwitchTestStart(handle, ZEL_STT_OTHER, 1, kDefaultFrame, ZEL_FALSE), ZEL_ERR_INVALID_VALUE);
+    EXPECT_EQ(zel_AsyncSwitchTestStart(handle, ZEL_STT_OTHER, 1, kDefaultFrame, ZEL_FALSE),
+              ZEL_ERR_INVALID_VALUE);
     EXPECT_FALSE(fabric.gateway().adminHeld());
 
     ZEL_TEST_CAPS_T caps{};
@@ -210,8 +216,9 @@ TEST_F(Tests, DeferredModeRefusesEveryTestCallButTheCapabilities) {
     unsigned int loops = 0, errors = 0;
     ZEL_PORTTEST_STATUS_T status{};
     ZEL_BOOLEAN_T passed = ZEL_TRUE;
-    EXPECT_EQ(zel_AsyncPortTestStart(handle, 3, ZEL_PORTTEST_INTERNAL, 1, kDefaultFrame, ZEL_FALSE, ZEL_FALSE),
-              ZEL_ERR_DEFERRED_MODE_ACTIVE);
+    EXPECT_EQ(
+        zel_AsyncPortTestStart(handle, 3, ZEL_PORTTEST_INTERNAL, 1, kDefaultFrame, ZEL_FALSE, ZEL_FALSE),
+        ZEL_ERR_DEFERRED_MODE_ACTIVE);
     EXPECT_EQ(zel_AsyncPortTestResults(handle, 3, &loops, &errors), ZEL_ERR_DEFERRED_MODE_ACTIVE);
     EXPECT_EQ(zel_OnlineTestStatus(handle, 3, &status), ZEL_ERR_DEFERRED_MODE_ACTIVE);
     EXPECT_EQ(zel_AsyncSwitchTestStop(handle), ZEL_ERR_DEFERRED_MODE_ACTIVE);

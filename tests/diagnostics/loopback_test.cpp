@@ -98,6 +98,19 @@ TEST_F(LoopBack, APortThatIsNotInDiagnosticsIsRefusedBeforeAnyRegistration) {
     EXPECT_EQ(zel_LoopBackTestRun(handle, ZEL_LOOPBACK_INTERNAL, 3, nullptr), ZEL_ERR_INVALID_PARAMETER);
 }
 
+TEST_F(LoopBack, ARefusedParameterStartsNoTestAndUndoesEverything) {
+    fabric.gateway().fail("Config.UserPort.0.3.Test.FrameSize", 139);
+    zel::test::TraceCapture trace(ZEL_TRACE_ERRS);
+    ZEL_BOOLEAN_T passed = ZEL_TRUE;
+    EXPECT_EQ(zel_LoopBackTestRun(handle, ZEL_LOOPBACK_INTERNAL, 3, &passed), ZEL_ERR_INVALID_FRAME_SIZE);
+    EXPECT_TRUE(trace.has("One or more commands in group have failed"));
+    const std::vector<std::string> sent = commands();
+    EXPECT_THAT(sent, Not(testing::Contains("Cmd.UserPort.0.3.TestInternal")));
+    ASSERT_GE(sent.size(), 2u);
+    EXPECT_EQ(sent[sent.size() - 2], "Cmd.Switch.RelAdmin");
+    EXPECT_EQ(sent.back(), withdrawal());
+}
+
 TEST_F(LoopBack, AnEventFromBeforeTheStartDoesNotEndTheWait) {
     // A report of an earlier test reaches the connection while the test is being set up.
     zel::sim::Event early = done("Passed");
