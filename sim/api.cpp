@@ -168,6 +168,11 @@ void Switch::setItemCap(size_t items) {
     state(core_, index_).itemCap = items;
 }
 
+void Switch::setFcoeMacPage(size_t macs) {
+    Lock lock(core_->mutex);
+    state(core_, index_).fcoe.macPage = macs;
+}
+
 void Switch::fault(const Match& match, const Fault& fault) {
     Lock lock(core_->mutex);
     state(core_, index_).rules.push_back(Rule{match, fault});

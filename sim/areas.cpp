@@ -1,5 +1,7 @@
 #include "sim/areas.h"
 
+#include "sim/diagnostics.h"
+#include "sim/fcoe.h"
 #include "sim/port.h"
 #include "sim/switch.h"
 
@@ -13,13 +15,14 @@ using Handler = std::optional<Outcome> (*)(Context& ctx, const std::string& comm
 constexpr Handler kAreas[] = {
     portCommand,
     switchCommand,
+    fcoeCommand,
+    diagnosticsCommand,
 };
 
 }  // namespace
 
 std::optional<Outcome> areaCommand(Context& ctx, const std::string& command, bool set) {
     for (Handler handler : kAreas) {
-        if (handler == nullptr) continue;
         if (auto outcome = handler(ctx, command, set)) return outcome;
     }
     return std::nullopt;

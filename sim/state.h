@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "sim/port.h"
+#include "sim/diagnostics.h"
+#include "sim/fcoe.h"
 #include "sim/sim.h"
 #include "sim/switch_state.h"
 
@@ -66,6 +68,8 @@ struct SwitchState {
     std::map<std::string, std::deque<Answer>> sequences;
     std::vector<Rule> rules;
     size_t itemCap = 0;
+    FcoeState fcoe;
+    DiagnosticsState diagnostics;
 
     int refuseCount = 0;
     uint8_t refuseStatus = 0;
