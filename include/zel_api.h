@@ -21,6 +21,8 @@
 #include "zel/library.h"
 #include "zel/port_states.h"
 #include "zel/result.h"
+#include "zel/routing.h"
+#include "zel/security.h"
 #include "zel/sml.h"
 #include "zel/states.h"
 #include "zel/trace.h"
