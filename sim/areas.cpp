@@ -1,5 +1,8 @@
 #include "sim/areas.h"
 
+#include "sim/routing.h"
+#include "sim/security.h"
+
 namespace zel::sim {
 
 namespace {
@@ -8,7 +11,8 @@ using Handler = std::optional<Outcome> (*)(Context& ctx, const std::string& comm
 
 // One line an area, each declared in the area's own header.
 constexpr Handler kAreas[] = {
-    nullptr,
+    routingCommand,
+    securityCommand,
 };
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "sim/routing.h"
+#include "sim/security.h"
 #include "sim/sim.h"
 
 namespace zel::sim {
@@ -76,6 +78,9 @@ struct SwitchState {
     std::optional<std::string> pingText;
     std::string busyText = "Waiting";
     std::vector<std::string> acknowledged;
+
+    RoutingState routing;
+    SecurityState security;
 };
 
 // The answer to one SML command and what executing the command changes. The change is made only once
