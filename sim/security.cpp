@@ -200,7 +200,7 @@ Outcome activate(SecurityState& security, const std::string& name) {
 
 // "Cmd.Security.PortBinding.<port>.AddWWN.<wwn>" and RemoveWWN, held in the switch database's edit.
 Outcome binding(Context& ctx, const Parts& parts) {
-    if (parts.size() != 7) return refuse(smlerr::kAttributeNotFound);
+    if (parts.size() != 6) return refuse(smlerr::kAttributeNotFound);
     if (!holdsAdmin(ctx)) return refuse(smlerr::kNotAdmin);
     if (!inEdit(ctx, kSwitchDatabase)) return refuse(smlerr::kNotEdit);
     Edit& edit = *ctx.sw.edits[kSwitchDatabase];
@@ -217,11 +217,11 @@ Outcome binding(Context& ctx, const Parts& parts) {
         if (comma > start) wwns.push_back(list.substr(start, comma - start));
         start = comma + 1;
     }
-    const auto found = std::find(wwns.begin(), wwns.end(), parts[6]);
-    if (parts[5] == "AddWWN") {
+    const auto found = std::find(wwns.begin(), wwns.end(), parts[5]);
+    if (parts[4] == "AddWWN") {
         if (found != wwns.end()) return refuse(kDuplicateMember);
-        wwns.push_back(parts[6]);
-    } else if (parts[5] == "RemoveWWN") {
+        wwns.push_back(parts[5]);
+    } else if (parts[4] == "RemoveWWN") {
         if (found == wwns.end()) return refuse(kMemberNotFound);
         wwns.erase(found);
     } else {
