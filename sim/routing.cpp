@@ -22,7 +22,8 @@ Outcome ping(Context& ctx, const std::vector<std::string>& parts) {
         replies = *ctx.sw.routing.pingReplies;
     } else {
         const int count = std::atoi(parts[4].c_str());
-        for (int i = 1; i <= count; ++i) replies.push_back("Passed," + std::to_string(10 * i) + "," + std::to_string(i));
+        for (int i = 1; i <= count; ++i)
+            replies.push_back("Passed," + std::to_string(10 * i) + "," + std::to_string(i));
     }
     Core& core = ctx.core;
     const int index = ctx.switchIndex;

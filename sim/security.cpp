@@ -103,7 +103,8 @@ std::optional<Outcome> query(Context& ctx, const std::string& command) {
     if (area == "ActiveSecuritySet") {
         if (!security.activeName) return refuse(kNoActiveSet);
         if (parts.size() == 3) return value(*security.activeName);
-        if (parts[3] == "GroupList") return pageQuery(security.active.sets.begin()->second, parts, 4, security.pageSize);
+        if (parts[3] == "GroupList")
+            return pageQuery(security.active.sets.begin()->second, parts, 4, security.pageSize);
     }
     if (area == "Group" && parts.size() >= 5) return groupQuery(security.configured, parts, 3);
     if (area == "ActiveGroup" && parts.size() >= 5) {
@@ -159,7 +160,8 @@ Outcome change(SecurityDb& db, const Parts& parts) {
                 for (auto& [set, groups] : db.sets) std::erase(groups, name);
             });
         }
-        if (what == "GroupType" && parts.size() == 6) return done([&group, type = parts[5]] { group.type = type; });
+        if (what == "GroupType" && parts.size() == 6)
+            return done([&group, type = parts[5]] { group.type = type; });
         if (what == "AddGroupMember" && parts.size() == 6) {
             if (group.members.count(parts[5]) != 0) return refuse(kDuplicateMember);
             return done([&group, wwn = parts[5]] { group.members[wwn]; });
@@ -262,7 +264,8 @@ std::optional<Outcome> command(Context& ctx, const std::string& command) {
             security.active = {};
         });
     }
-    if (parts.size() == 5 && parts[2] == "SecuritySet" && parts[4] == "Activate") return activate(security, parts[3]);
+    if (parts.size() == 5 && parts[2] == "SecuritySet" && parts[4] == "Activate")
+        return activate(security, parts[3]);
     if (!editing) return refuse(smlerr::kNotEdit);
     return change(*security.edit, parts);
 }

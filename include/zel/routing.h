@@ -97,8 +97,9 @@ typedef struct zel_traceroute_entry_s {
  *  *pResponseCount replies in arrival order (free it with zel_libFreeMemory()); a reply the switch
  *  wrote unreadably is all zero. Fewer replies give ZEL_ERR_NO_DATA, 0 and NULL. Needs the
  *  connection's one event listener: ZEL_ERR_SYNCH_FAILURE while another waiting operation holds it. */
-ZEL_API ZEL_RESULT_T zel_rtFabricPing(ZEL_SWITCH_HANDLE_T hSwitch, const unsigned char* targetWwn, int requestCount,
-                                      int timeout_s, int* pResponseCount, ZEL_FCPING_RESPONSE_T** ppResponses);
+ZEL_API ZEL_RESULT_T zel_rtFabricPing(ZEL_SWITCH_HANDLE_T hSwitch, const unsigned char* targetWwn,
+                                      int requestCount, int timeout_s, int* pResponseCount,
+                                      ZEL_FCPING_RESPONSE_T** ppResponses);
 
 /** The hops from the port sourcePortName to the port destPortName (8 bytes each), waiting up to 60 s.
  *  Free *ppRouteEntries with zel_libFreeMemory(). A route that ended at maxHops gives
@@ -107,8 +108,8 @@ ZEL_API ZEL_RESULT_T zel_rtFabricPing(ZEL_SWITCH_HANDLE_T hSwitch, const unsigne
  *  event listener), the switch's error as ZEL_SMLERR_*, ZEL_ERR_INVALID_RESPONSE for an unreadable
  *  route. */
 ZEL_API ZEL_RESULT_T zel_rtGetTraceRoute(ZEL_SWITCH_HANDLE_T hSwitch, const unsigned char* sourcePortName,
-                                         const unsigned char* destPortName, int maxHops, int* pRouteEntryCount,
-                                         ZEL_TRACEROUTE_ENTRY_T** ppRouteEntries);
+                                         const unsigned char* destPortName, int maxHops,
+                                         int* pRouteEntryCount, ZEL_TRACEROUTE_ENTRY_T** ppRouteEntries);
 
 /** FSPF packet counters of a port, or of the whole switch. */
 typedef struct zel_fspf_portcounters_s {
@@ -198,8 +199,8 @@ ZEL_API int zel_rtFspfPortCfgRetransmitIntervalReadOK(const ZEL_FSPF_PORTCFG_T* 
  *  the first refusal of a command for that object's port, ZEL_SUCCESS otherwise, even when the call
  *  failed on another port. Count 0 does nothing. ZEL_ERR_ADMINMODE_MISMATCH, with nothing sent, when the
  *  handle already holds admin mode. */
-ZEL_API ZEL_RESULT_T zel_rtFspfPortCfgSet(ZEL_SWITCH_HANDLE_T hSwitch, size_t count, ZEL_FSPF_PORTCFG_T** cfgList,
-                                          ZEL_RESULT_T* rcList);
+ZEL_API ZEL_RESULT_T zel_rtFspfPortCfgSet(ZEL_SWITCH_HANDLE_T hSwitch, size_t count,
+                                          ZEL_FSPF_PORTCFG_T** cfgList, ZEL_RESULT_T* rcList);
 
 /** Reads the four parameters of each object's port: the switch's defaults when defaults is nonzero, else
  *  the configuration. A parameter that could not be read stays -1 and its object's rcList entry holds the

@@ -93,7 +93,8 @@ ZEL_API ZEL_RESULT_T zel_secGetCapabilities(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_SEC
 
 /** Reads fabric binding and auto-save: the switch's defaults when defaults is nonzero. The record is not
  *  cleared first: a refused second query leaves AutoSaveEnabled as it was. */
-ZEL_API ZEL_RESULT_T zel_secGetConfig(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_BOOLEAN_T defaults, ZEL_SECURITY_CONFIG_T* pConfig);
+ZEL_API ZEL_RESULT_T zel_secGetConfig(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_BOOLEAN_T defaults,
+                                      ZEL_SECURITY_CONFIG_T* pConfig);
 
 /** Writes both settings in one configuration transaction of the switch database, changed or not. */
 ZEL_API ZEL_RESULT_T zel_secSetConfig(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_SECURITY_CONFIG_T config);
@@ -113,7 +114,8 @@ ZEL_API ZEL_RESULT_T zel_secAddGroup(ZEL_SWITCH_HANDLE_T hSwitch, char* security
 ZEL_API ZEL_RESULT_T zel_secRemoveGroup(ZEL_SWITCH_HANDLE_T hSwitch, char* securitySetName, char* groupName);
 /** Adds a member with its authentication, binding domain and secrets, all saved together or none. The
  *  secrets are masked in message dumps. */
-ZEL_API ZEL_RESULT_T zel_secAddMember(ZEL_SWITCH_HANDLE_T hSwitch, char* groupName, ZEL_SECURITY_MEMBER_T member);
+ZEL_API ZEL_RESULT_T zel_secAddMember(ZEL_SWITCH_HANDLE_T hSwitch, char* groupName,
+                                      ZEL_SECURITY_MEMBER_T member);
 ZEL_API ZEL_RESULT_T zel_secRemoveMember(ZEL_SWITCH_HANDLE_T hSwitch, char* groupName,
                                          ZEL_SECURITY_MEMBER_ID_T memberID);
 /** Makes a security set the active one, under admin mode and without a security edit. */
@@ -127,9 +129,10 @@ ZEL_API ZEL_RESULT_T zel_secDeactivateSecuritySet(ZEL_SWITCH_HANDLE_T hSwitch);
 
 ZEL_API ZEL_RESULT_T zel_secGetSecuritySetList(ZEL_SWITCH_HANDLE_T hSwitch, int* pNameCount,
                                                ZEL_SECURITY_SET_NAME_T** ppSecuritySetNames);
-ZEL_API ZEL_RESULT_T zel_secGetSecuritySetGroups(ZEL_SWITCH_HANDLE_T hSwitch, char* securitySetName, int* pGroupCount,
-                                                 ZEL_SECURITY_GROUP_T** ppGroups);
-ZEL_API ZEL_RESULT_T zel_secGetGroupList(ZEL_SWITCH_HANDLE_T hSwitch, int* pGroupCount, ZEL_SECURITY_GROUP_T** ppGroups);
+ZEL_API ZEL_RESULT_T zel_secGetSecuritySetGroups(ZEL_SWITCH_HANDLE_T hSwitch, char* securitySetName,
+                                                 int* pGroupCount, ZEL_SECURITY_GROUP_T** ppGroups);
+ZEL_API ZEL_RESULT_T zel_secGetGroupList(ZEL_SWITCH_HANDLE_T hSwitch, int* pGroupCount,
+                                         ZEL_SECURITY_GROUP_T** ppGroups);
 /** The members of a configured group, secrets included; their messages are masked in message dumps. */
 ZEL_API ZEL_RESULT_T zel_secGetGroupMembers(ZEL_SWITCH_HANDLE_T hSwitch, char* groupName, int* pMemberCount,
                                             ZEL_SECURITY_MEMBER_T** ppMembers);
@@ -139,8 +142,8 @@ ZEL_API ZEL_RESULT_T zel_secGetActiveSecuritySetName(ZEL_SWITCH_HANDLE_T hSwitch
 ZEL_API ZEL_RESULT_T zel_secGetActiveSecuritySetGroups(ZEL_SWITCH_HANDLE_T hSwitch, int* pGroupCount,
                                                        ZEL_SECURITY_GROUP_T** ppGroups);
 /** The members of a group of the active security set, as zel_secGetGroupMembers() reads them. */
-ZEL_API ZEL_RESULT_T zel_secGetActiveGroupMembers(ZEL_SWITCH_HANDLE_T hSwitch, char* groupName, int* pMemberCount,
-                                                  ZEL_SECURITY_MEMBER_T** ppMembers);
+ZEL_API ZEL_RESULT_T zel_secGetActiveGroupMembers(ZEL_SWITCH_HANDLE_T hSwitch, char* groupName,
+                                                  int* pMemberCount, ZEL_SECURITY_MEMBER_T** ppMembers);
 
 /** Reads a port's binding into *pConfig, cleared first. A negative portNo gives ZEL_ERR_INVALID_VALUE; a
  *  switch list of more than 32 WWNs, or an item of more than 16 digits, ZEL_ERR_INVALID_RESPONSE with no
@@ -162,10 +165,12 @@ ZEL_API ZEL_AUTHENTICATION_MODE_T zel_smlCnvToZELAuthentMode(char* authMode);
 ZEL_API char* zel_smlCnvFromZELHash(char* dest, ZEL_HASH_ALGORITHM_T hashAlgorithm);
 ZEL_API ZEL_HASH_ALGORITHM_T zel_smlCnvToZELHash(char* hashAlgorithm);
 /** SHA-1: 40 hexadecimal digits; MD5: 32 (the first 16 bytes); none: "0"; any other: "Other". */
-ZEL_API char* zel_smlCnvFromZELSecret(char* dest, ZEL_HASH_ALGORITHM_T hashAlgorithm, ZEL_AUTHENTICATION_SECRET_T secret);
+ZEL_API char* zel_smlCnvFromZELSecret(char* dest, ZEL_HASH_ALGORITHM_T hashAlgorithm,
+                                      ZEL_AUTHENTICATION_SECRET_T secret);
 /** Clears the secret, then for SHA-1 and MD5 reads two digits per byte, at most 20 bytes; any other
  *  algorithm, or a NULL text, leaves it zero. */
-ZEL_API void zel_smlCnvToZELSecret(ZEL_HASH_ALGORITHM_T hashAlgorithm, char* ssecret, ZEL_AUTHENTICATION_SECRET_T* pSecret);
+ZEL_API void zel_smlCnvToZELSecret(ZEL_HASH_ALGORITHM_T hashAlgorithm, char* ssecret,
+                                   ZEL_AUTHENTICATION_SECRET_T* pSecret);
 
 ZEL_EXTERN_C_END
 

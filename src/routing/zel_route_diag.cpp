@@ -90,8 +90,10 @@ bool parsePingReply(const char* text, ZEL_FCPING_RESPONSE_T& slot) {
         return false;
     }
     slot.success = reply.substr(0, first) == kPingStatusPassed ? ZEL_TRUE : ZEL_FALSE;
-    slot.time_us = static_cast<unsigned int>(zel_libStrToInt32(std::string(rest.substr(0, second)).c_str(), 0));
-    slot.counter = static_cast<unsigned int>(zel_libStrToInt32(std::string(rest.substr(second + 1)).c_str(), 0)) - 1U;
+    slot.time_us =
+        static_cast<unsigned int>(zel_libStrToInt32(std::string(rest.substr(0, second)).c_str(), 0));
+    slot.counter =
+        static_cast<unsigned int>(zel_libStrToInt32(std::string(rest.substr(second + 1)).c_str(), 0)) - 1U;
     return true;
 }
 
@@ -104,7 +106,8 @@ ZEL_RESULT_T waitForPingResponses(zel::EventWait& wait, ZEL_FABRIC_PING_DATA_T& 
     ZEL_RESULT_T rc = ZEL_ERR_FAILED;
     for (auto spent = elapsed(); spent < timeoutMs; spent = elapsed()) {
         zel::Event event;
-        if (const ZEL_RESULT_T next = wait.next(static_cast<int>(timeoutMs - spent), event); next != ZEL_SUCCESS) {
+        if (const ZEL_RESULT_T next = wait.next(static_cast<int>(timeoutMs - spent), event);
+            next != ZEL_SUCCESS) {
             rc = next;
             error(next, "waitForPingResponses", "Failed to get needed fcping event.");
             continue;
@@ -144,9 +147,8 @@ ZEL_RESULT_T fabricPing(ZEL_CONNECTION_T* connection, const unsigned char* targe
     // Computed wide: a long time-out would overflow an int.
     const int timeoutMs = static_cast<int>(
         std::min<std::int64_t>(std::int64_t{timeout_s} * 1000 + kPingGraceMs, std::int64_t{INT_MAX}));
-    const std::string start = zel::key("Cmd.Switch.FCPing.%s.%d.%d", wwnText(targetWwn).c_str(), requestCount,
-                                       timeout_s)
-                                  .text;
+    const std::string start =
+        zel::key("Cmd.Switch.FCPing.%s.%d.%d", wwnText(targetWwn).c_str(), requestCount, timeout_s).text;
     const ZEL_RESULT_T rc = zel::waitForEvent(connection, row, kName, [&](zel::EventWait& wait) {
         if (const ZEL_RESULT_T started = wait.start(start.c_str()); started != ZEL_SUCCESS) {
             error(started, kName, "Failed to start fc ping.");
@@ -268,8 +270,9 @@ ZEL_RESULT_T traceRoute(ZEL_CONNECTION_T* connection, const unsigned char* sourc
 
 extern "C" {
 
-ZEL_API ZEL_RESULT_T zel_rtFabricPing(ZEL_SWITCH_HANDLE_T hSwitch, const unsigned char* targetWwn, int requestCount,
-                                      int timeout_s, int* pResponseCount, ZEL_FCPING_RESPONSE_T** ppResponses) {
+ZEL_API ZEL_RESULT_T zel_rtFabricPing(ZEL_SWITCH_HANDLE_T hSwitch, const unsigned char* targetWwn,
+                                      int requestCount, int timeout_s, int* pResponseCount,
+                                      ZEL_FCPING_RESPONSE_T** ppResponses) {
     return zel::entry(__func__, hSwitch, [&](zel::Call& call) {
         ZEL_TRY(call.feature(ZEL_SF_FC_PING, "ZEL_SF_FC_PING"));
         ZEL_TRY(call.notTransparent());
@@ -286,8 +289,8 @@ ZEL_API ZEL_RESULT_T zel_rtFabricPing(ZEL_SWITCH_HANDLE_T hSwitch, const unsigne
 }
 
 ZEL_API ZEL_RESULT_T zel_rtGetTraceRoute(ZEL_SWITCH_HANDLE_T hSwitch, const unsigned char* sourcePortName,
-                                         const unsigned char* destPortName, int maxHops, int* pRouteEntryCount,
-                                         ZEL_TRACEROUTE_ENTRY_T** ppRouteEntries) {
+                                         const unsigned char* destPortName, int maxHops,
+                                         int* pRouteEntryCount, ZEL_TRACEROUTE_ENTRY_T** ppRouteEntries) {
     return zel::entry(__func__, hSwitch, [&](zel::Call& call) {
         ZEL_TRY(call.feature(ZEL_SF_FC_TRACEROUTE, "ZEL_SF_FC_TRACEROUTE"));
         ZEL_TRY(call.notTransparent());

@@ -41,15 +41,17 @@ constexpr std::size_t kPortComponent = 4;
 // One parameter: its member and its keys, "%d" standing for the port. Its setting is the configured
 // key with the value, unsigned, as one more component.
 struct Parameter {
-    int ZEL_FSPF_PORTCFG_T::* member;
+    int ZEL_FSPF_PORTCFG_T::*member;
     const char* current;   // "Config.Fspf.Port.%d.LinkCost"
     const char* defaults;  // "Default.Fspf.Port.%d.LinkCost"
 };
 
 constexpr Parameter kParameters[] = {
     {&ZEL_FSPF_PORTCFG_T::LinkCost, "Config.Fspf.Port.%d.LinkCost", "Default.Fspf.Port.%d.LinkCost"},
-    {&ZEL_FSPF_PORTCFG_T::HelloInterval, "Config.Fspf.Port.%d.HelloInterval", "Default.Fspf.Port.%d.HelloInterval"},
-    {&ZEL_FSPF_PORTCFG_T::DeadHelloInterval, "Config.Fspf.Port.%d.DeadHello", "Default.Fspf.Port.%d.DeadHello"},
+    {&ZEL_FSPF_PORTCFG_T::HelloInterval, "Config.Fspf.Port.%d.HelloInterval",
+     "Default.Fspf.Port.%d.HelloInterval"},
+    {&ZEL_FSPF_PORTCFG_T::DeadHelloInterval, "Config.Fspf.Port.%d.DeadHello",
+     "Default.Fspf.Port.%d.DeadHello"},
     {&ZEL_FSPF_PORTCFG_T::RetransmitInterval, "Config.Fspf.Port.%d.RetransmitInterval",
      "Default.Fspf.Port.%d.RetransmitInterval"},
 };
@@ -72,13 +74,14 @@ ZEL_RESULT_T checkList(const zel::Call& call, std::size_t count, ZEL_FSPF_PORTCF
 
 // Gives each object whose entry is still ZEL_SUCCESS the first refusal of a command for its port. The
 // preamble names no port; its refusal is the call's result alone.
-void attributeFailures(ZEL_SML_MSGGROUP_T* group, int preamble, std::size_t count, ZEL_FSPF_PORTCFG_T** cfgList,
-                       ZEL_RESULT_T* rcList) {
+void attributeFailures(ZEL_SML_MSGGROUP_T* group, int preamble, std::size_t count,
+                       ZEL_FSPF_PORTCFG_T** cfgList, ZEL_RESULT_T* rcList) {
     for (int i = preamble; i < group->rspcount && i < group->cmdcount; ++i) {
         const ZEL_SML_RESPONSE_T* response = zel_smlMgGetResponse(group, i);
         if (response == nullptr || response->errorCode == 0) continue;
         char field[16];
-        if (zel_smlGetField(field, sizeof field, zel_smlMgGetCommand(group, i), kPortComponent) == nullptr) continue;
+        if (zel_smlGetField(field, sizeof field, zel_smlMgGetCommand(group, i), kPortComponent) == nullptr)
+            continue;
         const std::optional<int32_t> port = zel::numbers::toInt32(field, 10);
         if (!port) continue;
         const ZEL_RESULT_T rc = zel_smlCnvToZELError(response->errorCode);
@@ -147,8 +150,8 @@ ZEL_RESULT_T readConfig(ZEL_CONNECTION_T* connection, bool defaults, std::size_t
     if (!group) return ZEL_ERR_MEMORY_ALLOC_ERROR;
     for (std::size_t i = 0; i < count; ++i) {
         for (const Parameter& parameter : kParameters) {
-            const std::string query = zel::fields::fill(defaults ? parameter.defaults : parameter.current,
-                                                        {cfgList[i]->PortNo});
+            const std::string query =
+                zel::fields::fill(defaults ? parameter.defaults : parameter.current, {cfgList[i]->PortNo});
             ZEL_TRY(zel_smlMgAddCommand(group.get(), query.c_str()));
         }
     }
@@ -158,7 +161,8 @@ ZEL_RESULT_T readConfig(ZEL_CONNECTION_T* connection, bool defaults, std::size_t
         ZEL_RESULT_T& rc = rcList[i];
         rc = ZEL_SUCCESS;
         for (std::size_t p = 0; p < kParameterCount; ++p) {
-            ZEL_SML_RESPONSE_T* response = zel_smlMgGetResponse(group.get(), static_cast<int>(i * kParameterCount + p));
+            ZEL_SML_RESPONSE_T* response =
+                zel_smlMgGetResponse(group.get(), static_cast<int>(i * kParameterCount + p));
             char* value = nullptr;
             ZEL_RESULT_T got = zel_smlMgResponseVal(response, &value);
             std::optional<int> parsed;
@@ -196,7 +200,8 @@ ZEL_API void zel_rtFspfPortCfgDestroy(ZEL_FSPF_PORTCFG_T* cfg) {
 }
 
 ZEL_API ZEL_FSPF_PORTCFG_T* zel_rtFspfPortCfgInit(ZEL_FSPF_PORTCFG_T* cfg) {
-    for (const Parameter& parameter : kParameters) cfg->*parameter.member = nil_fspf_portcfg.*parameter.member;
+    for (const Parameter& parameter : kParameters)
+        cfg->*parameter.member = nil_fspf_portcfg.*parameter.member;
     return cfg;
 }
 
@@ -267,8 +272,8 @@ ZEL_API int zel_rtFspfPortCfgRetransmitIntervalReadOK(const ZEL_FSPF_PORTCFG_T* 
     return cfg->RetransmitInterval != nil_fspf_portcfg.RetransmitInterval ? 1 : 0;
 }
 
-ZEL_API ZEL_RESULT_T zel_rtFspfPortCfgSet(ZEL_SWITCH_HANDLE_T hSwitch, size_t count, ZEL_FSPF_PORTCFG_T** cfgList,
-                                          ZEL_RESULT_T* rcList) {
+ZEL_API ZEL_RESULT_T zel_rtFspfPortCfgSet(ZEL_SWITCH_HANDLE_T hSwitch, size_t count,
+                                          ZEL_FSPF_PORTCFG_T** cfgList, ZEL_RESULT_T* rcList) {
     return zel::entry(__func__, hSwitch, [&](zel::Call& call) {
         if (count == 0) return ZEL_SUCCESS;
         ZEL_TRY(checkList(call, count, cfgList, rcList));

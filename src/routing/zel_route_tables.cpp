@@ -32,8 +32,8 @@ constexpr std::size_t kMaxEgressPorts = 16;
 constexpr std::size_t kMaxIdentifier = 1396;
 
 ZEL_RESULT_T invalid(const char* functionName, const char* what, std::string_view value) {
-    zel::trace::error(ZEL_ERR_INVALID_RESPONSE, functionName, "%s: [%.*s]", what, static_cast<int>(value.size()),
-                      value.data());
+    zel::trace::error(ZEL_ERR_INVALID_RESPONSE, functionName, "%s: [%.*s]", what,
+                      static_cast<int>(value.size()), value.data());
     return ZEL_ERR_INVALID_RESPONSE;
 }
 
@@ -87,37 +87,42 @@ ZEL_RESULT_T linkStateDB(ZEL_CONNECTION_T* connection, int* recordCount, ZEL_LSD
     std::vector<ZEL_LSDB_LINK_T> links;
     const zel::Walk walk{
         .first = "Oper.Eport.FirstLsdbRecord",
-        .step = [&](const std::string& id, std::string& next) {
-            ZEL_LSDB_RECORD_T record{};
-            record.DomainID = static_cast<unsigned char>(decimal(id.c_str()));
-            Query query{connection};
-            const char* r = id.c_str();
-            query.read(key("Oper.Eport.LsdbRecord.%s.WWN", r), wwnField(record.SwitchName));
-            query.read(key("Oper.Eport.LsdbRecord.%s.PortOut", r), intField(record.PortOut));
-            query.read(key("Oper.Eport.LsdbRecord.%s.Hops", r), intField(record.Hops));
-            query.read(key("Oper.Eport.LsdbRecord.%s.Cost", r), intField(record.Cost));
-            query.read(key("Oper.Eport.LsdbRecord.%s.Age", r), intField(record.Age));
-            query.read(key("Oper.Eport.LsdbRecord.%s.NumberOfLinks", r), intField(record.LinkCount));
-            query.answer(key("Oper.Eport.NextLsdbRecord.%s", r), nextIdentifier(next, "zel_smlGetLinkStateDB"));
-            ZEL_TRY(query.run());
-            for (int i = 0; i < record.LinkCount; ++i) {
-                ZEL_LSDB_LINK_T link{};
-                Query linkQuery{connection};
-                linkQuery.read(key("Oper.Eport.LsdbRecord.%s.Link.%i.Neighbor", r, i), literalField(link.NeighborID));
-                linkQuery.read(key("Oper.Eport.LsdbRecord.%s.Link.%i.LocalPort", r, i), literalField(link.LocalPort));
-                linkQuery.read(key("Oper.Eport.LsdbRecord.%s.Link.%i.RemotePort", r, i),
-                               literalField(link.RemotePort));
-                linkQuery.read(key("Oper.Eport.LsdbRecord.%s.Link.%i.LinkCost", r, i), intField(link.LinkCost));
-                ZEL_TRY(linkQuery.run());
-                links.push_back(link);
-            }
-            records.push_back(record);
-            return ZEL_SUCCESS;
-        },
+        .step =
+            [&](const std::string& id, std::string& next) {
+                ZEL_LSDB_RECORD_T record{};
+                record.DomainID = static_cast<unsigned char>(decimal(id.c_str()));
+                Query query{connection};
+                const char* r = id.c_str();
+                query.read(key("Oper.Eport.LsdbRecord.%s.WWN", r), wwnField(record.SwitchName));
+                query.read(key("Oper.Eport.LsdbRecord.%s.PortOut", r), intField(record.PortOut));
+                query.read(key("Oper.Eport.LsdbRecord.%s.Hops", r), intField(record.Hops));
+                query.read(key("Oper.Eport.LsdbRecord.%s.Cost", r), intField(record.Cost));
+                query.read(key("Oper.Eport.LsdbRecord.%s.Age", r), intField(record.Age));
+                query.read(key("Oper.Eport.LsdbRecord.%s.NumberOfLinks", r), intField(record.LinkCount));
+                query.answer(key("Oper.Eport.NextLsdbRecord.%s", r),
+                             nextIdentifier(next, "zel_smlGetLinkStateDB"));
+                ZEL_TRY(query.run());
+                for (int i = 0; i < record.LinkCount; ++i) {
+                    ZEL_LSDB_LINK_T link{};
+                    Query linkQuery{connection};
+                    linkQuery.read(key("Oper.Eport.LsdbRecord.%s.Link.%i.Neighbor", r, i),
+                                   literalField(link.NeighborID));
+                    linkQuery.read(key("Oper.Eport.LsdbRecord.%s.Link.%i.LocalPort", r, i),
+                                   literalField(link.LocalPort));
+                    linkQuery.read(key("Oper.Eport.LsdbRecord.%s.Link.%i.RemotePort", r, i),
+                                   literalField(link.RemotePort));
+                    linkQuery.read(key("Oper.Eport.LsdbRecord.%s.Link.%i.LinkCost", r, i),
+                                   intField(link.LinkCost));
+                    ZEL_TRY(linkQuery.run());
+                    links.push_back(link);
+                }
+                records.push_back(record);
+                return ZEL_SUCCESS;
+            },
     };
     ZEL_TRY(zel::walk(connection, walk));
-    return zel::route::handOutNested<&ZEL_LSDB_RECORD_T::LinkCount, &ZEL_LSDB_RECORD_T::Links>(records, links,
-                                                                                             recordCount, block);
+    return zel::route::handOutNested<&ZEL_LSDB_RECORD_T::LinkCount, &ZEL_LSDB_RECORD_T::Links>(
+        records, links, recordCount, block);
 }
 
 // The distinct egress ports of a "/"-separated list, in their first order.
@@ -131,7 +136,8 @@ ZEL_RESULT_T egressPorts(const char* text, std::vector<int>& ports) {
         const int port = zel::numbers::scan(item, 10).asInt32();
         if (std::find(ports.begin(), ports.end(), port) != ports.end()) continue;
         // A route the table cannot hold must not be handed out as the whole of it.
-        if (ports.size() == kMaxEgressPorts) return invalid("zel_smlGetSteeringTable", "Too many egress ports", text);
+        if (ports.size() == kMaxEgressPorts)
+            return invalid("zel_smlGetSteeringTable", "Too many egress ports", text);
         ports.push_back(port);
     }
     return ZEL_SUCCESS;
@@ -147,43 +153,47 @@ ZEL_RESULT_T steeringTable(ZEL_CONNECTION_T* connection, int* recordCount, ZEL_S
     std::vector<ZEL_PORT_ROUTE_T> routes;
     const zel::Walk walk{
         .first = "Oper.Steering.FirstTableEntry",
-        .step = [&](const std::string& id, std::string& next) {
-            const char* e = id.c_str();
-            ZEL_STEERING_T entry{};
-            std::string firstInPort;
-            Query query{connection};
-            query.read(key("Oper.Steering.Entry.%s.DefaultOutPort", e), intField(entry.DefaultPortNo));
-            query.answer(key("Oper.Steering.Entry.%s.FirstInPort", e),
-                         nextIdentifier(firstInPort, "zel_smlGetSteeringTable"));
-            ZEL_TRY(query.run());
-            const int domain = decimal(e);
-            if (domain != ownDomain) {
-                entry.RemoteDomainID = static_cast<ZEL_DOMAINID_T>(domain);
-                const zel::Walk ingress{
-                    .first = {},
-                    .step = [&](const std::string& in, std::string& nextIn) {
-                        std::vector<int> egress;
-                        Query portQuery{connection};
-                        portQuery.read(key("Oper.Steering.Entry.%s.InPort.%s.OutPort", e, in.c_str()),
-                                       [&egress](const Answer& answer) { return egressPorts(answer.value, egress); });
-                        portQuery.answer(key("Oper.Steering.Entry.%s.NextInPort.%s", e, in.c_str()),
-                                         nextIdentifier(nextIn, "zel_smlGetSteeringTable"));
-                        ZEL_TRY(portQuery.run());
-                        const int inPort = decimal(in.c_str());
-                        for (const int out : egress) routes.push_back(ZEL_PORT_ROUTE_T{inPort, out});
-                        entry.RouteCount += static_cast<int>(egress.size());
-                        return ZEL_SUCCESS;
-                    },
-                };
-                ZEL_TRY(zel::walkFrom(ingress, firstInPort));
-                entries.push_back(entry);
-            }
-            return zel::readCursor(connection, key("Oper.Steering.NextTableEntry.%s", e).text, next);
-        },
+        .step =
+            [&](const std::string& id, std::string& next) {
+                const char* e = id.c_str();
+                ZEL_STEERING_T entry{};
+                std::string firstInPort;
+                Query query{connection};
+                query.read(key("Oper.Steering.Entry.%s.DefaultOutPort", e), intField(entry.DefaultPortNo));
+                query.answer(key("Oper.Steering.Entry.%s.FirstInPort", e),
+                             nextIdentifier(firstInPort, "zel_smlGetSteeringTable"));
+                ZEL_TRY(query.run());
+                const int domain = decimal(e);
+                if (domain != ownDomain) {
+                    entry.RemoteDomainID = static_cast<ZEL_DOMAINID_T>(domain);
+                    const zel::Walk ingress{
+                        .first = {},
+                        .step =
+                            [&](const std::string& in, std::string& nextIn) {
+                                std::vector<int> egress;
+                                Query portQuery{connection};
+                                portQuery.read(key("Oper.Steering.Entry.%s.InPort.%s.OutPort", e, in.c_str()),
+                                               [&egress](const Answer& answer) {
+                                                   return egressPorts(answer.value, egress);
+                                               });
+                                portQuery.answer(key("Oper.Steering.Entry.%s.NextInPort.%s", e, in.c_str()),
+                                                 nextIdentifier(nextIn, "zel_smlGetSteeringTable"));
+                                ZEL_TRY(portQuery.run());
+                                const int inPort = decimal(in.c_str());
+                                for (const int out : egress) routes.push_back(ZEL_PORT_ROUTE_T{inPort, out});
+                                entry.RouteCount += static_cast<int>(egress.size());
+                                return ZEL_SUCCESS;
+                            },
+                    };
+                    ZEL_TRY(zel::walkFrom(ingress, firstInPort));
+                    entries.push_back(entry);
+                }
+                return zel::readCursor(connection, key("Oper.Steering.NextTableEntry.%s", e).text, next);
+            },
     };
     ZEL_TRY(zel::walk(connection, walk));
-    return zel::route::handOutNested<&ZEL_STEERING_T::RouteCount, &ZEL_STEERING_T::Routes>(entries, routes,
-                                                                                         recordCount, block);
+    return zel::route::handOutNested<&ZEL_STEERING_T::RouteCount, &ZEL_STEERING_T::Routes>(
+        entries, routes, recordCount, block);
 }
 
 // The checks of both table reads.
@@ -213,7 +223,8 @@ ZEL_API ZEL_RESULT_T zel_rtGetCapabilities(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_ROUT
         pCapabilities->GetLSDBSupported = ZEL_TRUE;
         // The bladed director refuses the steering read.
         pCapabilities->GetSteeringSupported = supported(zel_connGetPlatform(hSwitch) != ZEL_PFM_PELLOCK);
-        pCapabilities->FabricPingSupported = supported(zel_connCheckFeature(hSwitch, ZEL_SF_FC_PING) == ZEL_SUCCESS);
+        pCapabilities->FabricPingSupported =
+            supported(zel_connCheckFeature(hSwitch, ZEL_SF_FC_PING) == ZEL_SUCCESS);
         pCapabilities->FabricTraceRouteSupported =
             supported(zel_connCheckFeature(hSwitch, ZEL_SF_FC_TRACEROUTE) == ZEL_SUCCESS);
         pCapabilities->FSPFGetSetSupported = supported(zel_connGetRevision(hSwitch) >= kFspfConfigRevision);

@@ -21,7 +21,8 @@ enum class Needs : unsigned char { kSecurity, kPortBinding };
 // A public security call: the call trace and handle check, then transparent mode and the feature, in
 // this order and before any argument is looked at, then `body(call)`.
 template <typename Body>
-ZEL_RESULT_T securityCall(const char* functionName, ZEL_SWITCH_HANDLE_T hSwitch, Needs needs, Body&& body) noexcept {
+ZEL_RESULT_T securityCall(const char* functionName, ZEL_SWITCH_HANDLE_T hSwitch, Needs needs,
+                          Body&& body) noexcept {
     return zel::entry(functionName, hSwitch, [&](zel::Call& call) {
         ZEL_TRY(call.notTransparent());
         if (needs == Needs::kPortBinding) {

@@ -24,7 +24,8 @@ using zel::security::securityCall;
 
 constexpr int kMaxDeviceNames = 32;
 constexpr std::size_t kWwnDigits = 2 * sizeof(ZEL_WWN_T);
-static_assert(sizeof(ZEL_PORTBINDING_CONFIG_T::DeviceNames) / sizeof(ZEL_PORTBINDING_CONFIG_T::DeviceNames[0]) ==
+static_assert(sizeof(ZEL_PORTBINDING_CONFIG_T::DeviceNames) /
+                  sizeof(ZEL_PORTBINDING_CONFIG_T::DeviceNames[0]) ==
               kMaxDeviceNames);
 
 ZEL_RESULT_T unreadable(const char* what, const char* list) {
@@ -35,7 +36,8 @@ ZEL_RESULT_T unreadable(const char* what, const char* list) {
 // The bound WWNs of a "ListWWN" value; a list the record cannot hold whole gives no entries.
 ZEL_RESULT_T boundNames(const char* list, ZEL_PORTBINDING_CONFIG_T& config) {
     const std::vector<std::string_view> items = zel::splitItems(list, zel::EmptyItems::kKept);
-    if (items.size() > static_cast<std::size_t>(kMaxDeviceNames)) return unreadable("More than 32 bound WWNs", list);
+    if (items.size() > static_cast<std::size_t>(kMaxDeviceNames))
+        return unreadable("More than 32 bound WWNs", list);
     for (const std::string_view item : items) {
         if (item.size() > kWwnDigits) return unreadable("A bound WWN of more than 16 digits", list);
     }
@@ -48,10 +50,11 @@ ZEL_RESULT_T boundNames(const char* list, ZEL_PORTBINDING_CONFIG_T& config) {
 
 ZEL_RESULT_T readBinding(ZEL_CONNECTION_T* connection, int port, ZEL_PORTBINDING_CONFIG_T& config) {
     char value[sizeof(ZEL_SML_STR)];
-    ZEL_TRY(zel_smlGetAttribute(connection, key("Config.Security.PortBinding.%d.Enable", port).text.c_str(), value));
+    ZEL_TRY(zel_smlGetAttribute(connection, key("Config.Security.PortBinding.%d.Enable", port).text.c_str(),
+                                value));
     config.PortBindingEnabled = zel_smlCnvToZELBoolean(value);
-    const ZEL_RESULT_T rc =
-        zel_smlGetAttribute(connection, key("Oper.Security.PortBinding.%d.ListWWN", port).text.c_str(), value);
+    const ZEL_RESULT_T rc = zel_smlGetAttribute(
+        connection, key("Oper.Security.PortBinding.%d.ListWWN", port).text.c_str(), value);
     if (rc == ZEL_ERR_SML_END_OF_LIST) return ZEL_SUCCESS;
     ZEL_TRY(rc);
     return boundNames(value, config);
@@ -79,21 +82,26 @@ ZEL_RESULT_T writeBinding(ZEL_CONNECTION_T* connection, int port, const ZEL_PORT
                           const ZEL_PORTBINDING_CONFIG_T& current) {
     std::unique_ptr<ZEL_SML_MSGGROUP_T, GroupFree> group(zel_smlMgCreate(ZEL_MGT_SMLSET, 1));
     if (!group) return ZEL_ERR_MEMORY_ALLOC_ERROR;
-    const auto add = [&](const zel::Command& command) { return zel_smlMgAddCommand(group.get(), command.text.c_str()); };
+    const auto add = [&](const zel::Command& command) {
+        return zel_smlMgAddCommand(group.get(), command.text.c_str());
+    };
     if (wanted.PortBindingEnabled != current.PortBindingEnabled) {
         ZEL_TRY(add(key("Config.Security.PortBinding.%d.Enable.%s", port,
                         zel_smlCnvFromZELBoolean(wanted.PortBindingEnabled))));
     }
     for (int i = 0; i < current.DeviceNamesCount; ++i) {
         if (contains(wanted, current.DeviceNames[i])) continue;
-        ZEL_TRY(add(key("Cmd.Security.PortBinding.%d.RemoveWWN.%s", port, wwnText(current.DeviceNames[i]).c_str())));
+        ZEL_TRY(add(
+            key("Cmd.Security.PortBinding.%d.RemoveWWN.%s", port, wwnText(current.DeviceNames[i]).c_str())));
     }
     for (int i = 0; i < wanted.DeviceNamesCount; ++i) {
         if (contains(current, wanted.DeviceNames[i])) continue;
-        ZEL_TRY(add(key("Cmd.Security.PortBinding.%d.AddWWN.%s", port, wwnText(wanted.DeviceNames[i]).c_str())));
+        ZEL_TRY(
+            add(key("Cmd.Security.PortBinding.%d.AddWWN.%s", port, wwnText(wanted.DeviceNames[i]).c_str())));
     }
     if (group->cmdcount == 0) return ZEL_SUCCESS;
-    return zel_mgmtConfigTransactionGroup(connection, group.get(), ZEL_MGMT_SWITCH_DB, zel::security::kTimeoutMs);
+    return zel_mgmtConfigTransactionGroup(connection, group.get(), ZEL_MGMT_SWITCH_DB,
+                                          zel::security::kTimeoutMs);
 }
 
 }  // namespace

@@ -33,7 +33,8 @@ struct GroupFree {
 // The commands as one set group; the first refusal is the result. Nothing is sent when a command cannot
 // be added.
 ZEL_RESULT_T exchangeGroup(ZEL_CONNECTION_T* connection, const Change& change) {
-    std::unique_ptr<ZEL_SML_MSGGROUP_T, GroupFree> group(zel_smlMgCreate(ZEL_MGT_SMLSET, static_cast<int>(change.size())));
+    std::unique_ptr<ZEL_SML_MSGGROUP_T, GroupFree> group(
+        zel_smlMgCreate(ZEL_MGT_SMLSET, static_cast<int>(change.size())));
     if (!group) return ZEL_ERR_MEMORY_ALLOC_ERROR;
     for (const Command& command : change) {
         ZEL_TRY(zel::sml::addCommand(group.get(), command.text.c_str(), command.secret));
@@ -88,7 +89,8 @@ Change memberCommands(const char* group, const ZEL_SECURITY_MEMBER_T& member) {
     change.push_back(key("Cmd.Security.Group.%s.GroupMember.%s.Auth.%s", group, m,
                          zel_smlCnvFromZELAuthentMode(text, member.AuthenticationMode)));
     if (member.BindingDomainID != 0) {
-        change.push_back(key("Cmd.Security.Group.%s.GroupMember.%s.Binding.%d", group, m, member.BindingDomainID));
+        change.push_back(
+            key("Cmd.Security.Group.%s.GroupMember.%s.Binding.%d", group, m, member.BindingDomainID));
     }
     if (member.AuthenticationMode == ZEL_AM_NONE) return change;
     change.push_back(key("Cmd.Security.Group.%s.GroupMember.%s.Hash.%s", group, m,
@@ -138,10 +140,11 @@ ZEL_API ZEL_RESULT_T zel_secCreateGroup(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_SECURIT
         ZEL_TRY(call.value(!name.empty(), "blank security group name"));
         char type[16];
         const char* g = name.c_str();
-        return securityEdit(hSwitch,
-                            {key("Cmd.Security.Group.%s.Create", g),
-                             key("Cmd.Security.Group.%s.GroupType.%s", g, zel_smlCnvFromZELSecurityType(type, group.Type))},
-                            true);
+        return securityEdit(
+            hSwitch,
+            {key("Cmd.Security.Group.%s.Create", g),
+             key("Cmd.Security.Group.%s.GroupType.%s", g, zel_smlCnvFromZELSecurityType(type, group.Type))},
+            true);
     });
 }
 
@@ -155,18 +158,21 @@ ZEL_API ZEL_RESULT_T zel_secDeleteGroup(ZEL_SWITCH_HANDLE_T hSwitch, char* name)
 ZEL_API ZEL_RESULT_T zel_secAddGroup(ZEL_SWITCH_HANDLE_T hSwitch, char* securitySetName, char* groupName) {
     return securityCall(__func__, hSwitch, Needs::kSecurity, [&](zel::Call& call) {
         ZEL_TRY(checkSetAndGroup(call, securitySetName, groupName));
-        return securityEdit(hSwitch, {key("Cmd.Security.SecuritySet.%s.AddGroup.%s", securitySetName, groupName)});
+        return securityEdit(hSwitch,
+                            {key("Cmd.Security.SecuritySet.%s.AddGroup.%s", securitySetName, groupName)});
     });
 }
 
 ZEL_API ZEL_RESULT_T zel_secRemoveGroup(ZEL_SWITCH_HANDLE_T hSwitch, char* securitySetName, char* groupName) {
     return securityCall(__func__, hSwitch, Needs::kSecurity, [&](zel::Call& call) {
         ZEL_TRY(checkSetAndGroup(call, securitySetName, groupName));
-        return securityEdit(hSwitch, {key("Cmd.Security.SecuritySet.%s.RemoveGroup.%s", securitySetName, groupName)});
+        return securityEdit(hSwitch,
+                            {key("Cmd.Security.SecuritySet.%s.RemoveGroup.%s", securitySetName, groupName)});
     });
 }
 
-ZEL_API ZEL_RESULT_T zel_secAddMember(ZEL_SWITCH_HANDLE_T hSwitch, char* groupName, ZEL_SECURITY_MEMBER_T member) {
+ZEL_API ZEL_RESULT_T zel_secAddMember(ZEL_SWITCH_HANDLE_T hSwitch, char* groupName,
+                                      ZEL_SECURITY_MEMBER_T member) {
     return securityCall(__func__, hSwitch, Needs::kSecurity, [&](zel::Call& call) {
         ZEL_TRY(checkName(call, groupName, "groupName"));
         return securityEdit(hSwitch, memberCommands(groupName, member), true);
@@ -177,8 +183,8 @@ ZEL_API ZEL_RESULT_T zel_secRemoveMember(ZEL_SWITCH_HANDLE_T hSwitch, char* grou
                                          ZEL_SECURITY_MEMBER_ID_T memberID) {
     return securityCall(__func__, hSwitch, Needs::kSecurity, [&](zel::Call& call) {
         ZEL_TRY(checkName(call, groupName, "groupName"));
-        return securityEdit(hSwitch,
-                            {key("Cmd.Security.Group.%s.RemGroupMember.%s", groupName, wwnText(memberID.WWN).c_str())});
+        return securityEdit(hSwitch, {key("Cmd.Security.Group.%s.RemGroupMember.%s", groupName,
+                                          wwnText(memberID.WWN).c_str())});
     });
 }
 
@@ -190,8 +196,9 @@ ZEL_API ZEL_RESULT_T zel_secActivateSecuritySet(ZEL_SWITCH_HANDLE_T hSwitch, cha
 }
 
 ZEL_API ZEL_RESULT_T zel_secDeactivateSecuritySet(ZEL_SWITCH_HANDLE_T hSwitch) {
-    return securityCall(__func__, hSwitch, Needs::kSecurity,
-                        [&](zel::Call&) { return adminOnly(hSwitch, key("Cmd.Security.SecuritySet.Deactivate")); });
+    return securityCall(__func__, hSwitch, Needs::kSecurity, [&](zel::Call&) {
+        return adminOnly(hSwitch, key("Cmd.Security.SecuritySet.Deactivate"));
+    });
 }
 
 }  // extern "C"

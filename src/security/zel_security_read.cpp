@@ -77,14 +77,17 @@ ZEL_RESULT_T readNames(ZEL_CONNECTION_T* connection, const char* functionName, c
         .end = zel::PageEnd::kEmptyPage,
         .emptyItems = zel::EmptyItems::kKept,
         .laterPage = zel::LaterPage::kFailureFails,
-        .take = [&](zel::Page& page) {
-            for (const std::string_view item : page.items) {
-                if (item.size() > kMaxName) return tooLong(functionName, "Name", item);
-                names.emplace_back(item);
-            }
-            return ZEL_SUCCESS;
+        .take =
+            [&](zel::Page& page) {
+                for (const std::string_view item : page.items) {
+                    if (item.size() > kMaxName) return tooLong(functionName, "Name", item);
+                    names.emplace_back(item);
+                }
+                return ZEL_SUCCESS;
+            },
+        .next = [&](const zel::Page& page) -> std::optional<std::string> {
+            return pages.next(set, page.cursor());
         },
-        .next = [&](const zel::Page& page) -> std::optional<std::string> { return pages.next(set, page.cursor()); },
     };
     return zel::readPages(connection, list);
 }
@@ -112,52 +115,62 @@ zel::Reader text(std::string& target) {
 }
 
 // The members of a group, under "Oper.Security.Group.<name>" or "Oper.Security.ActiveGroup.<name>".
-ZEL_RESULT_T readMembers(ZEL_CONNECTION_T* connection, const char* functionName, bool active, const char* group,
-                         int* count, ZEL_SECURITY_MEMBER_T** list) {
+ZEL_RESULT_T readMembers(ZEL_CONNECTION_T* connection, const char* functionName, bool active,
+                         const char* group, int* count, ZEL_SECURITY_MEMBER_T** list) {
     std::vector<ZEL_SECURITY_MEMBER_T> members;
     const zel::Walk walk{
         .first = active ? key("Oper.Security.ActiveGroup.%s.FirstGroupMember", group).text
                         : key("Oper.Security.Group.%s.FirstGroupMember", group).text,
-        .step = [&](const std::string& m, std::string& next) {
-            if (m.size() > kMaxMemberText) return tooLong(functionName, "Member", m);
-            std::string auth, binding, hash, primary, hashSecondary, secondary;
-            const char* w = m.c_str();
-            zel::Query query{connection};
-            if (active) {
-                query.read(key("Oper.Security.ActiveGroup.%s.GroupMember.%s.Auth", group, w), text(auth));
-                query.read(key("Oper.Security.ActiveGroup.%s.GroupMember.%s.Binding", group, w), text(binding));
-                query.read(key("Oper.Security.ActiveGroup.%s.GroupMember.%s.Hash", group, w), text(hash));
-                query.read(secret("Oper.Security.ActiveGroup.%s.GroupMember.%s.Secret", group, w), text(primary));
-                query.read(key("Oper.Security.ActiveGroup.%s.GroupMember.%s.HashSecondary", group, w),
-                           text(hashSecondary));
-                query.read(secret("Oper.Security.ActiveGroup.%s.GroupMember.%s.SecretSecondary", group, w),
-                           text(secondary));
-                query.answer(key("Oper.Security.ActiveGroup.%s.NextGroupMember.%s", group, w), zel::nextCursor(next));
-            } else {
-                query.read(key("Oper.Security.Group.%s.GroupMember.%s.Auth", group, w), text(auth));
-                query.read(key("Oper.Security.Group.%s.GroupMember.%s.Binding", group, w), text(binding));
-                query.read(key("Oper.Security.Group.%s.GroupMember.%s.Hash", group, w), text(hash));
-                query.read(secret("Oper.Security.Group.%s.GroupMember.%s.Secret", group, w), text(primary));
-                query.read(key("Oper.Security.Group.%s.GroupMember.%s.HashSecondary", group, w), text(hashSecondary));
-                query.read(secret("Oper.Security.Group.%s.GroupMember.%s.SecretSecondary", group, w), text(secondary));
-                query.answer(key("Oper.Security.Group.%s.NextGroupMember.%s", group, w), zel::nextCursor(next));
-            }
-            ZEL_TRY(query.run());
-            if (primary.size() > kMaxSecretText || secondary.size() > kMaxSecretText) {
-                return tooLong(functionName, "Secret", "");
-            }
-            ZEL_SECURITY_MEMBER_T& member = members.emplace_back();
-            zel_StrToByte(member.ID.WWN, w, static_cast<int>(m.size()));
-            member.AuthenticationMode = zel_smlCnvToZELAuthentMode(auth.data());
-            if (binding != "None" && !binding.empty() && binding != "0") {
-                member.BindingDomainID = static_cast<ZEL_DOMAINID_T>(zel::numbers::scan(binding.c_str(), 10).asInt32());
-            }
-            member.PrimaryHash = zel_smlCnvToZELHash(hash.data());
-            zel_smlCnvToZELSecret(member.PrimaryHash, primary.data(), &member.PrimarySecret);
-            member.SecondaryHash = zel_smlCnvToZELHash(hashSecondary.data());
-            zel_smlCnvToZELSecret(member.SecondaryHash, secondary.data(), &member.SecondarySecret);
-            return ZEL_SUCCESS;
-        },
+        .step =
+            [&](const std::string& m, std::string& next) {
+                if (m.size() > kMaxMemberText) return tooLong(functionName, "Member", m);
+                std::string auth, binding, hash, primary, hashSecondary, secondary;
+                const char* w = m.c_str();
+                zel::Query query{connection};
+                if (active) {
+                    query.read(key("Oper.Security.ActiveGroup.%s.GroupMember.%s.Auth", group, w), text(auth));
+                    query.read(key("Oper.Security.ActiveGroup.%s.GroupMember.%s.Binding", group, w),
+                               text(binding));
+                    query.read(key("Oper.Security.ActiveGroup.%s.GroupMember.%s.Hash", group, w), text(hash));
+                    query.read(secret("Oper.Security.ActiveGroup.%s.GroupMember.%s.Secret", group, w),
+                               text(primary));
+                    query.read(key("Oper.Security.ActiveGroup.%s.GroupMember.%s.HashSecondary", group, w),
+                               text(hashSecondary));
+                    query.read(
+                        secret("Oper.Security.ActiveGroup.%s.GroupMember.%s.SecretSecondary", group, w),
+                        text(secondary));
+                    query.answer(key("Oper.Security.ActiveGroup.%s.NextGroupMember.%s", group, w),
+                                 zel::nextCursor(next));
+                } else {
+                    query.read(key("Oper.Security.Group.%s.GroupMember.%s.Auth", group, w), text(auth));
+                    query.read(key("Oper.Security.Group.%s.GroupMember.%s.Binding", group, w), text(binding));
+                    query.read(key("Oper.Security.Group.%s.GroupMember.%s.Hash", group, w), text(hash));
+                    query.read(secret("Oper.Security.Group.%s.GroupMember.%s.Secret", group, w),
+                               text(primary));
+                    query.read(key("Oper.Security.Group.%s.GroupMember.%s.HashSecondary", group, w),
+                               text(hashSecondary));
+                    query.read(secret("Oper.Security.Group.%s.GroupMember.%s.SecretSecondary", group, w),
+                               text(secondary));
+                    query.answer(key("Oper.Security.Group.%s.NextGroupMember.%s", group, w),
+                                 zel::nextCursor(next));
+                }
+                ZEL_TRY(query.run());
+                if (primary.size() > kMaxSecretText || secondary.size() > kMaxSecretText) {
+                    return tooLong(functionName, "Secret", "");
+                }
+                ZEL_SECURITY_MEMBER_T& member = members.emplace_back();
+                zel_StrToByte(member.ID.WWN, w, static_cast<int>(m.size()));
+                member.AuthenticationMode = zel_smlCnvToZELAuthentMode(auth.data());
+                if (binding != "None" && !binding.empty() && binding != "0") {
+                    member.BindingDomainID =
+                        static_cast<ZEL_DOMAINID_T>(zel::numbers::scan(binding.c_str(), 10).asInt32());
+                }
+                member.PrimaryHash = zel_smlCnvToZELHash(hash.data());
+                zel_smlCnvToZELSecret(member.PrimaryHash, primary.data(), &member.PrimarySecret);
+                member.SecondaryHash = zel_smlCnvToZELHash(hashSecondary.data());
+                zel_smlCnvToZELSecret(member.SecondaryHash, secondary.data(), &member.SecondarySecret);
+                return ZEL_SUCCESS;
+            },
     };
     ZEL_TRY(zel::walk(connection, walk));
     return zel::handOut(members, list, count);
@@ -178,8 +191,8 @@ ZEL_RESULT_T members(const char* functionName, ZEL_SWITCH_HANDLE_T hSwitch, bool
 }
 
 // The checks and outputs of the three group lists.
-ZEL_RESULT_T groups(const char* functionName, ZEL_SWITCH_HANDLE_T hSwitch, const Pages& pages, int* pGroupCount,
-                    ZEL_SECURITY_GROUP_T** ppGroups) {
+ZEL_RESULT_T groups(const char* functionName, ZEL_SWITCH_HANDLE_T hSwitch, const Pages& pages,
+                    int* pGroupCount, ZEL_SECURITY_GROUP_T** ppGroups) {
     return securityCall(functionName, hSwitch, Needs::kSecurity, [&](zel::Call& call) {
         ZEL_TRY(call.notNull(pGroupCount, "pGroupCount"));
         ZEL_TRY(call.notNull(ppGroups, "ppGroups"));
@@ -207,7 +220,8 @@ ZEL_API ZEL_RESULT_T zel_secGetSecuritySetList(ZEL_SWITCH_HANDLE_T hSwitch, int*
             ZEL_SECURITY_SET_NAME_T text;
         };
         std::vector<Name> list(names.size());
-        for (std::size_t i = 0; i < names.size(); ++i) std::memcpy(list[i].text, names[i].data(), names[i].size());
+        for (std::size_t i = 0; i < names.size(); ++i)
+            std::memcpy(list[i].text, names[i].data(), names[i].size());
         static_assert(sizeof(Name) == sizeof(ZEL_SECURITY_SET_NAME_T));
         Name* out = nullptr;
         ZEL_TRY(zel::handOut(list, &out, pNameCount));
@@ -216,8 +230,8 @@ ZEL_API ZEL_RESULT_T zel_secGetSecuritySetList(ZEL_SWITCH_HANDLE_T hSwitch, int*
     });
 }
 
-ZEL_API ZEL_RESULT_T zel_secGetSecuritySetGroups(ZEL_SWITCH_HANDLE_T hSwitch, char* securitySetName, int* pGroupCount,
-                                                 ZEL_SECURITY_GROUP_T** ppGroups) {
+ZEL_API ZEL_RESULT_T zel_secGetSecuritySetGroups(ZEL_SWITCH_HANDLE_T hSwitch, char* securitySetName,
+                                                 int* pGroupCount, ZEL_SECURITY_GROUP_T** ppGroups) {
     return securityCall(__func__, hSwitch, Needs::kSecurity, [&](zel::Call& call) {
         ZEL_TRY(call.notNull(securitySetName, "securitySetName"));
         ZEL_TRY(call.notNull(pGroupCount, "pGroupCount"));
@@ -225,13 +239,14 @@ ZEL_API ZEL_RESULT_T zel_secGetSecuritySetGroups(ZEL_SWITCH_HANDLE_T hSwitch, ch
         ZEL_TRY(checkName(call, securitySetName, "securitySetName"));
         *pGroupCount = 0;
         *ppGroups = nullptr;
-        const Pages pages{key("Oper.Security.SecuritySet.%s.GroupList.20", securitySetName).text, nextSetGroupsPage,
-                          groupType};
+        const Pages pages{key("Oper.Security.SecuritySet.%s.GroupList.20", securitySetName).text,
+                          nextSetGroupsPage, groupType};
         return readGroups(hSwitch, __func__, pages, securitySetName, pGroupCount, ppGroups);
     });
 }
 
-ZEL_API ZEL_RESULT_T zel_secGetGroupList(ZEL_SWITCH_HANDLE_T hSwitch, int* pGroupCount, ZEL_SECURITY_GROUP_T** ppGroups) {
+ZEL_API ZEL_RESULT_T zel_secGetGroupList(ZEL_SWITCH_HANDLE_T hSwitch, int* pGroupCount,
+                                         ZEL_SECURITY_GROUP_T** ppGroups) {
     const Pages pages{"Oper.Security.GroupList.20", nextGroupPage, groupType};
     return groups(__func__, hSwitch, pages, pGroupCount, ppGroups);
 }
@@ -247,8 +262,8 @@ ZEL_API ZEL_RESULT_T zel_secGetGroupMembers(ZEL_SWITCH_HANDLE_T hSwitch, char* g
     return members(__func__, hSwitch, false, groupName, pMemberCount, ppMembers);
 }
 
-ZEL_API ZEL_RESULT_T zel_secGetActiveGroupMembers(ZEL_SWITCH_HANDLE_T hSwitch, char* groupName, int* pMemberCount,
-                                                  ZEL_SECURITY_MEMBER_T** ppMembers) {
+ZEL_API ZEL_RESULT_T zel_secGetActiveGroupMembers(ZEL_SWITCH_HANDLE_T hSwitch, char* groupName,
+                                                  int* pMemberCount, ZEL_SECURITY_MEMBER_T** ppMembers) {
     return members(__func__, hSwitch, true, groupName, pMemberCount, ppMembers);
 }
 

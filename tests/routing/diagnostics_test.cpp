@@ -132,7 +132,8 @@ TEST_F(Diagnostics, ALongPingTimeOutStillWaits) {
     const int timeout_s = 2147484;
     ASSERT_EQ(ping(2, timeout_s), ZEL_SUCCESS);
     EXPECT_EQ(replies.size(), 2U);
-    EXPECT_THAT(commands(), Contains(std::string("Cmd.Switch.FCPing.") + kTargetText + ".2." + std::to_string(timeout_s)));
+    EXPECT_THAT(commands(), Contains(std::string("Cmd.Switch.FCPing.") + kTargetText + ".2." +
+                                     std::to_string(timeout_s)));
 }
 
 TEST_F(Diagnostics, AClientsOwnRegistrationIsLeftAlone) {
@@ -174,7 +175,8 @@ TEST_F(Diagnostics, EntryChecksInTheirOrder) {
         EXPECT_EQ(zel_rtFabricPing(handle, kTarget, 1, 1, &count, nullptr), ZEL_ERR_INVALID_PARAMETER);
         EXPECT_EQ(zel_rtFabricPing(handle, kTarget, 1, -1, &count, &list), ZEL_ERR_INVALID_VALUE);
         EXPECT_EQ(zel_rtFabricPing(handle, kTarget, 0, 1, &count, &list), ZEL_ERR_INVALID_VALUE);
-        EXPECT_EQ(zel_rtGetTraceRoute(handle, kSource, nullptr, 1, &count, &route), ZEL_ERR_INVALID_PARAMETER);
+        EXPECT_EQ(zel_rtGetTraceRoute(handle, kSource, nullptr, 1, &count, &route),
+                  ZEL_ERR_INVALID_PARAMETER);
         EXPECT_EQ(zel_rtGetTraceRoute(handle, kSource, kDest, -1, &count, &route), ZEL_ERR_INVALID_VALUE);
         EXPECT_TRUE(trace.has("ZEL_ERR_INVALID_PARAMETER: targetWwn was NULL"));
         EXPECT_TRUE(trace.has("ZEL_ERR_INVALID_VALUE: timeout_s < 0"));
@@ -191,7 +193,8 @@ TEST_F(Diagnostics, EntryChecksInTheirOrder) {
     {
         zel::test::TraceCapture trace(ZEL_TRACE_WARNINGS);
         EXPECT_EQ(zel_rtFabricPing(handle, nullptr, 1, 1, &count, &list), ZEL_ERR_COMMAND_NOT_SUPPORTED);
-        EXPECT_EQ(zel_rtGetTraceRoute(handle, nullptr, kDest, 1, &count, &route), ZEL_ERR_NOT_SUPPORTED_BY_MODE);
+        EXPECT_EQ(zel_rtGetTraceRoute(handle, nullptr, kDest, 1, &count, &route),
+                  ZEL_ERR_NOT_SUPPORTED_BY_MODE);
         EXPECT_TRUE(trace.has("ERROR: ZEL_SF_FC_PING not supported"));
         EXPECT_TRUE(trace.has("ZEL_ERR_NOT_SUPPORTED_BY_MODE: in ZEL_OM_TRANSPARENT"));
     }
@@ -218,11 +221,14 @@ TEST_F(Diagnostics, TraceRouteStatusAndHops) {
              Case{"zz", ZEL_ERR_INVALID_RESPONSE, 0},
              Case{"1000000000", ZEL_ERR_INVALID_RESPONSE, 0},
              Case{"", ZEL_ERR_FAILED, 0},
-             Case{"0;100000c0dd00aa01,256,200000c0dd00bb01,5,200000c0dd00bb02,6", ZEL_ERR_INVALID_RESPONSE, 0},
+             Case{"0;100000c0dd00aa01,256,200000c0dd00bb01,5,200000c0dd00bb02,6", ZEL_ERR_INVALID_RESPONSE,
+                  0},
              Case{"0;100000c0dd00aa,2,200000c0dd00bb01,5,200000c0dd00bb02,6", ZEL_ERR_INVALID_RESPONSE, 0},
-             Case{"0;100000c0dd00aa01,2,200000c0dd00bb01,5,200000c0dd00bb02,2147483648", ZEL_ERR_INVALID_RESPONSE, 0},
+             Case{"0;100000c0dd00aa01,2,200000c0dd00bb01,5,200000c0dd00bb02,2147483648",
+                  ZEL_ERR_INVALID_RESPONSE, 0},
              Case{"0;100000c0dd00aa01,2,200000c0dd00bb01,5,200000c0dd00bb02", ZEL_ERR_FAILED, 0},
-             Case{"0;" + hop1 + ";100000c0dd00aa01,2,200000c0dd00bb01,5,200000c0dd00bb02,", ZEL_ERR_FAILED, 0},
+             Case{"0;" + hop1 + ";100000c0dd00aa01,2,200000c0dd00bb01,5,200000c0dd00bb02,", ZEL_ERR_FAILED,
+                  0},
          }) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(traceRoute(c.text), c.expected);

@@ -33,8 +33,8 @@ class Fspf : public zel::test::FabricTest {
         sw().set(key + "NeighborState", "Full");
         sw().set(key + "NeighborDomain", "7");
         sw().set(key + "NeighborInterface", "12");
-        sw().set(key + "Counters", counters({"0000000a", "00000002", "00000003", "00000004", "00000005", "00000006",
-                                             "00000007", "ffffffff", "00000001"}));
+        sw().set(key + "Counters", counters({"0000000a", "00000002", "00000003", "00000004", "00000005",
+                                             "00000006", "00000007", "ffffffff", "00000001"}));
     }
 };
 
@@ -119,17 +119,19 @@ TEST_F(Fspf, ClearingRunsUnderAdminMode) {
     fabric.clearLog();
     ASSERT_EQ(zel_rtFspfClearCounters(handle), ZEL_SUCCESS);
     ASSERT_EQ(zel_rtFspfPortClearCounters(handle, 4), ZEL_SUCCESS);
-    EXPECT_THAT(commands(), ElementsAre("Cmd.Switch.ReqAdmin", "Cmd.Fspf.ClearCounters", "Cmd.Switch.RelAdmin",
-                                        "Cmd.Switch.ReqAdmin", "Cmd.Fspf.Port.4.ClearCounters",
-                                        "Cmd.Switch.RelAdmin"));
+    EXPECT_THAT(commands(),
+                ElementsAre("Cmd.Switch.ReqAdmin", "Cmd.Fspf.ClearCounters", "Cmd.Switch.RelAdmin",
+                            "Cmd.Switch.ReqAdmin", "Cmd.Fspf.Port.4.ClearCounters", "Cmd.Switch.RelAdmin"));
     EXPECT_EQ(sw().fspfCounterResets(), 2);
     EXPECT_FALSE(sw().adminHeld());
 
     // A refused clear still releases admin mode; a refused admin mode sends no clear.
     sw().fail("Cmd.Fspf.Port.4.ClearCounters", kPlainError);
     fabric.clearLog();
-    EXPECT_EQ(zel_rtFspfPortClearCounters(handle, 4), static_cast<ZEL_RESULT_T>(ZEL_SMLERR_START + kPlainError));
-    EXPECT_THAT(commands(), ElementsAre("Cmd.Switch.ReqAdmin", "Cmd.Fspf.Port.4.ClearCounters", "Cmd.Switch.RelAdmin"));
+    EXPECT_EQ(zel_rtFspfPortClearCounters(handle, 4),
+              static_cast<ZEL_RESULT_T>(ZEL_SMLERR_START + kPlainError));
+    EXPECT_THAT(commands(),
+                ElementsAre("Cmd.Switch.ReqAdmin", "Cmd.Fspf.Port.4.ClearCounters", "Cmd.Switch.RelAdmin"));
     sw().fail("Cmd.Switch.ReqAdmin", kNotAdmin);
     fabric.clearLog();
     EXPECT_EQ(zel_rtFspfClearCounters(handle), ZEL_ERR_ADMIN_RIGHTS_REQUIRED);

@@ -96,8 +96,9 @@ TEST_F(PortConfig, AWriteSendsWhatIsSetInOneTransactionAndReadsBack) {
     EXPECT_EQ(zel_rtFspfPortCfgHelloInterval(cfg.get()), 5);
     EXPECT_EQ(zel_rtFspfPortCfgDeadHello(cfg.get()), 20);
     EXPECT_EQ(zel_rtFspfPortCfgRetransmitInterval(cfg.get()), 5);
-    EXPECT_THAT(commands(), ElementsAre("Config.Fspf.Port.3.LinkCost", "Config.Fspf.Port.3.HelloInterval",
-                                        "Config.Fspf.Port.3.DeadHello", "Config.Fspf.Port.3.RetransmitInterval"));
+    EXPECT_THAT(commands(),
+                ElementsAre("Config.Fspf.Port.3.LinkCost", "Config.Fspf.Port.3.HelloInterval",
+                            "Config.Fspf.Port.3.DeadHello", "Config.Fspf.Port.3.RetransmitInterval"));
 }
 
 TEST_F(PortConfig, NothingSetSendsNothingAndDeferredSendsOnlyTheSettings) {
@@ -118,10 +119,12 @@ TEST_F(PortConfig, NothingSetSendsNothingAndDeferredSendsOnlyTheSettings) {
     zel_rtFspfPortCfgSetLinkCost(cfg.get(), 100);
     zel_rtFspfPortCfgSetRetransmitInterval(cfg.get(), 6);
     EXPECT_EQ(zel_rtFspfPortCfgSet(handle, 1, list, rc), ZEL_SUCCESS);
-    EXPECT_THAT(commands(), ElementsAre("Config.Fspf.Port.3.LinkCost.100", "Config.Fspf.Port.3.RetransmitInterval.6"));
+    EXPECT_THAT(commands(),
+                ElementsAre("Config.Fspf.Port.3.LinkCost.100", "Config.Fspf.Port.3.RetransmitInterval.6"));
     fabric.clearLog();
     ASSERT_EQ(zel_finalizeDeferredActivation(handle), ZEL_SUCCESS);
-    EXPECT_THAT(commands(), ElementsAre("Cmd.Switch.SaveConfig", "Cmd.Switch.ActConfig", "Cmd.Switch.RelAdmin"));
+    EXPECT_THAT(commands(),
+                ElementsAre("Cmd.Switch.SaveConfig", "Cmd.Switch.ActConfig", "Cmd.Switch.RelAdmin"));
     EXPECT_EQ(sw().value("Config.Fspf.Port.3.LinkCost"), "100");
 }
 
@@ -149,7 +152,6 @@ TEST_F(PortConfig, FailuresAreMarkedOnTheObjectsOfTheirWholePort) {
     EXPECT_FALSE(sw().adminHeld());
     EXPECT_THAT(sw().openEdits(), IsEmpty());
     EXPECT_EQ(sw().value("Config.Fspf.Port.3.LinkCost"), "500");
-
 }
 
 TEST_F(PortConfig, ARefusedPreambleMarksNoObject) {
@@ -163,7 +165,8 @@ TEST_F(PortConfig, ARefusedPreambleMarksNoObject) {
     zel_rtFspfPortCfgSetLinkCost(cfg.get(), 10);
     ZEL_FSPF_PORTCFG_T* list[] = {cfg.get()};
     ZEL_RESULT_T rc[1] = {ZEL_ERR_FAILED};
-    EXPECT_EQ(zel_rtFspfPortCfgSet(handle, 1, list, rc), static_cast<ZEL_RESULT_T>(ZEL_SMLERR_START + kAlreadyInEdit));
+    EXPECT_EQ(zel_rtFspfPortCfgSet(handle, 1, list, rc),
+              static_cast<ZEL_RESULT_T>(ZEL_SMLERR_START + kAlreadyInEdit));
     EXPECT_EQ(rc[0], ZEL_SUCCESS);
 }
 

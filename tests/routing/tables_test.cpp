@@ -68,7 +68,11 @@ TEST_F(RoutingTables, CapabilitiesFollowModeFeaturesPlatformAndRevision) {
              Case{0x0A01022C, 0, true, false, {ZEL_TRUE, ZEL_TRUE, ZEL_TRUE, ZEL_TRUE, ZEL_TRUE}},
              Case{0x0A01022B, 0, false, false, {ZEL_TRUE, ZEL_TRUE, ZEL_FALSE, ZEL_TRUE, ZEL_FALSE}},
              // The bladed director refuses the steering read, so it does not report it.
-             Case{0x0A010300, kChassisBladedDirector, true, false, {ZEL_TRUE, ZEL_FALSE, ZEL_TRUE, ZEL_TRUE, ZEL_TRUE}},
+             Case{0x0A010300,
+                  kChassisBladedDirector,
+                  true,
+                  false,
+                  {ZEL_TRUE, ZEL_FALSE, ZEL_TRUE, ZEL_TRUE, ZEL_TRUE}},
              Case{0x0A010300, 0, true, true, {ZEL_FALSE, ZEL_FALSE, ZEL_FALSE, ZEL_FALSE, ZEL_FALSE}},
          }) {
         SCOPED_TRACE(std::to_string(c.revision) + "/" + std::to_string(c.chassis));

@@ -113,8 +113,10 @@ TEST_F(PortBinding, AWriteSendsOnlyTheDifferencesInOneTransaction) {
 
     // Any nonzero value is on, and differs from off as a number.
     fabric.clearLog();
-    ASSERT_EQ(zel_secSetPortBindingConfig(handle, 3, with(static_cast<ZEL_BOOLEAN_T>(2), {2, 7})), ZEL_SUCCESS);
-    EXPECT_THAT(commandsWith("PortBinding.3.Enable."), ElementsAre("Config.Security.PortBinding.3.Enable.True"));
+    ASSERT_EQ(zel_secSetPortBindingConfig(handle, 3, with(static_cast<ZEL_BOOLEAN_T>(2), {2, 7})),
+              ZEL_SUCCESS);
+    EXPECT_THAT(commandsWith("PortBinding.3.Enable."),
+                ElementsAre("Config.Security.PortBinding.3.Enable.True"));
 }
 
 TEST_F(PortBinding, ARefusedCommandCancelsTheWholeWrite) {

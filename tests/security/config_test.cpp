@@ -74,9 +74,10 @@ TEST_F(SecurityConfig, AWriteSendsBothSettingsInATransactionAndReadsBack) {
     fabric.clearLog();
     config.FabricBindingEnabled = static_cast<ZEL_BOOLEAN_T>(2);
     ASSERT_EQ(zel_secSetConfig(handle, config), ZEL_SUCCESS);
-    EXPECT_THAT(commands(), ElementsAre("Cmd.Switch.ReqAdmin", "Cmd.Switch.EditConfig",
-                                        "Config.Security.FabricBinding.True", "Config.Security.AutoSave.True",
-                                        "Cmd.Switch.SaveConfig", "Cmd.Switch.ActConfig", "Cmd.Switch.RelAdmin"));
+    EXPECT_THAT(commands(),
+                ElementsAre("Cmd.Switch.ReqAdmin", "Cmd.Switch.EditConfig",
+                            "Config.Security.FabricBinding.True", "Config.Security.AutoSave.True",
+                            "Cmd.Switch.SaveConfig", "Cmd.Switch.ActConfig", "Cmd.Switch.RelAdmin"));
     ZEL_SECURITY_CONFIG_T read{};
     ASSERT_EQ(zel_secGetConfig(handle, ZEL_FALSE, &read), ZEL_SUCCESS);
     EXPECT_EQ(read.FabricBindingEnabled, ZEL_TRUE);
@@ -102,7 +103,8 @@ TEST(SecurityTexts, EnumerationsBothWays) {
                           Case{0x99, "Other", "Other", "Other"}, Case{4, "Other", "Other", "Other"}}) {
         SCOPED_TRACE(c.value);
         EXPECT_STREQ(zel_smlCnvFromZELSecurityType(text, static_cast<ZEL_SECURITY_TYPE_T>(c.value)), c.type);
-        EXPECT_STREQ(zel_smlCnvFromZELAuthentMode(text, static_cast<ZEL_AUTHENTICATION_MODE_T>(c.value)), c.mode);
+        EXPECT_STREQ(zel_smlCnvFromZELAuthentMode(text, static_cast<ZEL_AUTHENTICATION_MODE_T>(c.value)),
+                     c.mode);
         EXPECT_STREQ(zel_smlCnvFromZELHash(text, static_cast<ZEL_HASH_ALGORITHM_T>(c.value)), c.hash);
     }
     char isl[] = "ISL", lower[] = "port", other[] = "Other", chap[] = "Chap", md5[] = "MD5", sha[] = "SHA-1";
@@ -121,7 +123,8 @@ TEST(SecurityTexts, SecretsByTheirAlgorithm) {
     ZEL_AUTHENTICATION_SECRET_T secret;
     for (int i = 0; i < 20; ++i) secret.SHA1[i] = static_cast<unsigned char>(0xa0 + i);
     char text[41];
-    EXPECT_STREQ(zel_smlCnvFromZELSecret(text, ZEL_HA_SHA1, secret), "a0a1a2a3a4a5a6a7a8a9aaabacadaeafb0b1b2b3");
+    EXPECT_STREQ(zel_smlCnvFromZELSecret(text, ZEL_HA_SHA1, secret),
+                 "a0a1a2a3a4a5a6a7a8a9aaabacadaeafb0b1b2b3");
     EXPECT_STREQ(zel_smlCnvFromZELSecret(text, ZEL_HA_MD5, secret), "a0a1a2a3a4a5a6a7a8a9aaabacadaeaf");
     EXPECT_STREQ(zel_smlCnvFromZELSecret(text, ZEL_HA_NONE, secret), "0");
     EXPECT_STREQ(zel_smlCnvFromZELSecret(text, ZEL_HA_UNKNOWN, secret), "Other");

@@ -24,8 +24,8 @@ constexpr ZEL_WWN_T kMember = {0x21, 0x00, 0x00, 0x0e, 0x1e, 0x12, 0x34, 0x56};
 constexpr const char* kPrimaryText = "deadbeef0102030405060708090a0b0c0d0e0f10";
 constexpr const char* kSecondaryText = "cafef00d1112131415161718191a1b1c";
 
-ZEL_SECURITY_MEMBER_T member(ZEL_AUTHENTICATION_MODE_T mode, ZEL_DOMAINID_T domain, ZEL_HASH_ALGORITHM_T primary,
-                             ZEL_HASH_ALGORITHM_T secondary) {
+ZEL_SECURITY_MEMBER_T member(ZEL_AUTHENTICATION_MODE_T mode, ZEL_DOMAINID_T domain,
+                             ZEL_HASH_ALGORITHM_T primary, ZEL_HASH_ALGORITHM_T secondary) {
     ZEL_SECURITY_MEMBER_T m{};
     std::memcpy(m.ID.WWN, kMember, sizeof kMember);
     m.AuthenticationMode = mode;
@@ -119,18 +119,20 @@ TEST_F(SecurityEdits, MemberCommandsFollowItsAuthentication) {
     std::memcpy(id.WWN, kMember, sizeof kMember);
 
     EXPECT_THAT(memberCommands(member(ZEL_AM_NONE, 0, ZEL_HA_SHA1, ZEL_HA_SHA1)),
-                ElementsAre(std::string("Cmd.Security.Group.g1.AddGroupMember.") + kMemberWwn, memberKey("Auth.None")));
+                ElementsAre(std::string("Cmd.Security.Group.g1.AddGroupMember.") + kMemberWwn,
+                            memberKey("Auth.None")));
     ASSERT_EQ(zel_secRemoveMember(handle, g1, id), ZEL_SUCCESS);
 
-    EXPECT_THAT(memberCommands(member(ZEL_AM_CHAP, 5, ZEL_HA_SHA1, ZEL_HA_NONE)),
-                ElementsAre(std::string("Cmd.Security.Group.g1.AddGroupMember.") + kMemberWwn, memberKey("Auth.Chap"),
-                            memberKey("Binding.5"), memberKey("Hash.SHA-1"),
-                            memberKey("Secret.") + kPrimaryText));
+    EXPECT_THAT(
+        memberCommands(member(ZEL_AM_CHAP, 5, ZEL_HA_SHA1, ZEL_HA_NONE)),
+        ElementsAre(std::string("Cmd.Security.Group.g1.AddGroupMember.") + kMemberWwn, memberKey("Auth.Chap"),
+                    memberKey("Binding.5"), memberKey("Hash.SHA-1"), memberKey("Secret.") + kPrimaryText));
     ASSERT_EQ(zel_secRemoveMember(handle, g1, id), ZEL_SUCCESS);
 
     EXPECT_THAT(memberCommands(member(ZEL_AM_UNKNOWN, 0, ZEL_HA_MD5, ZEL_HA_UNKNOWN)),
-                ElementsAre(std::string("Cmd.Security.Group.g1.AddGroupMember.") + kMemberWwn, memberKey("Auth.Other"),
-                            memberKey("Hash.MD5"), memberKey("Secret.deadbeef0102030405060708090a0b0c"),
+                ElementsAre(std::string("Cmd.Security.Group.g1.AddGroupMember.") + kMemberWwn,
+                            memberKey("Auth.Other"), memberKey("Hash.MD5"),
+                            memberKey("Secret.deadbeef0102030405060708090a0b0c"),
                             memberKey("HashSecondary.Other"), memberKey("SecretSecondary.Other")));
     fabric.clearLog();
     EXPECT_EQ(zel_secRemoveMember(handle, g1, id), ZEL_SUCCESS);

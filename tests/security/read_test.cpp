@@ -46,7 +46,8 @@ class SecurityReads : public zel::test::SecurityTest {
         return found;
     }
 
-    std::vector<ZEL_SECURITY_MEMBER_T> members(const char* group, bool active, ZEL_RESULT_T expected = ZEL_SUCCESS) {
+    std::vector<ZEL_SECURITY_MEMBER_T> members(const char* group, bool active,
+                                               ZEL_RESULT_T expected = ZEL_SUCCESS) {
         std::vector<char> name(group, group + std::strlen(group) + 1);
         int count = -1;
         ZEL_SECURITY_MEMBER_T* list = reinterpret_cast<ZEL_SECURITY_MEMBER_T*>(1);
@@ -77,7 +78,8 @@ class SecurityReads : public zel::test::SecurityTest {
                     const std::vector<std::string>& answers) {
         const std::string prefix = "Oper.Security." + kind + "." + group + ".GroupMember." + member + ".";
         const char* fields[] = {"Auth", "Binding", "Hash", "Secret", "HashSecondary", "SecretSecondary"};
-        for (int i = 0; i < 6; ++i) sw().answers(prefix + fields[i], {Answer::of(answers[static_cast<std::size_t>(i)])});
+        for (int i = 0; i < 6; ++i)
+            sw().answers(prefix + fields[i], {Answer::of(answers[static_cast<std::size_t>(i)])});
     }
 };
 
@@ -89,15 +91,17 @@ TEST_F(SecurityReads, NamesComeInPagesUntilAnEmptyOne) {
     sw().setSecurityPageSize(2);
     EXPECT_THAT(setNames(), ElementsAre("a", "b", "c"));
     // A short page is still followed by a query; only the empty page ends the list.
-    EXPECT_THAT(commands(), ElementsAre("Oper.Security.SecuritySetList.20", "Oper.Security.SecuritySetList.20.b",
-                                        "Oper.Security.SecuritySetList.20.c"));
+    EXPECT_THAT(commands(),
+                ElementsAre("Oper.Security.SecuritySetList.20", "Oper.Security.SecuritySetList.20.b",
+                            "Oper.Security.SecuritySetList.20.c"));
 
     // A trailing "," adds nothing, and the next page starts after the last item.
     sw().answers("Oper.Security.SecuritySetList.20", {Answer::of("x,y,")});
     sw().answers("Oper.Security.SecuritySetList.20.y", {Answer::of("")});
     fabric.clearLog();
     EXPECT_THAT(setNames(), ElementsAre("x", "y"));
-    EXPECT_THAT(commands(), ElementsAre("Oper.Security.SecuritySetList.20", "Oper.Security.SecuritySetList.20.y"));
+    EXPECT_THAT(commands(),
+                ElementsAre("Oper.Security.SecuritySetList.20", "Oper.Security.SecuritySetList.20.y"));
 
     // A later page refused fails the whole list; a name the record cannot hold fails it too.
     sw().fail("Oper.Security.SecuritySetList.20.b", 4);
@@ -124,9 +128,10 @@ TEST_F(SecurityReads, GroupListsWithTheirTypes) {
     EXPECT_EQ(all[0].Type, ZEL_ST_PORT);
     EXPECT_STREQ(all[2].Name, "isl");
     EXPECT_EQ(all[2].Type, ZEL_ST_ISL);
-    EXPECT_THAT(commands(), ElementsAre("Oper.Security.GroupList.20", "Oper.Security.GroupList.20.isl",
-                                        "Oper.Security.Group.g1.GroupType", "Oper.Security.Group.g3.GroupType",
-                                        "Oper.Security.Group.isl.GroupType"));
+    EXPECT_THAT(commands(),
+                ElementsAre("Oper.Security.GroupList.20", "Oper.Security.GroupList.20.isl",
+                            "Oper.Security.Group.g1.GroupType", "Oper.Security.Group.g3.GroupType",
+                            "Oper.Security.Group.isl.GroupType"));
 
     int count = -1;
     ZEL_SECURITY_GROUP_T* list = nullptr;
@@ -161,9 +166,11 @@ TEST_F(SecurityReads, MembersAreWalkedOneByOne) {
     create({}, {"g1"});
     const std::string group = "Oper.Security.Group.g1.";
     sw().answers(group + "FirstGroupMember", {Answer::of("2100000e1e000001")});
-    memberKeys("Group", "g1", "2100000e1e000001", {"Chap", "None", "MD5", "00112233445566778899aabbccddeeff", "None", "ffff"});
+    memberKeys("Group", "g1", "2100000e1e000001",
+               {"Chap", "None", "MD5", "00112233445566778899aabbccddeeff", "None", "ffff"});
     sw().answers(group + "NextGroupMember.2100000e1e000001", {Answer::of("2100000e1e000002")});
-    memberKeys("Group", "g1", "2100000e1e000002", {"None", "12", "SHA-1", std::string(40, 'a'), "Other", "1234"});
+    memberKeys("Group", "g1", "2100000e1e000002",
+               {"None", "12", "SHA-1", std::string(40, 'a'), "Other", "1234"});
     sw().answers(group + "NextGroupMember.2100000e1e000002", {Answer::fail(kEndOfList)});
     const std::vector<ZEL_SECURITY_MEMBER_T> found = members("g1", false);
     ASSERT_EQ(found.size(), 2U);
@@ -214,7 +221,8 @@ TEST_F(SecurityReads, ActiveMembersFromTheirOwnKeys) {
     EXPECT_EQ(found[0].PrimarySecret.SHA1[0], 0x5a);
     EXPECT_EQ(found[0].SecondaryHash, ZEL_HA_MD5);
     EXPECT_EQ(found[0].SecondarySecret.MD5[15], 0x6b);
-    EXPECT_THAT(commands(), Contains("Oper.Security.ActiveGroup.g1.GroupMember.2100000000000000.HashSecondary"));
+    EXPECT_THAT(commands(),
+                Contains("Oper.Security.ActiveGroup.g1.GroupMember.2100000000000000.HashSecondary"));
     EXPECT_THAT(commands(), Not(Contains(HasSubstr("Oper.Security.Group."))));
 }
 
@@ -230,10 +238,11 @@ TEST_F(SecurityReads, AFailedOrUnholdableMemberHandsOutNothing) {
         bool hashRefused;
         ZEL_RESULT_T expected;
     };
-    for (const Case& c : {Case{"a refused hash", "2100000e1e000002", "MD5", "00", true, ZEL_ERR_BAD_SML_CMD},
-                          Case{"a member text too long", "2100000e1e00000203", "MD5", "00", false, ZEL_ERR_INVALID_RESPONSE},
-                          Case{"a secret too long", "2100000e1e000002", "SHA-1", std::string(42, 'a'), false,
-                               ZEL_ERR_INVALID_RESPONSE}}) {
+    for (const Case& c :
+         {Case{"a refused hash", "2100000e1e000002", "MD5", "00", true, ZEL_ERR_BAD_SML_CMD},
+          Case{"a member text too long", "2100000e1e00000203", "MD5", "00", false, ZEL_ERR_INVALID_RESPONSE},
+          Case{"a secret too long", "2100000e1e000002", "SHA-1", std::string(42, 'a'), false,
+               ZEL_ERR_INVALID_RESPONSE}}) {
         SCOPED_TRACE(c.what);
         sw().answers(group + "FirstGroupMember", {Answer::of("2100000e1e000001")});
         memberKeys("Group", "g1", "2100000e1e000001", {"None", "0", "None", "0", "None", "0"});
@@ -276,7 +285,8 @@ TEST_F(SecurityReads, ArgumentChecksInTheirOrder) {
     tooLong.push_back('\0');
     EXPECT_EQ(zel_secGetSecuritySetList(handle, nullptr, nullptr), ZEL_ERR_INVALID_PARAMETER);
     // The pointers come before the name's length.
-    EXPECT_EQ(zel_secGetSecuritySetGroups(handle, tooLong.data(), &count, nullptr), ZEL_ERR_INVALID_PARAMETER);
+    EXPECT_EQ(zel_secGetSecuritySetGroups(handle, tooLong.data(), &count, nullptr),
+              ZEL_ERR_INVALID_PARAMETER);
     EXPECT_EQ(zel_secGetSecuritySetGroups(handle, tooLong.data(), &count, &groups), ZEL_ERR_STRING_TOO_LARGE);
     EXPECT_EQ(zel_secGetSecuritySetGroups(handle, dotted, &count, &groups), ZEL_ERR_INVALID_VALUE);
     EXPECT_EQ(zel_secGetGroupMembers(handle, dotted, &count, &list), ZEL_ERR_INVALID_VALUE);
