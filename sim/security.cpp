@@ -38,6 +38,7 @@ std::string page(const std::vector<std::string>& items, const std::string& after
 
 std::vector<std::string> names(const std::map<std::string, SecurityGroup>& groups) {
     std::vector<std::string> list;
+    list.reserve(groups.size());
     for (const auto& [name, group] : groups) list.push_back(name);
     return list;
 }

@@ -281,7 +281,7 @@ ZEL_API ZEL_RESULT_T zel_rtFabricPing(ZEL_SWITCH_HANDLE_T hSwitch, const unsigne
         ZEL_TRY(call.notNull(ppResponses, "ppResponses"));
         ZEL_TRY(call.value(timeout_s >= 0, "timeout_s < 0"));
         if (requestCount < 1) {
-            error(ZEL_ERR_INVALID_VALUE, __func__, "ZEL_ERR_INVALID_VALUE: requestCount < 1");
+            error(ZEL_ERR_INVALID_VALUE, call.name(), "ZEL_ERR_INVALID_VALUE: requestCount < 1");
             return ZEL_ERR_INVALID_VALUE;
         }
         return fabricPing(hSwitch, targetWwn, requestCount, timeout_s, pResponseCount, ppResponses);

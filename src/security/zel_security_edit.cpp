@@ -19,7 +19,6 @@ using zel::Command;
 using zel::key;
 using zel::secret;
 using zel::security::checkName;
-using zel::security::kMaxName;
 using zel::security::Needs;
 using zel::security::securityCall;
 

@@ -215,7 +215,7 @@ ZEL_API ZEL_RESULT_T zel_secGetSecuritySetList(ZEL_SWITCH_HANDLE_T hSwitch, int*
         *ppSecuritySetNames = nullptr;
         const Pages pages{key("Oper.Security.SecuritySetList.%i", kPageSize).text, nextSetPage, nullptr};
         std::vector<std::string> names;
-        ZEL_TRY(readNames(hSwitch, __func__, pages, {}, names));
+        ZEL_TRY(readNames(hSwitch, call.name(), pages, {}, names));
         struct Name {
             ZEL_SECURITY_SET_NAME_T text;
         };
@@ -241,7 +241,7 @@ ZEL_API ZEL_RESULT_T zel_secGetSecuritySetGroups(ZEL_SWITCH_HANDLE_T hSwitch, ch
         *ppGroups = nullptr;
         const Pages pages{key("Oper.Security.SecuritySet.%s.GroupList.20", securitySetName).text,
                           nextSetGroupsPage, groupType};
-        return readGroups(hSwitch, __func__, pages, securitySetName, pGroupCount, ppGroups);
+        return readGroups(hSwitch, call.name(), pages, securitySetName, pGroupCount, ppGroups);
     });
 }
 
@@ -274,7 +274,7 @@ ZEL_API ZEL_RESULT_T zel_secGetActiveSecuritySetName(ZEL_SWITCH_HANDLE_T hSwitch
         std::memset(*securitySetName, 0, sizeof *securitySetName);
         char value[sizeof(ZEL_SML_STR)];
         ZEL_TRY(zel_smlGetAttribute(hSwitch, "Oper.Security.ActiveSecuritySet", value));
-        if (std::strlen(value) > kMaxName) return tooLong(__func__, "Security set name", value);
+        if (std::strlen(value) > kMaxName) return tooLong(call.name(), "Security set name", value);
         std::memcpy(*securitySetName, value, std::strlen(value));
         return ZEL_SUCCESS;
     });

@@ -203,6 +203,7 @@ TEST_F(Diagnostics, EntryChecksInTheirOrder) {
 TEST_F(Diagnostics, TraceRouteStatusAndHops) {
     const std::string hop1 = "100000c0dd00aa01,2,200000c0dd00bb01,5,20:00:00:c0:dd:00:bb:02,6";
     const std::string hop2 = "100000c0dd00aa02,3,200000c0dd00cc01,0,200000c0dd00cc02,4294";
+    const std::string bothHops = "0;" + hop1 + ";" + hop2;
     struct Case {
         std::string text;
         ZEL_RESULT_T expected;
@@ -211,7 +212,7 @@ TEST_F(Diagnostics, TraceRouteStatusAndHops) {
     for (const Case& c : {
              Case{"0", ZEL_SUCCESS, 0},
              Case{"0;", ZEL_SUCCESS, 0},
-             Case{"0;" + hop1 + ";" + hop2, ZEL_SUCCESS, 2},
+             Case{bothHops, ZEL_SUCCESS, 2},
              Case{"0;" + hop1 + ";", ZEL_SUCCESS, 1},
              Case{"131;" + hop1, ZEL_SMLERR_TR_MAX_HOP_COUNT_REACHED, 1},
              Case{"1f;" + hop1, static_cast<ZEL_RESULT_T>(4127), 0},
@@ -234,7 +235,7 @@ TEST_F(Diagnostics, TraceRouteStatusAndHops) {
         EXPECT_EQ(traceRoute(c.text), c.expected);
         EXPECT_EQ(hops.size(), c.hops);
     }
-    ASSERT_EQ(traceRoute("0;" + hop1 + ";" + hop2), ZEL_SUCCESS);
+    ASSERT_EQ(traceRoute(bothHops), ZEL_SUCCESS);
     ASSERT_EQ(hops.size(), 2U);
     EXPECT_EQ(hops[0].SwitchWwn[7], 0x01);
     EXPECT_EQ(hops[0].DomainID, 2);

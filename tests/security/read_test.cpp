@@ -25,8 +25,8 @@ class SecurityReads : public zel::test::SecurityTest {
         int count = -1;
         ZEL_SECURITY_SET_NAME_T* names = reinterpret_cast<ZEL_SECURITY_SET_NAME_T*>(1);
         EXPECT_EQ(zel_secGetSecuritySetList(handle, &count, &names), expected);
-        std::vector<std::string> found;
-        for (int i = 0; i < count; ++i) found.emplace_back(names[i]);
+        std::vector<std::string> found(names != nullptr ? names : nullptr,
+                                       names != nullptr ? names + count : nullptr);
         if (count == 0) {
             EXPECT_EQ(names, nullptr);
         }
