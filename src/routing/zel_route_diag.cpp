@@ -55,12 +55,6 @@ constexpr zel::EventWaitRow kTraceRouteWait{
     .registerFailed = "Can't register for needed event",
 };
 
-std::string wwnText(const unsigned char* wwn) {
-    char text[2 * sizeof(ZEL_WWN_T) + 1];
-    zel_ByteToStr(text, wwn, sizeof(ZEL_WWN_T));
-    return text;
-}
-
 }  // namespace
 
 // The bookkeeping of one ping: the replies asked for, those received and their slots.
@@ -148,7 +142,7 @@ ZEL_RESULT_T fabricPing(ZEL_CONNECTION_T* connection, const unsigned char* targe
     const int timeoutMs = static_cast<int>(
         std::min<std::int64_t>(std::int64_t{timeout_s} * 1000 + kPingGraceMs, std::int64_t{INT_MAX}));
     const std::string start =
-        zel::key("Cmd.Switch.FCPing.%s.%d.%d", wwnText(targetWwn).c_str(), requestCount, timeout_s).text;
+        zel::key("Cmd.Switch.FCPing.%s.%d.%d", zel::wwnKey(targetWwn).c_str(), requestCount, timeout_s).text;
     const ZEL_RESULT_T rc = zel::waitForEvent(connection, row, kName, [&](zel::EventWait& wait) {
         if (const ZEL_RESULT_T started = wait.start(start.c_str()); started != ZEL_SUCCESS) {
             error(started, kName, "Failed to start fc ping.");
@@ -247,9 +241,10 @@ ZEL_RESULT_T traceRoute(ZEL_CONNECTION_T* connection, const unsigned char* sourc
     ZEL_TRY(zel_connGetWWN(connection, &own));
     *pRouteEntryCount = 0;
     *ppRouteEntries = nullptr;
-    const std::string start = zel::key("Cmd.Switch.FCTraceRoute.%s.%s.%d", wwnText(sourcePortName).c_str(),
-                                       wwnText(destPortName).c_str(), maxHops)
-                                  .text;
+    const std::string start =
+        zel::key("Cmd.Switch.FCTraceRoute.%s.%s.%d", zel::wwnKey(sourcePortName).c_str(),
+                 zel::wwnKey(destPortName).c_str(), maxHops)
+            .text;
     std::vector<ZEL_TRACEROUTE_ENTRY_T> hops;
     const ZEL_RESULT_T rc = zel::waitForEvent(connection, kTraceRouteWait, kName, [&](zel::EventWait& wait) {
         if (const ZEL_RESULT_T started = wait.start(start.c_str()); started != ZEL_SUCCESS) {

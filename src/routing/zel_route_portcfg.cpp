@@ -57,11 +57,6 @@ constexpr Parameter kParameters[] = {
 };
 constexpr std::size_t kParameterCount = std::size(kParameters);
 
-struct GroupFree {
-    void operator()(ZEL_SML_MSGGROUP_T* group) const { zel_smlMgFree(group); }
-};
-using Group = std::unique_ptr<ZEL_SML_MSGGROUP_T, GroupFree>;
-
 // The checks both operations make after count 0 has returned.
 ZEL_RESULT_T checkList(const zel::Call& call, std::size_t count, ZEL_FSPF_PORTCFG_T** cfgList,
                        const ZEL_RESULT_T* rcList) {
@@ -102,7 +97,7 @@ ZEL_RESULT_T writeConfig(ZEL_CONNECTION_T* connection, std::size_t count, ZEL_FS
     }
     const bool deferred = inDeferred != 0;
     const std::size_t room = std::min<std::size_t>(kParameterCount * count, INT_MAX);
-    Group group(zel_smlMgCreateCfgSet(deferred ? 0 : 1, static_cast<int>(room)));
+    zel::sml::GroupPtr group(zel_smlMgCreateCfgSet(deferred ? 0 : 1, static_cast<int>(room)));
     if (!group) return ZEL_ERR_MEMORY_ALLOC_ERROR;
     if (const char* edit = zel_mgmtGetSMLEdit(connection, ZEL_MGMT_SWITCH_DB); edit != nullptr) {
         if (const ZEL_RESULT_T rc = zel_smlMgAddCommand(group.get(), edit); rc != ZEL_SUCCESS) {
@@ -146,7 +141,7 @@ ZEL_RESULT_T readConfig(ZEL_CONNECTION_T* connection, bool defaults, std::size_t
     }
     const std::size_t commands = kParameterCount * count;
     if (commands > INT_MAX) return ZEL_ERR_INVALID_VALUE;
-    Group group(zel_smlMgCreate(ZEL_MGT_SMLGET, static_cast<int>(commands)));
+    zel::sml::GroupPtr group(zel_smlMgCreate(ZEL_MGT_SMLGET, static_cast<int>(commands)));
     if (!group) return ZEL_ERR_MEMORY_ALLOC_ERROR;
     for (std::size_t i = 0; i < count; ++i) {
         for (const Parameter& parameter : kParameters) {

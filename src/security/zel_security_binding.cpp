@@ -67,20 +67,10 @@ bool contains(const ZEL_PORTBINDING_CONFIG_T& config, const unsigned char* wwn) 
     return false;
 }
 
-std::string wwnText(const unsigned char* wwn) {
-    char text[kWwnDigits + 1];
-    zel_ByteToStr(text, wwn, sizeof(ZEL_WWN_T));
-    return text;
-}
-
-struct GroupFree {
-    void operator()(ZEL_SML_MSGGROUP_T* group) const { zel_smlMgFree(group); }
-};
-
 // The enable switch, every removal, then every addition, in one transaction; nothing when nothing differs.
 ZEL_RESULT_T writeBinding(ZEL_CONNECTION_T* connection, int port, const ZEL_PORTBINDING_CONFIG_T& wanted,
                           const ZEL_PORTBINDING_CONFIG_T& current) {
-    std::unique_ptr<ZEL_SML_MSGGROUP_T, GroupFree> group(zel_smlMgCreate(ZEL_MGT_SMLSET, 1));
+    zel::sml::GroupPtr group(zel_smlMgCreate(ZEL_MGT_SMLSET, 1));
     if (!group) return ZEL_ERR_MEMORY_ALLOC_ERROR;
     const auto add = [&](const zel::Command& command) {
         return zel_smlMgAddCommand(group.get(), command.text.c_str());
@@ -91,13 +81,13 @@ ZEL_RESULT_T writeBinding(ZEL_CONNECTION_T* connection, int port, const ZEL_PORT
     }
     for (int i = 0; i < current.DeviceNamesCount; ++i) {
         if (contains(wanted, current.DeviceNames[i])) continue;
-        ZEL_TRY(add(
-            key("Cmd.Security.PortBinding.%d.RemoveWWN.%s", port, wwnText(current.DeviceNames[i]).c_str())));
+        ZEL_TRY(add(key("Cmd.Security.PortBinding.%d.RemoveWWN.%s", port,
+                        zel::wwnKey(current.DeviceNames[i]).c_str())));
     }
     for (int i = 0; i < wanted.DeviceNamesCount; ++i) {
         if (contains(current, wanted.DeviceNames[i])) continue;
-        ZEL_TRY(
-            add(key("Cmd.Security.PortBinding.%d.AddWWN.%s", port, wwnText(wanted.DeviceNames[i]).c_str())));
+        ZEL_TRY(add(
+            key("Cmd.Security.PortBinding.%d.AddWWN.%s", port, zel::wwnKey(wanted.DeviceNames[i]).c_str())));
     }
     if (group->cmdcount == 0) return ZEL_SUCCESS;
     return zel_mgmtConfigTransactionGroup(connection, group.get(), ZEL_MGMT_SWITCH_DB,

@@ -43,12 +43,8 @@ ZEL_RESULT_T readConfig(ZEL_CONNECTION_T* connection, bool defaults, ZEL_SECURIT
     return ZEL_SUCCESS;
 }
 
-struct GroupFree {
-    void operator()(ZEL_SML_MSGGROUP_T* group) const { zel_smlMgFree(group); }
-};
-
 ZEL_RESULT_T writeConfig(ZEL_CONNECTION_T* connection, const ZEL_SECURITY_CONFIG_T& config) {
-    std::unique_ptr<ZEL_SML_MSGGROUP_T, GroupFree> group(zel_smlMgCreate(ZEL_MGT_SMLSET, 2));
+    zel::sml::GroupPtr group(zel_smlMgCreate(ZEL_MGT_SMLSET, 2));
     if (!group) return ZEL_ERR_MEMORY_ALLOC_ERROR;
     const zel::Command binding =
         zel::key("Config.Security.FabricBinding.%s", zel_smlCnvFromZELBoolean(config.FabricBindingEnabled));

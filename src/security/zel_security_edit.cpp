@@ -25,15 +25,10 @@ using zel::security::securityCall;
 // The change of one edit: one command, or one group of commands judged together.
 using Change = std::vector<Command>;
 
-struct GroupFree {
-    void operator()(ZEL_SML_MSGGROUP_T* group) const { zel_smlMgFree(group); }
-};
-
 // The commands as one set group; the first refusal is the result. Nothing is sent when a command cannot
 // be added.
 ZEL_RESULT_T exchangeGroup(ZEL_CONNECTION_T* connection, const Change& change) {
-    std::unique_ptr<ZEL_SML_MSGGROUP_T, GroupFree> group(
-        zel_smlMgCreate(ZEL_MGT_SMLSET, static_cast<int>(change.size())));
+    zel::sml::GroupPtr group(zel_smlMgCreate(ZEL_MGT_SMLSET, static_cast<int>(change.size())));
     if (!group) return ZEL_ERR_MEMORY_ALLOC_ERROR;
     for (const Command& command : change) {
         ZEL_TRY(zel::sml::addCommand(group.get(), command.text.c_str(), command.secret));
@@ -72,15 +67,9 @@ ZEL_RESULT_T adminOnly(ZEL_CONNECTION_T* connection, const Command& command) {
     return zel::withAdmin(connection, [&] { return zel_smlSetAttribute(connection, command.text.c_str()); });
 }
 
-std::string wwnText(const unsigned char* wwn) {
-    char text[2 * sizeof(ZEL_WWN_T) + 1];
-    zel_ByteToStr(text, wwn, sizeof(ZEL_WWN_T));
-    return text;
-}
-
 // The commands that add a member with its settings, in the order the switch takes them.
 Change memberCommands(const char* group, const ZEL_SECURITY_MEMBER_T& member) {
-    const std::string w = wwnText(member.ID.WWN);
+    const std::string w = zel::wwnKey(member.ID.WWN);
     const char* m = w.c_str();
     char text[64];
     Change change;
@@ -183,7 +172,7 @@ ZEL_API ZEL_RESULT_T zel_secRemoveMember(ZEL_SWITCH_HANDLE_T hSwitch, char* grou
     return securityCall(__func__, hSwitch, Needs::kSecurity, [&](zel::Call& call) {
         ZEL_TRY(checkName(call, groupName, "groupName"));
         return securityEdit(hSwitch, {key("Cmd.Security.Group.%s.RemGroupMember.%s", groupName,
-                                          wwnText(memberID.WWN).c_str())});
+                                          zel::wwnKey(memberID.WWN).c_str())});
     });
 }
 
