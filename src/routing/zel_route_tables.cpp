@@ -162,9 +162,11 @@ ZEL_RESULT_T steeringTable(ZEL_CONNECTION_T* connection, int* recordCount, ZEL_S
                 query.read(key("Oper.Steering.Entry.%s.DefaultOutPort", e), intField(entry.DefaultPortNo));
                 query.answer(key("Oper.Steering.Entry.%s.FirstInPort", e),
                              nextIdentifier(firstInPort, "zel_smlGetSteeringTable"));
-                ZEL_TRY(query.run());
+                ZEL_TRY(query.exchange());
                 const int domain = decimal(e);
+                // The own domain's entry is asked like every other, but neither read nor walked.
                 if (domain != ownDomain) {
+                    ZEL_TRY(query.readAll());
                     entry.RemoteDomainID = static_cast<ZEL_DOMAINID_T>(domain);
                     const zel::Walk ingress{
                         .first = {},

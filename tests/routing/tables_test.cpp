@@ -197,7 +197,8 @@ TEST_F(RoutingTables, ChecksComeBeforeAnyTraffic) {
 TEST_F(RoutingTables, SteeringKeepsWholePortNumbersAndSkipsTheOwnDomain) {
     const std::string own = std::to_string(sw().domain());
     sw().set("Oper.Steering.FirstTableEntry", own);
-    sw().set("Oper.Steering.Entry." + own + ".DefaultOutPort", "1");
+    // Its answers are not looked at.
+    sw().fail("Oper.Steering.Entry." + own + ".DefaultOutPort", 4);
     sw().set("Oper.Steering.Entry." + own + ".FirstInPort", "0");
     sw().set("Oper.Steering.NextTableEntry." + own, "7");
     sw().set("Oper.Steering.Entry.7.DefaultOutPort", "260");
