@@ -240,6 +240,8 @@ std::optional<Outcome> command(Context& ctx, const std::string& command) {
     SecurityState& security = ctx.sw.security;
     const Parts parts = sml::parts(command);
     if (parts.size() >= 4 && parts[2] == "PortBinding") return binding(ctx, parts);
+    // An edit lives only as long as its session's admin mode.
+    if (security.edit && ctx.sw.adminHolder != security.editSession) security.edit.reset();
     if (!holdsAdmin(ctx)) return refuse(smlerr::kNotAdmin);
     const uint64_t id = ctx.session.id;
     const bool editing = security.edit && security.editSession == id;

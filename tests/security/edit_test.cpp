@@ -111,6 +111,46 @@ TEST_F(SecurityEdits, EachEditRunsInASecurityEditUnderAdminMode) {
     EXPECT_EQ(zel_secDeactivateSecuritySet(handle), ZEL_ERR_NO_ACTIVE_SECURITYSET);
 }
 
+TEST_F(SecurityEdits, TheFirstRefusalWinsAndOnlyARefusedChangeIsCancelled) {
+    struct Case {
+        const char* refused;
+        std::vector<std::string> sent;
+        bool created;
+    };
+    const char* create = "Cmd.Security.SecuritySet.s1.Create";
+    for (const Case& c : {
+             Case{"Cmd.Security.EditConfig",
+                  {"Cmd.Switch.ReqAdmin", "Cmd.Security.EditConfig", "Cmd.Switch.RelAdmin"},
+                  false},
+             Case{"Cmd.Security.SaveConfig",
+                  {"Cmd.Switch.ReqAdmin", "Cmd.Security.EditConfig", create, "Cmd.Security.SaveConfig",
+                   "Cmd.Switch.RelAdmin"},
+                  false},
+             // Released after the save: the change stays although the call reports the release.
+             Case{"Cmd.Switch.RelAdmin",
+                  {"Cmd.Switch.ReqAdmin", "Cmd.Security.EditConfig", create, "Cmd.Security.SaveConfig",
+                   "Cmd.Switch.RelAdmin"},
+                  true},
+         }) {
+        SCOPED_TRACE(c.refused);
+        connectWith();
+        sw().fail(c.refused, 7);
+        char set[] = "s1";
+        EXPECT_EQ(zel_secCreateSecuritySet(handle, set), static_cast<ZEL_RESULT_T>(ZEL_SMLERR_START + 7));
+        EXPECT_EQ(commands(), c.sent);
+        sw().unscript(c.refused);
+        int count = 0;
+        ZEL_SECURITY_SET_NAME_T* names = nullptr;
+        ASSERT_EQ(zel_secGetSecuritySetList(handle, &count, &names), ZEL_SUCCESS);
+        EXPECT_EQ(count, c.created ? 1 : 0);
+        zel_libFreeMemory(names);
+        if (c.created) {
+            EXPECT_EQ(zel_secDeleteSecuritySet(handle, set), ZEL_SUCCESS);
+        }
+        disconnect();
+    }
+}
+
 TEST_F(SecurityEdits, MemberCommandsFollowItsAuthentication) {
     connectWith();
     setAndGroup();
