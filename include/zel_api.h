@@ -19,12 +19,15 @@
 #include "zel/fabric.h"
 #include "zel/features.h"
 #include "zel/library.h"
+#include "zel/port.h"
 #include "zel/port_states.h"
+#include "zel/portobj.h"
 #include "zel/result.h"
 #include "zel/routing.h"
 #include "zel/security.h"
 #include "zel/sml.h"
 #include "zel/states.h"
 #include "zel/trace.h"
+#include "zel/transceiver.h"
 
 #endif

@@ -1,5 +1,6 @@
 #include "sim/areas.h"
 
+#include "sim/port.h"
 #include "sim/routing.h"
 #include "sim/security.h"
 
@@ -11,6 +12,7 @@ using Handler = std::optional<Outcome> (*)(Context& ctx, const std::string& comm
 
 // One line an area, each declared in the area's own header.
 constexpr Handler kAreas[] = {
+    portCommand,
     routingCommand,
     securityCommand,
 };

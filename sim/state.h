@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/port.h"
 #include "sim/routing.h"
 #include "sim/security.h"
 #include "sim/sim.h"
@@ -79,6 +80,7 @@ struct SwitchState {
     std::string busyText = "Waiting";
     std::vector<std::string> acknowledged;
 
+    PortState ports;
     RoutingState routing;
     SecurityState security;
 };

@@ -1,9 +1,11 @@
 // Serves a simulated fabric on one address for the demo and the benchmarks:
 //   zel_simd ADDRESS [IN-BAND-SWITCHES] [--user NAME --password WORD] [--port-events SECONDS]
+//            [--port-attributes PORTS]
 // It prints the address, the gateway's WWN and domain and those of the in-band switches, then "ready",
 // and serves until it is killed or its standard input closes. With --port-events every switch pushes a
 // port state change to the sessions registered for it every SECONDS, going round its ports and taking
-// each one offline and online again.
+// each one offline and online again. With --port-attributes every switch answers the operational
+// attributes of that many user ports (up to 256) with values.
 #include <poll.h>
 #include <unistd.h>
 
@@ -16,6 +18,7 @@
 #include <optional>
 #include <string>
 
+#include "sim/portobj.h"
 #include "sim/sim.h"
 
 namespace {
@@ -25,11 +28,12 @@ using Clock = std::chrono::steady_clock;
 constexpr int kPortStateChange = 13;
 constexpr int kPorts = 20;  // the simulated switches' Oper.Switch.MaxPorts
 constexpr double kLongestPeriod = 3600;
+constexpr long kMostAttributePorts = 256;
 
 int usage() {
     std::fprintf(stderr,
                  "usage: zel_simd ADDRESS [IN-BAND-SWITCHES] [--user NAME --password WORD] "
-                 "[--port-events SECONDS]\n");
+                 "[--port-events SECONDS] [--port-attributes PORTS]\n");
     return 2;
 }
 
@@ -82,6 +86,7 @@ int main(int argc, char** argv) {
     std::string user;
     std::string password;
     std::optional<PortEvents> events;
+    int attributePorts = 0;
     for (int i = 2; i < argc; ++i) {
         if (std::strcmp(argv[i], "--user") == 0 && i + 1 < argc) {
             user = argv[++i];
@@ -93,6 +98,11 @@ int main(int argc, char** argv) {
             if (*end != '\0' || !(seconds > 0 && seconds <= kLongestPeriod)) return usage();
             events.emplace(
                 std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds)));
+        } else if (std::strcmp(argv[i], "--port-attributes") == 0 && i + 1 < argc) {
+            char* end = nullptr;
+            long ports = std::strtol(argv[++i], &end, 10);
+            if (*end != '\0' || ports < 0 || ports > kMostAttributePorts) return usage();
+            attributePorts = static_cast<int>(ports);
         } else {
             char* end = nullptr;
             long count = std::strtol(argv[i], &end, 10);
@@ -107,6 +117,7 @@ int main(int argc, char** argv) {
         for (int i = 0; i < fabric.size(); ++i) {
             zel::sim::Switch sw = fabric.at(i);
             if (!user.empty()) sw.addAccount(user, password);
+            zel::sim::seedPortAttributes(sw, attributePorts);
             std::printf("%s %s domain %u\n", i == 0 ? "gateway" : "inband",
                         zel::sim::wwnText(sw.wwn()).c_str(), sw.domain());
         }
