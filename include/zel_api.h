@@ -25,6 +25,8 @@
 #include "zel/port_states.h"
 #include "zel/portobj.h"
 #include "zel/result.h"
+#include "zel/routing.h"
+#include "zel/security.h"
 #include "zel/sml.h"
 #include "zel/states.h"
 #include "zel/switch.h"

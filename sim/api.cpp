@@ -245,6 +245,31 @@ int Switch::sessionCount() const {
     return count;
 }
 
+void Switch::setPingReplies(std::optional<std::vector<std::string>> texts) {
+    Lock lock(core_->mutex);
+    state(core_, index_).routing.pingReplies = std::move(texts);
+}
+
+void Switch::setTraceRoute(std::optional<std::string> text) {
+    Lock lock(core_->mutex);
+    state(core_, index_).routing.traceRoute = std::move(text);
+}
+
+int Switch::fspfCounterResets() const {
+    Lock lock(core_->mutex);
+    return state(core_, index_).routing.counterResets;
+}
+
+bool Switch::securityEditOpen() const {
+    Lock lock(core_->mutex);
+    return state(core_, index_).security.edit.has_value();
+}
+
+void Switch::setSecurityPageSize(size_t size) {
+    Lock lock(core_->mutex);
+    state(core_, index_).security.pageSize = size;
+}
+
 int Switch::push(const Event& event) {
     Lock lock(core_->mutex);
     return pushEvent(*core_, index_, event);

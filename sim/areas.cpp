@@ -3,6 +3,8 @@
 #include "sim/diagnostics.h"
 #include "sim/fcoe.h"
 #include "sim/port.h"
+#include "sim/routing.h"
+#include "sim/security.h"
 #include "sim/switch.h"
 
 namespace zel::sim {
@@ -13,10 +15,7 @@ using Handler = std::optional<Outcome> (*)(Context& ctx, const std::string& comm
 
 // One line an area, each declared in the area's own header.
 constexpr Handler kAreas[] = {
-    portCommand,
-    switchCommand,
-    fcoeCommand,
-    diagnosticsCommand,
+    portCommand, switchCommand, fcoeCommand, diagnosticsCommand, routingCommand, securityCommand,
 };
 
 }  // namespace

@@ -261,6 +261,16 @@ class Switch {
     // The SML commands this switch received, in order.
     std::vector<std::string> commands() const;
 
+    // Routing: the texts of the replies a fabric ping raises (unset: one "Passed" reply per request),
+    // the text of the event a trace route raises (unset: none), and the FSPF counter resets executed.
+    void setPingReplies(std::optional<std::vector<std::string>> texts);
+    void setTraceRoute(std::optional<std::string> text);
+    int fspfCounterResets() const;
+
+    // Security: whether a security edit is open, and the page size of the security lists.
+    bool securityEditOpen() const;
+    void setSecurityPageSize(size_t size);
+
   private:
     Core* core_;
     int index_;

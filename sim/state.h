@@ -12,9 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "sim/port.h"
 #include "sim/diagnostics.h"
 #include "sim/fcoe.h"
+#include "sim/port.h"
+#include "sim/routing.h"
+#include "sim/security.h"
 #include "sim/sim.h"
 #include "sim/switch_state.h"
 
@@ -85,6 +87,8 @@ struct SwitchState {
 
     PortState ports;
     SwitchArea switchArea;
+    RoutingState routing;
+    SecurityState security;
 };
 
 // The answer to one SML command and what executing the command changes. The change is made only once
