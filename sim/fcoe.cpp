@@ -115,7 +115,8 @@ std::optional<Outcome> vlanCommand(FcoeState& fcoe, const Parts& p) {
             });
         }
         if (p[4] == "RemovePort") {
-            if (std::find(ports.begin(), ports.end(), *port) == ports.end()) return refuse(fcoeerr::kPortNotInVlan);
+            if (std::find(ports.begin(), ports.end(), *port) == ports.end())
+                return refuse(fcoeerr::kPortNotInVlan);
             return done([&ports, port = *port] { erase(ports, port); });
         }
     }
@@ -155,7 +156,8 @@ std::optional<Outcome> fcfCommand(FcoeState& fcoe, const Parts& p) {
         if (!vid) return refuse(smlerr::kBadValue);
         if (what == "AddVlan") {
             return done([&fcf, id = *vid] {
-                if (std::find(fcf.vlans.begin(), fcf.vlans.end(), id) == fcf.vlans.end()) fcf.vlans.push_back(id);
+                if (std::find(fcf.vlans.begin(), fcf.vlans.end(), id) == fcf.vlans.end())
+                    fcf.vlans.push_back(id);
             });
         }
         if (std::find(fcf.vlans.begin(), fcf.vlans.end(), *vid) == fcf.vlans.end()) {
@@ -169,7 +171,8 @@ std::optional<Outcome> fcfCommand(FcoeState& fcoe, const Parts& p) {
         });
     }
     if (what == "RemoveMAC") {
-        if (std::find(fcf.macs.begin(), fcf.macs.end(), arg) == fcf.macs.end()) return refuse(fcoeerr::kMacNotInFcf);
+        if (std::find(fcf.macs.begin(), fcf.macs.end(), arg) == fcf.macs.end())
+            return refuse(fcoeerr::kMacNotInFcf);
         return done([&fcf, arg] { erase(fcf.macs, arg); });
     }
     return std::nullopt;

@@ -228,7 +228,7 @@ class Switch {
     void fail(const std::string& key, uint32_t smlError);
     void answers(const std::string& key, std::vector<Answer> sequence);
     void unscript(const std::string& key);
-    void setItemCap(size_t items);  // items per SML reply; 0 is no cap beyond the message size
+    void setItemCap(size_t items);     // items per SML reply; 0 is no cap beyond the message size
     void setFcoeMacPage(size_t macs);  // ENode MACs per FCF MAC list answer; 0 is all of them
 
     // Faults on replies, applied in the order they were added.
