@@ -157,6 +157,19 @@ void Switch::setItemCap(size_t items) {
     state(core_, index_).itemCap = items;
 }
 
+void Switch::addDevice(const NsDevice& device) {
+    Lock lock(core_->mutex);
+    std::vector<NsDevice>& devices = state(core_, index_).nameServer.devices;
+    auto at = std::find_if(devices.begin(), devices.end(),
+                           [&](const NsDevice& other) { return device.portId < other.portId; });
+    devices.insert(at, device);
+}
+
+void Switch::setNameServerPageSize(size_t items) {
+    Lock lock(core_->mutex);
+    state(core_, index_).nameServer.pageSize = items == 0 ? 1 : items;
+}
+
 void Switch::fault(const Match& match, const Fault& fault) {
     Lock lock(core_->mutex);
     state(core_, index_).rules.push_back(Rule{match, fault});

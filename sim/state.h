@@ -52,6 +52,12 @@ struct Edit {
     std::map<std::string, std::string> pending;
 };
 
+// The name server of one switch.
+struct NameServerState {
+    std::vector<NsDevice> devices;  // in port ID order
+    size_t pageSize = 16;
+};
+
 struct SwitchState {
     Wwn wwn{};
     uint8_t domain = 1;
@@ -76,6 +82,8 @@ struct SwitchState {
     std::optional<std::string> pingText;
     std::string busyText = "Waiting";
     std::vector<std::string> acknowledged;
+
+    NameServerState nameServer;
 };
 
 // The answer to one SML command and what executing the command changes. The change is made only once
