@@ -208,7 +208,7 @@ struct NsDevice {
     std::string fc4Types = std::string(64, '0');
     std::string symPortName = "Unknown";
     std::string symNodeName = "Unknown";
-    std::string portType = "N_Port";
+    std::string portType = "N";
     bool loggedIn = true;
     bool scnRegistered = false;
     std::vector<Wwn> visible;  // the port WWNs zoning lets it see
