@@ -1,5 +1,6 @@
 #include "sim/nameserver.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -16,6 +17,27 @@ std::string portIdText(const FcAddr& id) {
     char text[7];
     std::snprintf(text, sizeof text, "%02x%02x%02x", id[0], id[1], id[2]);
     return text;
+}
+
+// A port ID written as six hexadecimal digits.
+std::optional<FcAddr> portIdOf(const std::string& text) {
+    if (text.size() != 6) return std::nullopt;
+    char* end = nullptr;
+    const unsigned long value = std::strtoul(text.c_str(), &end, 16);
+    if (*end != '\0') return std::nullopt;
+    return FcAddr{static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value)};
+}
+
+// The devices are kept in port ID order: the first one after `id`, or the one with it.
+std::vector<NsDevice>::const_iterator after(const std::vector<NsDevice>& devices, const FcAddr& id) {
+    return std::upper_bound(devices.begin(), devices.end(), id,
+                            [](const FcAddr& wanted, const NsDevice& device) { return wanted < device.portId; });
+}
+
+const NsDevice* withPortId(const std::vector<NsDevice>& devices, const FcAddr& id) {
+    auto at = std::lower_bound(devices.begin(), devices.end(), id,
+                               [](const NsDevice& device, const FcAddr& wanted) { return device.portId < wanted; });
+    return at != devices.end() && at->portId == id ? &*at : nullptr;
 }
 
 const NameServerState* ofDomain(const Core& core, int domain) {
@@ -75,20 +97,29 @@ std::optional<Answer> fabricWide(const Core& core, const std::string& rest) {
     const NameServerState* ns = ofDomain(core, static_cast<int>(domain));
     if (sml::startsWith(tail, "NsEntryList.0")) {
         if (ns == nullptr) return Answer::fail(smlerr::kAttributeNotFound);
-        const std::string after = tail.size() > 13 ? tail.substr(14) : "";
-        return page(ns->devices, ns->pageSize, after, [](const NsDevice& d) { return portIdText(d.portId); });
+        auto start = ns->devices.begin();
+        if (tail.size() > 13) {
+            const std::optional<FcAddr> last = portIdOf(tail.substr(14));
+            if (!last) return Answer::fail(smlerr::kBadValue);
+            start = after(ns->devices, *last);
+        }
+        std::string value;
+        auto last = start;
+        for (; last != ns->devices.end() && static_cast<size_t>(last - start) < ns->pageSize; ++last) {
+            if (!value.empty()) value += ',';
+            value += portIdText(last->portId);
+        }
+        if (last != ns->devices.end()) value += ',';
+        return Answer::of(value);
     }
     if (!sml::startsWith(tail, "Entry.")) return std::nullopt;
     const std::string pid = tail.substr(6, 6);
     const std::string attribute = tail.size() > 13 ? tail.substr(13) : "";
-    if (ns != nullptr) {
-        for (const NsDevice& device : ns->devices) {
-            if (portIdText(device.portId) != pid) continue;
-            if (auto answer = entryAttribute(device, attribute)) return answer;
-            return Answer::fail(smlerr::kAttributeNotFound);
-        }
-    }
-    return Answer::fail(kNsDecodeError);
+    const std::optional<FcAddr> id = portIdOf(pid);
+    const NsDevice* device = ns != nullptr && id ? withPortId(ns->devices, *id) : nullptr;
+    if (device == nullptr) return Answer::fail(kNsDecodeError);
+    if (auto answer = entryAttribute(*device, attribute)) return answer;
+    return Answer::fail(smlerr::kAttributeNotFound);
 }
 
 // "Oper.NameServer.PortWwn.<wwn>.DeviceState" and "....VisibilityList.99[.<wwn>]".
