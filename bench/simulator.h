@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 namespace zel::bench {
 
@@ -12,7 +13,7 @@ class Simulator {
   public:
     // Starts zel_simd on the first free address of 127.`octet`.0.x; throws std::runtime_error when none
     // serves.
-    explicit Simulator(int octet);
+    explicit Simulator(int octet, std::vector<std::string> arguments = {});
     ~Simulator();
     Simulator(const Simulator&) = delete;
     Simulator& operator=(const Simulator&) = delete;
@@ -23,6 +24,7 @@ class Simulator {
     bool start(const std::string& address);
     void stop();
 
+    std::vector<std::string> arguments_;  // after the address
     std::string address_;
     pid_t pid_ = -1;
     int input_ = -1;  // the simulator's standard input: it serves until this closes

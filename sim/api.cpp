@@ -160,8 +160,9 @@ void Switch::setItemCap(size_t items) {
 void Switch::addDevice(const NsDevice& device) {
     Lock lock(core_->mutex);
     std::vector<NsDevice>& devices = state(core_, index_).nameServer.devices;
-    auto at = std::upper_bound(devices.begin(), devices.end(), device,
-                               [](const NsDevice& one, const NsDevice& other) { return one.portId < other.portId; });
+    auto at = std::upper_bound(
+        devices.begin(), devices.end(), device,
+        [](const NsDevice& one, const NsDevice& other) { return one.portId < other.portId; });
     devices.insert(at, device);
 }
 

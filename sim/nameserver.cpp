@@ -25,18 +25,21 @@ std::optional<FcAddr> portIdOf(const std::string& text) {
     char* end = nullptr;
     const unsigned long value = std::strtoul(text.c_str(), &end, 16);
     if (*end != '\0') return std::nullopt;
-    return FcAddr{static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value)};
+    return FcAddr{static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 8),
+                  static_cast<uint8_t>(value)};
 }
 
 // The devices are kept in port ID order: the first one after `id`, or the one with it.
 std::vector<NsDevice>::const_iterator after(const std::vector<NsDevice>& devices, const FcAddr& id) {
-    return std::upper_bound(devices.begin(), devices.end(), id,
-                            [](const FcAddr& wanted, const NsDevice& device) { return wanted < device.portId; });
+    return std::upper_bound(
+        devices.begin(), devices.end(), id,
+        [](const FcAddr& wanted, const NsDevice& device) { return wanted < device.portId; });
 }
 
 const NsDevice* withPortId(const std::vector<NsDevice>& devices, const FcAddr& id) {
-    auto at = std::lower_bound(devices.begin(), devices.end(), id,
-                               [](const NsDevice& device, const FcAddr& wanted) { return device.portId < wanted; });
+    auto at =
+        std::lower_bound(devices.begin(), devices.end(), id,
+                         [](const NsDevice& device, const FcAddr& wanted) { return device.portId < wanted; });
     return at != devices.end() && at->portId == id ? &*at : nullptr;
 }
 

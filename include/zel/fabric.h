@@ -158,8 +158,10 @@ ZEL_API ZEL_FCS_SWITCH_ELEMENT_T* zel_FCSSwListSwitchByIndex(ZEL_FCS_SWLIST_T* l
 /** The first switch with that domain, node WWN or port WWN, or NULL. */
 ZEL_API ZEL_FCS_SWITCH_ELEMENT_T* zel_FCSSwListSwitchByDomainID(ZEL_FCS_SWLIST_T* list,
                                                                 ZEL_DOMAINID_T domainID);
-ZEL_API ZEL_FCS_SWITCH_ELEMENT_T* zel_FCSSwListSwitchByWWNN(ZEL_FCS_SWLIST_T* list, const unsigned char* wwnn);
-ZEL_API ZEL_FCS_SWITCH_ELEMENT_T* zel_FCSSwListSwitchByWWPN(ZEL_FCS_SWLIST_T* list, const unsigned char* wwpn);
+ZEL_API ZEL_FCS_SWITCH_ELEMENT_T* zel_FCSSwListSwitchByWWNN(ZEL_FCS_SWLIST_T* list,
+                                                            const unsigned char* wwnn);
+ZEL_API ZEL_FCS_SWITCH_ELEMENT_T* zel_FCSSwListSwitchByWWPN(ZEL_FCS_SWLIST_T* list,
+                                                            const unsigned char* wwpn);
 
 /** A new fabric with no name and its switch count unset; NULL when memory runs out. Free it with
  *  zel_FCSFabricDestroy(). */

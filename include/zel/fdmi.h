@@ -53,8 +53,9 @@ ZEL_API ZEL_RESULT_T zel_fdmiGetHBAEntry(ZEL_SWITCH_HANDLE_T hSwitch, const unsi
 
 /** Every port of one HBA with its details. Free *ppPortEntries with zel_libFreeMemory(); on failure the
  *  count is 0 and the list NULL. */
-ZEL_API ZEL_RESULT_T zel_fdmiGetHBAPortEntries(ZEL_SWITCH_HANDLE_T hSwitch, const unsigned char* hbaIdentifier,
-                                               unsigned int* pEntryCount, ZEL_FDMI_PORT_ENTRY_T** ppPortEntries);
+ZEL_API ZEL_RESULT_T zel_fdmiGetHBAPortEntries(ZEL_SWITCH_HANDLE_T hSwitch,
+                                               const unsigned char* hbaIdentifier, unsigned int* pEntryCount,
+                                               ZEL_FDMI_PORT_ENTRY_T** ppPortEntries);
 
 /** The details of one HBA port; on failure the record is all zero. */
 ZEL_API ZEL_RESULT_T zel_fdmiGetHBAPortEntry(ZEL_SWITCH_HANDLE_T hSwitch, const unsigned char* portName,

@@ -64,7 +64,8 @@ ZEL_API ZEL_RESULT_T zel_unsGetFabricNameserverData(ZEL_SWITCH_HANDLE_T hSwitch,
 /** The records of one domain, or of one area of it (0 to 255; -1 the whole domain, anything else
  *  ZEL_ERR_INVALID_VALUE). A domain not in the fabric has no records. */
 ZEL_API ZEL_RESULT_T zel_unsGetDomainNameserverData(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_DOMAINID_T domain,
-                                                    int16_t area, int* recordCount, ZEL_UNS_RECORD_T** records);
+                                                    int16_t area, int* recordCount,
+                                                    ZEL_UNS_RECORD_T** records);
 
 /** The records of the given port IDs, in their order. */
 ZEL_API ZEL_RESULT_T zel_unsGetFabricNameserverEntryList(ZEL_SWITCH_HANDLE_T hSwitch, size_t portIdCount,

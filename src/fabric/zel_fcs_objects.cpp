@@ -38,7 +38,8 @@ struct SwListDeleter {
 ZEL_RESULT_T firmwareGate(ZEL_CONNECTION_T* connection) {
     unsigned char version[sizeof kFabricObjectsFirmware] = {};
     ZEL_TRY(zel_connGetFWVersion(connection, version, sizeof version));
-    return zel_fwVersionCmp(version, kFabricObjectsFirmware) < 0 ? ZEL_ERR_COMMAND_NOT_SUPPORTED : ZEL_SUCCESS;
+    return zel_fwVersionCmp(version, kFabricObjectsFirmware) < 0 ? ZEL_ERR_COMMAND_NOT_SUPPORTED
+                                                                 : ZEL_SUCCESS;
 }
 
 // The port fields that the switch could not ask its peer for keep their defaults.
@@ -69,7 +70,8 @@ ZEL_RESULT_T remotePorts(ZEL_CONNECTION_T* connection, const std::string& listKe
             [&wwns](zel::Page& page) {
                 for (std::string_view item : page.items) {
                     ZelWwn wwn{};
-                    if (!zel::fabric::oneWwn(std::string(item).c_str(), wwn.data())) return ZEL_ERR_INVALID_RESPONSE;
+                    if (!zel::fabric::oneWwn(std::string(item).c_str(), wwn.data()))
+                        return ZEL_ERR_INVALID_RESPONSE;
                     wwns.push_back(wwn);
                 }
                 return ZEL_SUCCESS;
@@ -82,7 +84,8 @@ ZEL_RESULT_T remotePorts(ZEL_CONNECTION_T* connection, const std::string& listKe
     if (wwns.size() > static_cast<std::size_t>(INT16_MAX)) return ZEL_ERR_INVALID_RESPONSE;
     std::vector<ZEL_WWN_T> copies(wwns.size());
     for (std::size_t i = 0; i < wwns.size(); ++i) std::memcpy(copies[i], wwns[i].data(), sizeof(ZEL_WWN_T));
-    return zel_FCSPortElementSetRemotePorts(&port, static_cast<int16_t>(copies.size()), copies.data()) != nullptr
+    return zel_FCSPortElementSetRemotePorts(&port, static_cast<int16_t>(copies.size()), copies.data()) !=
+                   nullptr
                ? ZEL_SUCCESS
                : ZEL_ERR_MEMORY_ALLOC_ERROR;
 }
@@ -90,7 +93,8 @@ ZEL_RESULT_T remotePorts(ZEL_CONNECTION_T* connection, const std::string& listKe
 // The five keys of one port (processFCSPortResp).
 void askPort(ZEL_CONNECTION_T* connection, Query& ports, unsigned int domain, int index,
              ZEL_FCS_PORT_ELEMENT_T& port) {
-    ports.answer(key("Oper.TopologyAll.%u.Entry.%d.PortWwn", domain, index), portField([&port](const char* value) {
+    ports.answer(key("Oper.TopologyAll.%u.Entry.%d.PortWwn", domain, index),
+                 portField([&port](const char* value) {
                      ZEL_WWN_T wwn{};
                      if (!zel::fabric::oneWwn(value, wwn)) return ZEL_ERR_INVALID_RESPONSE;
                      zel_FCSPortElementSetWWPN(&port, wwn);
@@ -173,8 +177,8 @@ std::vector<Ask> switchKeys(ZEL_CONNECTION_T* connection, Query& ports, unsigned
                     }});
     asks.push_back({key("Oper.Fabric.Entry.%u.NodeHostname", domain), [&sw](const Answer& answer) {
                         char name[kValueSize];
-                        zel_FCSSwitchElementSetMgmtHostname(sw,
-                                                            zel_smlCnvToIPString(name, sizeof name, answer.value));
+                        zel_FCSSwitchElementSetMgmtHostname(
+                            sw, zel_smlCnvToIPString(name, sizeof name, answer.value));
                         return ZEL_SUCCESS;
                     }});
     return asks;
@@ -249,6 +253,8 @@ ZEL_RESULT_T readFabric(ZEL_CONNECTION_T* connection, ZEL_FCS_FABRIC_T& fabric) 
         add(switches, asks);
     }
     if (switches.size() > 0) ZEL_TRY(runVerified(switches));
+    // Read by the own switch's readers, which hold it by reference.
+    // NOLINTNEXTLINE(clang-analyzer-deadcode.DeadStores)
     ownSwitch = zel_FCSFabricSwitchByDomainID(&fabric, own);
     for (std::size_t i = 0; i < ownKeys.size(); ++i) {
         ZEL_TRY(ownKeys[i].reader(Answer{ownAnswers[i].c_str(), 0}));

@@ -100,14 +100,14 @@ ZEL_RESULT_T topology(ZEL_CONNECTION_T* connection, int portNo, std::vector<ZEL_
                 node.PortID[2] = static_cast<unsigned char>(id);
                 const char* name = entry.c_str();
                 Query query{connection};
-                auto& number = query.read(key("Oper.Topology.%i.%i.Entry.%s.RemotePortNumber", 0, portNo, name),
-                                          [&node](const Answer& answer) {
-                                              const std::optional<int32_t> value =
-                                                  zel::fabric::decimal(answer.value);
-                                              if (!value) return malformed();
-                                              node.PortNo = *value;
-                                              return ZEL_SUCCESS;
-                                          });
+                auto& number =
+                    query.read(key("Oper.Topology.%i.%i.Entry.%s.RemotePortNumber", 0, portNo, name),
+                               [&node](const Answer& answer) {
+                                   const std::optional<int32_t> value = zel::fabric::decimal(answer.value);
+                                   if (!value) return malformed();
+                                   node.PortNo = *value;
+                                   return ZEL_SUCCESS;
+                               });
                 if (!remotePortNo) number.ignored();
                 query.read(key("Oper.Topology.%i.%i.Entry.%s.RemoteNodeWwn", 0, portNo, name),
                            [&node](const Answer& answer) {
@@ -119,11 +119,12 @@ ZEL_RESULT_T topology(ZEL_CONNECTION_T* connection, int portNo, std::vector<ZEL_
                                zel_StrToByte(node.PortName, answer.value, 2 * sizeof node.PortName);
                                return ZEL_SUCCESS;
                            });
-                query.read(key("Oper.Topology.%i.%i.Entry.%s.RemoteIPAddr", 0, portNo, name),
-                           [&node](const Answer& answer) {
-                               zel_smlCnvToIPString(node.MgmtAddress, sizeof node.MgmtAddress, answer.value);
-                               return ZEL_SUCCESS;
-                           })
+                query
+                    .read(key("Oper.Topology.%i.%i.Entry.%s.RemoteIPAddr", 0, portNo, name),
+                          [&node](const Answer& answer) {
+                              zel_smlCnvToIPString(node.MgmtAddress, sizeof node.MgmtAddress, answer.value);
+                              return ZEL_SUCCESS;
+                          })
                     .orElse([&node] { node.MgmtAddress[0] = '\0'; });
                 query.read(key("Oper.Topology.%i.%i.Entry.%s.RemotePortType", 0, portNo, name),
                            [&node](const Answer& answer) {

@@ -138,7 +138,8 @@ ZEL_API ZEL_FCS_PORT_ELEMENT_T* zel_FCSPortElementSetRemotePorts(ZEL_FCS_PORT_EL
         ZelWwn single{};
         if (n >= 2) {
             copies.resize(static_cast<std::size_t>(n));
-            for (std::size_t i = 0; i < copies.size(); ++i) std::memcpy(copies[i].data(), wwns[i], single.size());
+            for (std::size_t i = 0; i < copies.size(); ++i)
+                std::memcpy(copies[i].data(), wwns[i], single.size());
         } else if (n == 1) {
             std::memcpy(single.data(), wwns[0], single.size());
         }
@@ -317,16 +318,18 @@ ZEL_API ZEL_FCS_SWITCH_ELEMENT_T* zel_FCSSwListSwitchByDomainID(ZEL_FCS_SWLIST_T
                 [domainID](const Switch& sw) { return sw.domainId == domainID; });
 }
 
-ZEL_API ZEL_FCS_SWITCH_ELEMENT_T* zel_FCSSwListSwitchByWWNN(ZEL_FCS_SWLIST_T* list, const unsigned char* wwnn) {
+ZEL_API ZEL_FCS_SWITCH_ELEMENT_T* zel_FCSSwListSwitchByWWNN(ZEL_FCS_SWLIST_T* list,
+                                                            const unsigned char* wwnn) {
     if (list == nullptr) return nullptr;
-    return find(list->switches, list->switchesCount, [wwnn](const Switch& sw) { return sameWwn(sw.wwnn, wwnn); });
+    return find(list->switches, list->switchesCount,
+                [wwnn](const Switch& sw) { return sameWwn(sw.wwnn, wwnn); });
 }
 
-ZEL_API ZEL_FCS_SWITCH_ELEMENT_T* zel_FCSSwListSwitchByWWPN(ZEL_FCS_SWLIST_T* list, const unsigned char* wwpn) {
+ZEL_API ZEL_FCS_SWITCH_ELEMENT_T* zel_FCSSwListSwitchByWWPN(ZEL_FCS_SWLIST_T* list,
+                                                            const unsigned char* wwpn) {
     if (list == nullptr) return nullptr;
-    return find(list->switches, list->switchesCount, [wwpn](Switch& sw) {
-        return zel_FCSSwitchElementPortByWWPN(&sw, wwpn) != nullptr;
-    });
+    return find(list->switches, list->switchesCount,
+                [wwpn](Switch& sw) { return zel_FCSSwitchElementPortByWWPN(&sw, wwpn) != nullptr; });
 }
 
 ZEL_API ZEL_FCS_FABRIC_T* zel_FCSFabricCreate(void) {

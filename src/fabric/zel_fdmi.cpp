@@ -52,7 +52,7 @@ ZEL_RESULT_T gates(const zel::Call& call) {
 }
 
 ZEL_RESULT_T readHba(ZEL_CONNECTION_T* connection, const unsigned char* hbaIdentifier,
-                      ZEL_FDMI_HBA_ENTRY_T& entry) {
+                     ZEL_FDMI_HBA_ENTRY_T& entry) {
     // The identifier may lie inside the record being filled.
     ZEL_WWN_T id;
     std::memcpy(id, hbaIdentifier, sizeof id);
@@ -92,14 +92,15 @@ ZEL_RESULT_T readPort(ZEL_CONNECTION_T* connection, const unsigned char* portNam
     std::memcpy(entry.PortName, wwn, sizeof wwn);
     const std::string name = hex(wwn).text;
     Query query{connection};
-    query.read(key("Oper.Fdmi.Hba.PortWwn.%s.SupportedFC4Bitmap", name.c_str()), [&entry](const Answer& answer) {
-        if (answer.value[0] == '\0') {
-            std::memset(entry.Fc4Types, 0xFF, sizeof entry.Fc4Types);
-        } else {
-            zel_StrToByte(entry.Fc4Types, answer.value, kFc4Digits);
-        }
-        return ZEL_SUCCESS;
-    });
+    query.read(key("Oper.Fdmi.Hba.PortWwn.%s.SupportedFC4Bitmap", name.c_str()),
+               [&entry](const Answer& answer) {
+                   if (answer.value[0] == '\0') {
+                       std::memset(entry.Fc4Types, 0xFF, sizeof entry.Fc4Types);
+                   } else {
+                       zel_StrToByte(entry.Fc4Types, answer.value, kFc4Digits);
+                   }
+                   return ZEL_SUCCESS;
+               });
     query.read(key("Oper.Fdmi.Hba.PortWwn.%s.SupportedSpeed", name.c_str()), [&entry](const Answer& answer) {
         std::size_t at = 0;
         for (std::string_view speed : zel::splitItems(answer.value, zel::EmptyItems::kKept)) {
@@ -125,10 +126,10 @@ ZEL_RESULT_T readPort(ZEL_CONNECTION_T* connection, const unsigned char* portNam
 // The identifiers of a paged list, 20 a page, each into a fresh record. A refusal of a later page may
 // be the switch's way of ending the list; a failed exchange is not.
 template <typename Entry, typename Next>
-ZEL_RESULT_T identifiers(ZEL_CONNECTION_T* connection, std::string first, unsigned char (Entry::*id)[8],
-                         Next next, std::vector<Entry>& entries) {
+ZEL_RESULT_T identifiers(ZEL_CONNECTION_T* connection, const std::string& first,
+                         unsigned char (Entry::*id)[8], Next next, std::vector<Entry>& entries) {
     const zel::PagedList list{
-        .first = std::move(first),
+        .first = first,
         .end = zel::PageEnd::kEmptyPage,
         .laterPage = zel::LaterPage::kRefusalEnds,
         .take =
@@ -160,8 +161,11 @@ ZEL_API ZEL_RESULT_T zel_fdmiGetHBAEntries(ZEL_SWITCH_HANDLE_T hSwitch, unsigned
         *ppHBAEntries = nullptr;
         std::vector<ZEL_FDMI_HBA_ENTRY_T> hbas;
         ZEL_TRY(identifiers(
-            hSwitch, key("Oper.Fdmi.Hba.HbaEntryList.%i", kPageSize).text, &ZEL_FDMI_HBA_ENTRY_T::HBAIdentifier,
-            [](const std::string& last) { return key("Oper.Fdmi.Hba.HbaEntryList.%i.%s", kPageSize, last.c_str()).text; },
+            hSwitch, key("Oper.Fdmi.Hba.HbaEntryList.%i", kPageSize).text,
+            &ZEL_FDMI_HBA_ENTRY_T::HBAIdentifier,
+            [](const std::string& last) {
+                return key("Oper.Fdmi.Hba.HbaEntryList.%i.%s", kPageSize, last.c_str()).text;
+            },
             hbas));
         for (ZEL_FDMI_HBA_ENTRY_T& hba : hbas) ZEL_TRY(zel_fdmiGetHBAEntry(hSwitch, hba.HBAIdentifier, &hba));
         return zel::handOut(hbas, ppHBAEntries, pEntryCount);
@@ -178,8 +182,9 @@ ZEL_API ZEL_RESULT_T zel_fdmiGetHBAEntry(ZEL_SWITCH_HANDLE_T hSwitch, const unsi
     });
 }
 
-ZEL_API ZEL_RESULT_T zel_fdmiGetHBAPortEntries(ZEL_SWITCH_HANDLE_T hSwitch, const unsigned char* hbaIdentifier,
-                                               unsigned int* pEntryCount, ZEL_FDMI_PORT_ENTRY_T** ppPortEntries) {
+ZEL_API ZEL_RESULT_T zel_fdmiGetHBAPortEntries(ZEL_SWITCH_HANDLE_T hSwitch,
+                                               const unsigned char* hbaIdentifier, unsigned int* pEntryCount,
+                                               ZEL_FDMI_PORT_ENTRY_T** ppPortEntries) {
     return zel::entry(__func__, hSwitch, [&](zel::Call& call) {
         ZEL_TRY(gates(call));
         ZEL_TRY(call.notNull(pEntryCount, "pEntryCount"));
@@ -193,10 +198,12 @@ ZEL_API ZEL_RESULT_T zel_fdmiGetHBAPortEntries(ZEL_SWITCH_HANDLE_T hSwitch, cons
             hSwitch, key("Oper.Fdmi.Hba.IdWwn.%s.PortEntryList.%i", hba.c_str(), kPageSize).text,
             &ZEL_FDMI_PORT_ENTRY_T::PortName,
             [&hba](const std::string& last) {
-                return key("Oper.Fdmi.Hba.IdWwn.%s.PortEntryList.%i.%s", hba.c_str(), kPageSize, last.c_str()).text;
+                return key("Oper.Fdmi.Hba.IdWwn.%s.PortEntryList.%i.%s", hba.c_str(), kPageSize, last.c_str())
+                    .text;
             },
             ports));
-        for (ZEL_FDMI_PORT_ENTRY_T& port : ports) ZEL_TRY(zel_fdmiGetHBAPortEntry(hSwitch, port.PortName, &port));
+        for (ZEL_FDMI_PORT_ENTRY_T& port : ports)
+            ZEL_TRY(zel_fdmiGetHBAPortEntry(hSwitch, port.PortName, &port));
         return zel::handOut(ports, ppPortEntries, pEntryCount);
     });
 }

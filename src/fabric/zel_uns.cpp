@@ -25,7 +25,8 @@ ZEL_API ZEL_RESULT_T zel_smlGetFabricNameserverEntryList(ZEL_CONNECTION_T* pConn
                                                          const ZEL_FCADDR_T* portIds, int* recordCount,
                                                          ZEL_UNS_RECORD_T** records);
 ZEL_API ZEL_RESULT_T zel_smlGetDomainNameserverData(ZEL_CONNECTION_T* pConnection, ZEL_DOMAINID_T domain,
-                                                    int16_t area, int* recordCount, ZEL_UNS_RECORD_T** records);
+                                                    int16_t area, int* recordCount,
+                                                    ZEL_UNS_RECORD_T** records);
 ZEL_API ZEL_RESULT_T zel_smlGetFabricNameserverData(ZEL_CONNECTION_T* pConnection, int* recordCount,
                                                     ZEL_UNS_RECORD_T** records);
 ZEL_API ZEL_RESULT_T zel_smlGetFabricNameserverData2(ZEL_CONNECTION_T* pConnection, int* recordCount,
@@ -157,21 +158,25 @@ void askEntry(Query& query, const PortId& id, Entry& entry) {
                      return ZEL_SUCCESS;
                  }));
     // Only a port number the switch does not know is derived from the fabric port's name.
-    query.answer(key("Oper.NameServerAll.%d.Entry.%s.FabricPortName", domain, pid), [&entry](const Answer& answer) {
-        if (!entry.kept || !entry.portUnknown) return ZEL_SUCCESS;
-        return field(entry, 2, [&entry](const char* value) {
-            ZEL_WWN_T fabricPort{};
-            if (!zel::fabric::oneWwn(value, fabricPort)) return ZEL_ERR_INVALID_RESPONSE;
-            ZEL_WWN_T node{};
-            int port = -1;
-            entry.record.SwitchPort =
-                zel_libCalcNodeNameFromPortName(fabricPort, &node, &port) == ZEL_SUCCESS ? port : -1;
-            return ZEL_SUCCESS;
-        })(answer);
-    });
-    query.answer(key("Oper.NameServerAll.%d.Entry.%s.PortWwn", domain, pid), wwnField(entry, 3, record.PortName));
-    query.answer(key("Oper.NameServerAll.%d.Entry.%s.NodeWwn", domain, pid), wwnField(entry, 4, record.NodeName));
-    query.answer(key("Oper.NameServerAll.%d.Entry.%s.COSList", domain, pid), field(entry, 5, [&record](const char* value) {
+    query.answer(
+        key("Oper.NameServerAll.%d.Entry.%s.FabricPortName", domain, pid), [&entry](const Answer& answer) {
+            if (!entry.kept || !entry.portUnknown) return ZEL_SUCCESS;
+            return field(entry, 2, [&entry](const char* value) {
+                ZEL_WWN_T fabricPort{};
+                if (!zel::fabric::oneWwn(value, fabricPort)) return ZEL_ERR_INVALID_RESPONSE;
+                ZEL_WWN_T node{};
+                int port = -1;
+                entry.record.SwitchPort =
+                    zel_libCalcNodeNameFromPortName(fabricPort, &node, &port) == ZEL_SUCCESS ? port : -1;
+                return ZEL_SUCCESS;
+            })(answer);
+        });
+    query.answer(key("Oper.NameServerAll.%d.Entry.%s.PortWwn", domain, pid),
+                 wwnField(entry, 3, record.PortName));
+    query.answer(key("Oper.NameServerAll.%d.Entry.%s.NodeWwn", domain, pid),
+                 wwnField(entry, 4, record.NodeName));
+    query.answer(key("Oper.NameServerAll.%d.Entry.%s.COSList", domain, pid),
+                 field(entry, 5, [&record](const char* value) {
                      record.ClassOfService = zel_smlCnvToZELClassOfService(value);
                      return ZEL_SUCCESS;
                  }));
@@ -318,8 +323,8 @@ ZEL_API ZEL_RESULT_T zel_unsGetSwitchNameserverData(ZEL_SWITCH_HANDLE_T hSwitch,
         ZEL_TRY(call.notNull(ppRecords, "ppRecords"));
         *pRecordCount = 0;
         *ppRecords = nullptr;
-        return zel_unsGetDomainNameserverData(hSwitch, zel_connGetDomainID(hSwitch), kWholeDomain, pRecordCount,
-                                              ppRecords);
+        return zel_unsGetDomainNameserverData(hSwitch, zel_connGetDomainID(hSwitch), kWholeDomain,
+                                              pRecordCount, ppRecords);
     });
 }
 
@@ -339,7 +344,8 @@ ZEL_API ZEL_RESULT_T zel_unsGetFabricNameserverData(ZEL_SWITCH_HANDLE_T hSwitch,
 }
 
 ZEL_API ZEL_RESULT_T zel_unsGetDomainNameserverData(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_DOMAINID_T domain,
-                                                    int16_t area, int* recordCount, ZEL_UNS_RECORD_T** records) {
+                                                    int16_t area, int* recordCount,
+                                                    ZEL_UNS_RECORD_T** records) {
     return zel::entry(__func__, hSwitch, [&](zel::Call& call) {
         ZEL_TRY(call.notTransparent());
         ZEL_TRY(call.notNull(recordCount, "recordCount"));
@@ -370,21 +376,25 @@ ZEL_API ZEL_RESULT_T zel_smlGetFabricNameserverEntryList(ZEL_CONNECTION_T* pConn
                                                          ZEL_UNS_RECORD_T** records) {
     return collect(__func__, recordCount, records, [&](Records& found) {
         std::vector<PortId> ids(portIdCount);
-        for (std::size_t i = 0; i < portIdCount; ++i) std::memcpy(ids[i].data(), portIds[i], sizeof(ZEL_FCADDR_T));
+        for (std::size_t i = 0; i < portIdCount; ++i)
+            std::memcpy(ids[i].data(), portIds[i], sizeof(ZEL_FCADDR_T));
         return entryRecords(pConnection, ids, found);
     });
 }
 
 ZEL_API ZEL_RESULT_T zel_smlGetDomainNameserverData(ZEL_CONNECTION_T* pConnection, ZEL_DOMAINID_T domain,
-                                                    int16_t area, int* recordCount, ZEL_UNS_RECORD_T** records) {
+                                                    int16_t area, int* recordCount,
+                                                    ZEL_UNS_RECORD_T** records) {
     return collect(__func__, recordCount, records,
                    [&](Records& found) { return domainRecords(pConnection, domain, area, found); });
 }
 
 ZEL_API ZEL_RESULT_T zel_smlGetFabricNameserverData2(ZEL_CONNECTION_T* pConnection, int* recordCount,
                                                      ZEL_UNS_RECORD_T** records) {
-    return zel::entry(__func__, pConnection, [&](zel::Call&) {
-        return collect(__func__, recordCount, records, [&](Records& found) { return fabricRecords(pConnection, found); });
+    static constexpr const char* kName = "zel_smlGetFabricNameserverData2";
+    return zel::entry(kName, pConnection, [&](zel::Call&) {
+        return collect(kName, recordCount, records,
+                       [&](Records& found) { return fabricRecords(pConnection, found); });
     });
 }
 

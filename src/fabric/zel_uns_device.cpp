@@ -44,7 +44,8 @@ ZEL_RESULT_T visibility(ZEL_CONNECTION_T* connection, const unsigned char* devic
             [&seen](zel::Page& page) {
                 for (std::string_view item : page.items) {
                     Wwn wwn{};
-                    if (!zel::fabric::oneWwn(std::string(item).c_str(), wwn.data())) return ZEL_ERR_INVALID_RESPONSE;
+                    if (!zel::fabric::oneWwn(std::string(item).c_str(), wwn.data()))
+                        return ZEL_ERR_INVALID_RESPONSE;
                     seen.push_back(wwn);
                 }
                 return ZEL_SUCCESS;

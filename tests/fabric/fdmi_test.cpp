@@ -61,7 +61,8 @@ class Fdmi : public zel::test::FabricTest {
     }
     static std::vector<unsigned char> wwn(const std::string& text) {
         std::vector<unsigned char> bytes(8);
-        for (int i = 0; i < 8; ++i) bytes[i] = static_cast<unsigned char>(std::stoi(text.substr(2 * i, 2), nullptr, 16));
+        for (int i = 0; i < 8; ++i)
+            bytes[i] = static_cast<unsigned char>(std::stoi(text.substr(2 * i, 2), nullptr, 16));
         return bytes;
     }
 
@@ -121,7 +122,8 @@ TEST_F(Fdmi, PortsOfAnHbaWithTheirTypesAndSpeeds) {
     sw.set("Oper.Fdmi.Hba.PortWwn." + p2 + ".SupportedFC4Bitmap", "");
     sw.set("Oper.Fdmi.Hba.PortWwn." + p2 + ".MaxFrameSize", "");
     sw.set("Oper.Fdmi.Hba.PortWwn." + p2 + ".SupportedSpeed",
-           "1Gb/s,1Gb/s,1Gb/s,1Gb/s,1Gb/s,1Gb/s,1Gb/s,1Gb/s,1Gb/s,1Gb/s,1Gb/s,1Gb/s,1Gb/s,1Gb/s,1Gb/s,2Gb/s,4Gb/s");
+           "1Gb/s,1Gb/s,1Gb/s,1Gb/s,1Gb/s,1Gb/s,1Gb/s,1Gb/s,1Gb/s,1Gb/s,1Gb/s,1Gb/s,1Gb/s,1Gb/s,1Gb/s,2Gb/"
+           "s,4Gb/s");
     sw.set("Oper.Fdmi.Hba.IdWwn." + kHbaA + ".PortEntryList.20", p1 + "," + p2);
     sw.set("Oper.Fdmi.Hba.IdWwn." + kHbaA + ".PortEntryList.20." + p2, "");
     sw.setRevision(0x04010001);
@@ -133,7 +135,8 @@ TEST_F(Fdmi, PortsOfAnHbaWithTheirTypesAndSpeeds) {
     EXPECT_EQ(list[0].PortName[7], 0x01);
     EXPECT_EQ(list[0].Fc4Types[31], 0x01);
     EXPECT_EQ(list[0].Fc4Types[0], 0x00);
-    const ZEL_LINKSPEED_T speeds[4] = {ZEL_LINKSPEED_1GIG, ZEL_LINKSPEED_2GIG, ZEL_LINKSPEED_4GIG, ZEL_LINKSPEED_UNKNOWN};
+    const ZEL_LINKSPEED_T speeds[4] = {ZEL_LINKSPEED_1GIG, ZEL_LINKSPEED_2GIG, ZEL_LINKSPEED_4GIG,
+                                       ZEL_LINKSPEED_UNKNOWN};
     EXPECT_EQ(std::memcmp(list[0].SupportedSpeeds, speeds, sizeof speeds), 0);
     EXPECT_EQ(list[0].SupportedSpeeds[15], ZEL_LINKSPEED_UNKNOWN);
     EXPECT_EQ(list[0].CurrentSpeed, ZEL_LINKSPEED_4GIG);

@@ -63,7 +63,8 @@ class NameServer : public zel::test::FabricTest {
         ZEL_UNS_RECORD_T* list = reinterpret_cast<ZEL_UNS_RECORD_T*>(1);
         std::vector<ZEL_FCADDR_T> raw(ids.size());
         for (size_t i = 0; i < ids.size(); ++i) std::memcpy(raw[i], ids[i].data(), 3);
-        const ZEL_RESULT_T rc = zel_unsGetFabricNameserverEntryList(handle, raw.size(), raw.data(), &count, &list);
+        const ZEL_RESULT_T rc =
+            zel_unsGetFabricNameserverEntryList(handle, raw.size(), raw.data(), &count, &list);
         return check(rc, count, list);
     }
     std::string entryKey(Switch sw, const char* pid, const char* attribute) {
@@ -133,7 +134,9 @@ TEST_F(NameServer, EntriesThatAreLeftOutOrFailTheList) {
     underivable.fabricPortName = {0x50, 0x05, 0, 0, 0, 0, 0, 1};
     gw.addDevice(underivable);
     connect();
-    const auto own = [&](uint8_t area, uint8_t port) { return std::array<unsigned char, 3>{gw.domain(), area, port}; };
+    const auto own = [&](uint8_t area, uint8_t port) {
+        return std::array<unsigned char, 3>{gw.domain(), area, port};
+    };
     // An entry the switch cannot decode (not registered) and a domain outside the fabric are left out.
     ASSERT_EQ(entries({own(1, 1), own(7, 7), {77, 0, 1}, own(3, 9), own(3, 10)}), ZEL_SUCCESS);
     ASSERT_EQ(found.size(), 3U);
@@ -145,7 +148,8 @@ TEST_F(NameServer, EntriesThatAreLeftOutOrFailTheList) {
     EXPECT_THAT(found, IsEmpty());
     int count = 0;
     ZEL_UNS_RECORD_T* records = nullptr;
-    EXPECT_EQ(zel_unsGetFabricNameserverEntryList(handle, 2, nullptr, &count, &records), ZEL_ERR_INVALID_PARAMETER);
+    EXPECT_EQ(zel_unsGetFabricNameserverEntryList(handle, 2, nullptr, &count, &records),
+              ZEL_ERR_INVALID_PARAMETER);
 
     char pid[7];
     std::snprintf(pid, sizeof pid, "%02x0101", gw.domain());
@@ -191,13 +195,15 @@ TEST_F(NameServer, VisibilityListPageByPage) {
     ASSERT_EQ(count, 3);
     EXPECT_EQ(wwns[2][7], 3);
     zel_libFreeMemory(wwns);
-    EXPECT_THAT(commands(), ElementsAre("Oper.NameServer.PortWwn.2100000000000042.VisibilityList.99",
-                                        "Oper.NameServer.PortWwn.2100000000000042.VisibilityList.99.5000000000000002"));
+    EXPECT_THAT(commands(),
+                ElementsAre("Oper.NameServer.PortWwn.2100000000000042.VisibilityList.99",
+                            "Oper.NameServer.PortWwn.2100000000000042.VisibilityList.99.5000000000000002"));
 
     const std::string first = "Oper.NameServer.PortWwn.2100000000000042.VisibilityList.99";
     gw.fail(first, 4);
     wwns = reinterpret_cast<ZEL_WWN_T*>(1);
-    EXPECT_EQ(zel_unsGetVisibilityList(handle, host.portWwn.data(), &count, &wwns), ZEL_ERR_COMMAND_NOT_SUPPORTED);
+    EXPECT_EQ(zel_unsGetVisibilityList(handle, host.portWwn.data(), &count, &wwns),
+              ZEL_ERR_COMMAND_NOT_SUPPORTED);
     EXPECT_EQ(count, 0);
     EXPECT_EQ(wwns, nullptr);
     gw.unscript(first);
@@ -228,7 +234,8 @@ TEST_F(NameServer, DeviceStatesEachWithItsOwnResult) {
     }
     ZEL_RESULT_T results[4];
     ASSERT_EQ(zel_unsGetNsDeviceState(handle, devices, 4, states, results), ZEL_SUCCESS);
-    EXPECT_THAT(results, ElementsAre(ZEL_SUCCESS, ZEL_ERR_BAD_SML_CMD, ZEL_SUCCESS, ZEL_ERR_INVALID_RESPONSE));
+    EXPECT_THAT(results,
+                ElementsAre(ZEL_SUCCESS, ZEL_ERR_BAD_SML_CMD, ZEL_SUCCESS, ZEL_ERR_INVALID_RESPONSE));
     EXPECT_EQ(states[0].PlogidNS, ZEL_TRUE);
     EXPECT_EQ(states[0].ScnReg, ZEL_FALSE);
     EXPECT_EQ(states[2].PlogidNS, ZEL_FALSE);

@@ -54,7 +54,8 @@ class Ports : public zel::test::FabricTest {
     }
     // No temporary login is left on any in-band switch.
     bool noTemporaryLogins() {
-        return zel::test::eventually([&] { return fabric.at(1).sessionCount() + fabric.at(2).sessionCount() == 0; });
+        return zel::test::eventually(
+            [&] { return fabric.at(1).sessionCount() + fabric.at(2).sessionCount() == 0; });
     }
 
     std::vector<ZEL_FCS_PORT_T> ports;
@@ -77,12 +78,13 @@ TEST_F(Ports, TheConnectedSwitchAnswersItselfWithSixKeysAPort) {
     // The media module's own type, unless no transceiver is installed.
     EXPECT_EQ(ports[0].ModuleType, ZEL_PMT_XFP);
     EXPECT_EQ(ports[1].ModuleType, ZEL_PMT_NOT_INSTALLED);
-    EXPECT_THAT(commands(), ElementsAre("Oper.Switch.MaxPorts", "Oper.UserPort.0.0.WWN", "Oper.UserPort.0.0.PortID",
-                                        "Oper.UserPort.0.0.RunningType", "Oper.UserPort.0.0.OperState",
-                                        "Oper.UserPort.0.0.GBICType", "Oper.UserPort.0.0.MediaModuleType",
-                                        "Oper.UserPort.0.1.WWN", "Oper.UserPort.0.1.PortID",
-                                        "Oper.UserPort.0.1.RunningType", "Oper.UserPort.0.1.OperState",
-                                        "Oper.UserPort.0.1.GBICType", "Oper.UserPort.0.1.MediaModuleType"));
+    EXPECT_THAT(commands(),
+                ElementsAre("Oper.Switch.MaxPorts", "Oper.UserPort.0.0.WWN", "Oper.UserPort.0.0.PortID",
+                            "Oper.UserPort.0.0.RunningType", "Oper.UserPort.0.0.OperState",
+                            "Oper.UserPort.0.0.GBICType", "Oper.UserPort.0.0.MediaModuleType",
+                            "Oper.UserPort.0.1.WWN", "Oper.UserPort.0.1.PortID",
+                            "Oper.UserPort.0.1.RunningType", "Oper.UserPort.0.1.OperState",
+                            "Oper.UserPort.0.1.GBICType", "Oper.UserPort.0.1.MediaModuleType"));
     EXPECT_EQ(fabric.gateway().sessionCount(), 1);
 }
 
@@ -144,9 +146,12 @@ TEST_F(Ports, PortCountsAndAnswersThatCannotBeRead) {
     int count = 0;
     ZEL_FCS_PORT_T* list = nullptr;
     EXPECT_EQ(zel_fcsGetPortList(handle, nullptr, &count, &list), ZEL_ERR_INVALID_PARAMETER);
-    EXPECT_EQ(zel_fcsGetPortList(handle, fabric.gateway().wwn().data(), nullptr, &list), ZEL_ERR_INVALID_PARAMETER);
-    EXPECT_EQ(zel_fcsGetPortList(handle, fabric.gateway().wwn().data(), &count, nullptr), ZEL_ERR_INVALID_PARAMETER);
-    EXPECT_EQ(zel_fcsGetPortList(nullptr, fabric.gateway().wwn().data(), &count, &list), ZEL_ERR_INVALID_HANDLE);
+    EXPECT_EQ(zel_fcsGetPortList(handle, fabric.gateway().wwn().data(), nullptr, &list),
+              ZEL_ERR_INVALID_PARAMETER);
+    EXPECT_EQ(zel_fcsGetPortList(handle, fabric.gateway().wwn().data(), &count, nullptr),
+              ZEL_ERR_INVALID_PARAMETER);
+    EXPECT_EQ(zel_fcsGetPortList(nullptr, fabric.gateway().wwn().data(), &count, &list),
+              ZEL_ERR_INVALID_HANDLE);
 }
 
 class Topology : public zel::test::FabricTest {
