@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -209,14 +210,24 @@ void askEntry(Query& query, const PortId& id, Entry& entry) {
 ZEL_RESULT_T entryRecords(ZEL_CONNECTION_T* connection, const std::vector<PortId>& ids, Records& records) {
     static constexpr const char* kName = "zel_smlGetFabricNameserverEntryList";
     if (ids.empty()) return ZEL_SUCCESS;
-    std::vector<Entry> entries(ids.size());
+    std::vector<Entry> entries;
+    try {
+        entries.resize(ids.size());
+    } catch (const std::bad_alloc&) {
+        error(ZEL_ERR_MEMORY_ALLOC_ERROR, kName, "Malloc failed: portIdCount %i, size %ld",
+              static_cast<int>(ids.size()), static_cast<long>(ids.size() * sizeof(ZEL_UNS_RECORD_T)));
+        return ZEL_ERR_MEMORY_ALLOC_ERROR;
+    }
     Query query{connection};
     for (std::size_t i = 0; i < ids.size(); ++i) {
         std::memcpy(entries[i].record.PortId, ids[i].data(), ids[i].size());
         askEntry(query, ids[i], entries[i]);
     }
     if (const ZEL_RESULT_T rc = query.exchange(); rc != ZEL_SUCCESS) {
-        error(rc, kName, "Failed exchanging message group");
+        static constexpr const char* kSteps[] = {"Failed creating message group",
+                                                 "Failed adding cmd to message group",
+                                                 "Failed exchanging message group"};
+        error(rc, kName, "%s", kSteps[static_cast<int>(query.failedStep())]);
         return rc;
     }
     Switches switches;
@@ -235,6 +246,15 @@ ZEL_RESULT_T entryRecords(ZEL_CONNECTION_T* connection, const std::vector<PortId
     const ZEL_RESULT_T rc = query.readAll();
     // Ten answers per port ID, or the answers cannot be told apart.
     if (rc != ZEL_SUCCESS) return rc == ZEL_ERR_MISSING_SML_RESPONSE ? ZEL_ERR_INVALID_RESPONSE : rc;
+    int kept = 0;
+    for (const Entry& entry : entries) kept += entry.kept ? 1 : 0;
+    try {
+        records.reserve(records.size() + static_cast<std::size_t>(kept));
+    } catch (const std::bad_alloc&) {
+        error(ZEL_ERR_MEMORY_ALLOC_ERROR, kName, "realloc failed: rIdx %i, size %ld", kept,
+              static_cast<long>(static_cast<std::size_t>(kept) * sizeof(ZEL_UNS_RECORD_T)));
+        return ZEL_ERR_MEMORY_ALLOC_ERROR;
+    }
     for (const Entry& entry : entries) {
         if (entry.kept) records.push_back(entry.record);
     }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/fabric_fixture.h"
+#include "support/zel_test.h"
 
 namespace {
 
@@ -167,7 +168,11 @@ TEST_F(NameServer, EntriesThatAreLeftOutOrFailTheList) {
         EXPECT_EQ(entries({own(1, 1), own(1, 2)}), c.rc) << c.attribute;
     }
     gw.fail(entryKey(gw, pid, "COSList"), 4);
+    zel::test::TraceCapture trace(ZEL_TRACE_ERRS);
     EXPECT_EQ(entries({own(1, 1)}), ZEL_ERR_BAD_SML_CMD);
+    // The refused key's place in the entry's ten.
+    EXPECT_TRUE(trace.has("Failed parsing (5)"));
+    EXPECT_TRUE(trace.has("Call failed, forcing record count to 0."));
 }
 
 TEST_F(NameServer, RefusedInTransparentMode) {
