@@ -210,6 +210,11 @@ TEST_F(Topology, WalksTheRemoteEntriesOfAPortOfAnotherSwitch) {
     EXPECT_STREQ(nodes[1].RemotePortType, "N_Port");
     EXPECT_THAT(sw.commands(), Contains("Oper.Topology.0.5.NextRemoteEntry.0a0b0d"));
     EXPECT_TRUE(zel::test::eventually([&] { return sw.sessionCount() == 0; }));
+
+    // A walk that fails on the remote switch closes its login as well.
+    sw.fail("Oper.Topology.0.5.Entry.0a0b0d.RemotePortWwn", 4);
+    EXPECT_EQ(read(sw), ZEL_ERR_BAD_SML_CMD);
+    EXPECT_TRUE(zel::test::eventually([&] { return sw.sessionCount() == 0; }));
 }
 
 TEST_F(Topology, EndsFailsOrRefusesTheWalk) {
