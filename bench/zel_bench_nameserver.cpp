@@ -56,7 +56,7 @@ void NameServerRead(benchmark::State& state) {
 
     double smallTotal = 0;
     double largeTotal = 0;
-    for (auto _ : state) {
+    while (state.KeepRunning()) {
         const double smallRead = readDomain(handle, small, kSmall);
         const double largeRead = readDomain(handle, large, kLarge);
         if (smallRead < 0 || largeRead < 0) {
