@@ -8,6 +8,11 @@
 #include "support/fabric_fixture.h"
 #include "support/zel_test.h"
 
+// The worker of firmware that answers only for its own domain; no such switch logs in, so the test calls it
+// on a switch that would answer for all.
+extern "C" ZEL_RESULT_T zel_smlGetFabricNameserverData(ZEL_SWITCH_HANDLE_T pConnection, int* recordCount,
+                                                       ZEL_UNS_RECORD_T** records);
+
 namespace {
 
 using ::testing::Contains;
@@ -99,6 +104,29 @@ TEST_F(NameServer, TheWholeFabricFromTheConnectedSwitch) {
     EXPECT_THAT(commands(), Contains(list + "." + second));
     // Nothing but the connected switch is asked.
     EXPECT_THAT(other.commands(), IsEmpty());
+}
+
+TEST_F(NameServer, OlderFirmwareAsksEverySwitchOverALoginOfItsOwn) {
+    connect();
+    fabric.clearLog();
+    int count = -1;
+    ZEL_UNS_RECORD_T* list = nullptr;
+    ASSERT_EQ(zel_smlGetFabricNameserverData(handle, &count, &list), ZEL_SUCCESS);
+    ASSERT_EQ(check(ZEL_SUCCESS, count, list), ZEL_SUCCESS);
+    ASSERT_EQ(found.size(), 4U);
+    EXPECT_EQ(found[3].PortId[0], other.domain());
+    EXPECT_THAT(other.commands(),
+                Contains("Oper.NameServerAll." + std::to_string(other.domain()) + ".NsEntryList.0"));
+    EXPECT_TRUE(zel::test::eventually([&] { return other.sessionCount() == 0; }));
+
+    // A failure on the other switch is the result, and its login is closed all the same.
+    char pid[7];
+    std::snprintf(pid, sizeof pid, "%02x0401", other.domain());
+    other.fail(entryKey(other, pid, "PortType"), 4);
+    list = reinterpret_cast<ZEL_UNS_RECORD_T*>(1);
+    EXPECT_EQ(zel_smlGetFabricNameserverData(handle, &count, &list), ZEL_ERR_BAD_SML_CMD);
+    EXPECT_EQ(check(ZEL_ERR_BAD_SML_CMD, count, list), ZEL_ERR_BAD_SML_CMD);
+    EXPECT_TRUE(zel::test::eventually([&] { return other.sessionCount() == 0; }));
 }
 
 TEST_F(NameServer, ADomainOrOneAreaOfIt) {
