@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <stdexcept>
 #include <thread>
+#include <utility>
+#include <vector>
 
 extern char** environ;
 
@@ -22,7 +24,7 @@ constexpr auto kStopGrace = std::chrono::seconds(5);
 
 }  // namespace
 
-Simulator::Simulator(int octet, std::vector<std::string> arguments) : arguments_(std::move(arguments)) {
+Simulator::Simulator(int octet, std::vector<std::string> options) : options_(std::move(options)) {
     for (int host = 1; host <= kAddressesTried; ++host) {
         const std::string address = "127." + std::to_string(octet) + ".0." + std::to_string(host);
         if (start(address)) return;
@@ -48,8 +50,8 @@ bool Simulator::start(const std::string& address) {
     posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     std::string program = ZEL_SIMD_PATH;
-    std::vector<char*> argv{program.data(), const_cast<char*>(address.c_str())};
-    for (std::string& argument : arguments_) argv.push_back(argument.data());
+    std::vector<char*> argv = {program.data(), const_cast<char*>(address.c_str())};
+    for (std::string& option : options_) argv.push_back(option.data());
     argv.push_back(nullptr);
     const int spawned = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);

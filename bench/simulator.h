@@ -11,9 +11,9 @@ namespace zel::bench {
 
 class Simulator {
   public:
-    // Starts zel_simd on the first free address of 127.`octet`.0.x; throws std::runtime_error when none
-    // serves.
-    explicit Simulator(int octet, std::vector<std::string> arguments = {});
+    // Starts zel_simd on the first free address of 127.`octet`.0.x, with `options` after the address;
+    // throws std::runtime_error when none serves.
+    explicit Simulator(int octet, std::vector<std::string> options = {});
     ~Simulator();
     Simulator(const Simulator&) = delete;
     Simulator& operator=(const Simulator&) = delete;
@@ -24,7 +24,7 @@ class Simulator {
     bool start(const std::string& address);
     void stop();
 
-    std::vector<std::string> arguments_;  // after the address
+    std::vector<std::string> options_;
     std::string address_;
     pid_t pid_ = -1;
     int input_ = -1;  // the simulator's standard input: it serves until this closes

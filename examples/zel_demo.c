@@ -1,4 +1,5 @@
-/* A short client of the library: connect to a switch, read a value, receive one event, disconnect.
+/* A short client of the library: connect to a switch, read a value, print its ports, receive one event,
+ * disconnect.
  *
  *     zel_demo ADDRESS [USER PASSWORD]
  */
@@ -32,7 +33,60 @@ static int fail(const char* what, ZEL_RESULT_T rc) {
     return 1;
 }
 
-/* The fabric's name server: every registered device, with the switch and port it is attached to. */
+/* ---- Port table: a few attributes of every port, read for all ports in one batch ---- */
+
+static const char* flag_text(ZEL_FLAG_T flag) {
+    return flag == ZEL_FLAG_TRUE ? "yes" : flag == ZEL_FLAG_FALSE ? "no" : "-";
+}
+
+static void print_port(const ZEL_PORTATTRS_T* attrs, ZEL_RESULT_T result) {
+    const unsigned char* wwn = zel_PortAttrsWWPN(attrs);
+    printf("%4d  %5d  %4d  %5d  %9s  ", (int)zel_PortAttrsPort(attrs), (int)zel_PortAttrsState(attrs),
+           (int)zel_PortAttrsType(attrs), (int)zel_PortAttrsLinkSpeed(attrs),
+           flag_text(zel_PortAttrsIsLoggedIn(attrs)));
+    if (zel_PortAttrsWWPNReadOK(attrs)) {
+        printf("%02x:%02x:%02x:%02x:%02x:%02x:%02x:%02x\n", wwn[0], wwn[1], wwn[2], wwn[3], wwn[4], wwn[5],
+               wwn[6], wwn[7]);
+    } else {
+        printf("(%d %s)\n", (int)result, zel_strerror(result));
+    }
+}
+
+/* Each port's own trouble shows in its row; only a batch that could not be exchanged fails. */
+static int print_port_table(ZEL_SWITCH_HANDLE_T handle, int ports) {
+    ZEL_PORTATTRS_T** list = calloc((size_t)ports, sizeof *list);
+    ZEL_RESULT_T* results = calloc((size_t)ports, sizeof *results);
+    ZEL_RESULT_T rc = ZEL_ERR_MEMORY_ALLOC_ERROR;
+    int created = 0;
+    int port;
+    if (list != NULL && results != NULL) {
+        while (created < ports && (list[created] = zel_PortAttrsCreate((uint16_t)created)) != NULL) ++created;
+        if (created == ports) rc = zel_swPortAttrsGet(handle, (size_t)ports, list, results);
+    }
+    if (created == ports && results != NULL && results[0] != ZEL_ERR_FAILED) {
+        printf("port  state  type  speed  logged in  WWPN\n");
+        for (port = 0; port < ports; ++port) print_port(list[port], results[port]);
+        rc = ZEL_SUCCESS;
+    }
+    for (port = 0; port < created; ++port) zel_PortAttrsDestroy(list[port]);
+    free(list);
+    free(results);
+    return rc == ZEL_SUCCESS ? 0 : fail("port table", rc);
+}
+/* ---- The switch's attributes ---- */
+static ZEL_RESULT_T show_switch(ZEL_SWITCH_HANDLE_T handle) {
+    ZEL_SWITCH_ATTRIBUTES_T attributes;
+    ZEL_RESULT_T rc = zel_swSwitchGetAttributes(handle, &attributes);
+    if (rc != ZEL_SUCCESS) return rc;
+    printf("model: %s\n", attributes.Model);
+    printf("serial number: %s, firmware %s\n", attributes.SerialNo, attributes.FirmwareImageVersion);
+    printf("domain %u, %d ports on %d blade(s), %s\n", (unsigned)attributes.DomainID, attributes.PortCount,
+           attributes.BladeCount, attributes.PrincipalSwitch == ZEL_TRUE ? "principal" : "not principal");
+    return ZEL_SUCCESS;
+}
+/* ---- end of the switch's attributes ---- */
+
+/* ---- The fabric's name server: every registered device, with the switch and port it is on ---- */
 static ZEL_RESULT_T print_devices(ZEL_SWITCH_HANDLE_T handle) {
     int count = 0;
     int i;
@@ -52,6 +106,7 @@ static ZEL_RESULT_T print_devices(ZEL_SWITCH_HANDLE_T handle) {
     zel_libFreeMemory(records);
     return ZEL_SUCCESS;
 }
+/* ---- end of the name server ---- */
 
 int main(int argc, char** argv) {
     const char* address = argc > 1 ? argv[1] : "127.0.0.1";
@@ -61,6 +116,7 @@ int main(int argc, char** argv) {
     ZEL_STRING_T version;
     char* name = NULL;
     int smlerror = 0;
+    int ports;
     ZEL_RESULT_T rc;
     struct waiter waiter = {PTHREAD_MUTEX_INITIALIZER, PTHREAD_COND_INITIALIZER, 0, {0}};
     ZEL_EVENT_REGBLOCK_T blocks[] = {{ZEL_EVENT_PORT_STATE_CHANGE, ZEL_SUCCESS}};
@@ -71,10 +127,19 @@ int main(int argc, char** argv) {
     rc = zel_IPConnect(address, user, password, &handle);
     if (rc != ZEL_SUCCESS) return fail("connect", rc);
 
+    rc = show_switch(handle);
+    if (rc != ZEL_SUCCESS) return fail("switch attributes", rc);
+
     rc = zel_smlGet(handle, "Oper.Switch.SymbolicName", &name, &smlerror);
     if (rc != ZEL_SUCCESS) return fail("read", rc);
     printf("switch name: %s\n", name);
     zel_libFreeMemory(name);
+
+    rc = zel_smlGet(handle, "Oper.Switch.MaxPorts", &name, &smlerror);
+    if (rc != ZEL_SUCCESS) return fail("read", rc);
+    ports = atoi(name);
+    zel_libFreeMemory(name);
+    if (ports > 0 && print_port_table(handle, ports) != 0) return 1;
 
     rc = print_devices(handle);
     if (rc != ZEL_SUCCESS) return fail("name server", rc);

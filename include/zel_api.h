@@ -21,10 +21,14 @@
 #include "zel/features.h"
 #include "zel/library.h"
 #include "zel/nameserver.h"
+#include "zel/port.h"
 #include "zel/port_states.h"
+#include "zel/portobj.h"
 #include "zel/result.h"
 #include "zel/sml.h"
 #include "zel/states.h"
+#include "zel/switch.h"
 #include "zel/trace.h"
+#include "zel/transceiver.h"
 
 #endif

@@ -9,6 +9,7 @@
 #include "sim/fabric.h"
 #include "sim/keys.h"
 #include "sim/sim.h"
+#include "sim/switch.h"
 
 namespace zel::sim {
 
@@ -110,6 +111,16 @@ void Switch::setRevision(uint32_t revision) {
 void Switch::setChassisType(uint32_t chassisType) {
     Lock lock(core_->mutex);
     state(core_, index_).chassisType = chassisType;
+}
+
+void Switch::setChassis(Chassis chassis) {
+    Lock lock(core_->mutex);
+    layOut(state(core_, index_), chassis);
+}
+
+void Switch::setSupportReport(std::optional<std::string> text) {
+    Lock lock(core_->mutex);
+    state(core_, index_).switchArea.supportReport = std::move(text);
 }
 
 void Switch::set(const std::string& key, const std::string& value) {

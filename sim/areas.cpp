@@ -1,6 +1,8 @@
 #include "sim/areas.h"
 
 #include "sim/nameserver.h"
+#include "sim/port.h"
+#include "sim/switch.h"
 
 namespace zel::sim {
 
@@ -11,6 +13,8 @@ using Handler = std::optional<Outcome> (*)(Context& ctx, const std::string& comm
 // One line an area, each declared in the area's own header.
 constexpr Handler kAreas[] = {
     nameServerCommand,
+    portCommand,
+    switchCommand,
 };
 
 }  // namespace

@@ -79,6 +79,10 @@ inline constexpr uint32_t kReleaseAnothersAdmin = 223;
 
 enum class Transport { Tcp, Tls, Udp };
 
+// The kinds of switch: fixed (no blades), bladed (four slots: two I/O blades, a power supply and a fan
+// module), and the two-CPU director (ten slots, I/O blades in 0 to 7, CPU blades in 8 and 9).
+enum class Chassis { Fixed, Bladed, Director };
+
 // How a listener treats new peers. Refuse closes the listening socket; Silence accepts (or reads) and
 // never answers; FailHandshake accepts and sends bytes that are no TLS handshake, then closes.
 enum class ListenerMode { Serve, Refuse, Silence, FailHandshake };
@@ -229,6 +233,11 @@ class Switch {
     void setDomain(uint8_t domain);
     void setRevision(uint32_t revision);
     void setChassisType(uint32_t chassisType);
+    // Lays the switch out as this kind: its chassis type, ASIC, features, slots and their keys. The
+    // features count from the next login.
+    void setChassis(Chassis chassis);
+    // The text the switch reports when a support file's build ends; none: it never reports.
+    void setSupportReport(std::optional<std::string> text);
 
     // Keys. A value is answered to queries and changed by settings; an error is answered to every
     // query or setting of the key; a sequence of answers is used up one per command before the rest.

@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "sim/port.h"
 #include "sim/sim.h"
+#include "sim/switch_state.h"
 
 namespace zel::sim {
 
@@ -84,6 +86,8 @@ struct SwitchState {
     std::vector<std::string> acknowledged;
 
     NameServerState nameServer;
+    PortState ports;
+    SwitchArea switchArea;
 };
 
 // The answer to one SML command and what executing the command changes. The change is made only once

@@ -1,11 +1,13 @@
 // Serves a simulated fabric on one address for the demo and the benchmarks:
 //   zel_simd ADDRESS [IN-BAND-SWITCHES] [--user NAME --password WORD] [--port-events SECONDS]
-//            [--ns-devices COUNT[,COUNT...]]
+//            [--port-attributes PORTS] [--ns-devices COUNT[,COUNT...]]
 // It prints the address, the gateway's WWN and domain and those of the in-band switches, then "ready",
 // and serves until it is killed or its standard input closes. With --port-events every switch pushes a
 // port state change to the sessions registered for it every SECONDS, going round its ports and taking
-// each one offline and online again. With --ns-devices the switches' name servers hold that many devices,
-// the first count for the gateway, the next for the first in-band switch and so on.
+// each one offline and online again. With --port-attributes every switch answers the operational
+// attributes of that many user ports (up to 256) with values. With --ns-devices the switches' name
+// servers hold that many devices, the first count for the gateway, the next for the first in-band switch
+// and so on.
 #include <poll.h>
 #include <unistd.h>
 
@@ -19,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/portobj.h"
 #include "sim/sim.h"
 
 namespace {
@@ -28,11 +31,12 @@ using Clock = std::chrono::steady_clock;
 constexpr int kPortStateChange = 13;
 constexpr int kPorts = 20;  // the simulated switches' Oper.Switch.MaxPorts
 constexpr double kLongestPeriod = 3600;
+constexpr long kMostAttributePorts = 256;
 
 int usage() {
     std::fprintf(stderr,
                  "usage: zel_simd ADDRESS [IN-BAND-SWITCHES] [--user NAME --password WORD] "
-                 "[--port-events SECONDS] [--ns-devices COUNT[,COUNT...]]\n");
+                 "[--port-events SECONDS] [--port-attributes PORTS] [--ns-devices COUNT[,COUNT...]]\n");
     return 2;
 }
 
@@ -100,6 +104,7 @@ int main(int argc, char** argv) {
     std::string user;
     std::string password;
     std::optional<PortEvents> events;
+    int attributePorts = 0;
     std::vector<long> devices;
     for (int i = 2; i < argc; ++i) {
         if (std::strcmp(argv[i], "--user") == 0 && i + 1 < argc) {
@@ -112,6 +117,11 @@ int main(int argc, char** argv) {
             if (*end != '\0' || !(seconds > 0 && seconds <= kLongestPeriod)) return usage();
             events.emplace(
                 std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds)));
+        } else if (std::strcmp(argv[i], "--port-attributes") == 0 && i + 1 < argc) {
+            char* end = nullptr;
+            long ports = std::strtol(argv[++i], &end, 10);
+            if (*end != '\0' || ports < 0 || ports > kMostAttributePorts) return usage();
+            attributePorts = static_cast<int>(ports);
         } else if (std::strcmp(argv[i], "--ns-devices") == 0 && i + 1 < argc) {
             char* end = argv[++i];
             do {
@@ -135,6 +145,7 @@ int main(int argc, char** argv) {
         for (int i = 0; i < fabric.size(); ++i) {
             zel::sim::Switch sw = fabric.at(i);
             if (!user.empty()) sw.addAccount(user, password);
+            zel::sim::seedPortAttributes(sw, attributePorts);
             const long count = static_cast<size_t>(i) < devices.size() ? devices[static_cast<size_t>(i)] : 0;
             for (long n = 0; n < count; ++n) sw.addDevice(nsDevice(sw, n));
             std::printf("%s %s domain %u\n", i == 0 ? "gateway" : "inband",

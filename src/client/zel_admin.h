@@ -49,6 +49,8 @@ ZEL_EXTERN_C_END
 
 #include <utility>
 
+#include "session/zel_smlsingle.h"
+
 namespace zel {
 
 // Runs `body` under admin mode: admin is requested first (its failure is the result and `body` does not
@@ -66,6 +68,13 @@ ZEL_RESULT_T withAdmin(ZEL_CONNECTION_T* connection, Body&& body) {
     }
     const ZEL_RESULT_T released = zel_mgmtReleaseAdmin(connection);
     return rc != ZEL_SUCCESS ? rc : released;
+}
+
+// One command under admin mode of its own (a port reset, a counter clear, a test stop): admin mode's
+// failure is the result and nothing is sent; otherwise the command's result, or the release's when the
+// command succeeded.
+inline ZEL_RESULT_T commandUnderAdmin(ZEL_CONNECTION_T* connection, const char* command) {
+    return withAdmin(connection, [&] { return zel_smlSetAttribute(connection, command); });
 }
 
 // Runs `body` inside an edit of `db`: the edit's failure is the result (nothing to cancel); a failure of

@@ -54,6 +54,8 @@ struct Facts {
     ZEL_PLATFORM_T platform = ZEL_PFM_INITIALIZING;
     ZEL_OPERATING_MODE_T mode = ZEL_OM_UNKNOWN;
     ZEL_RAWFEATURES_T features{};
+    // What a service's own converters need besides (a port's speed lists, say); null unless it sets one.
+    const void* context = nullptr;
 
     bool has(ZEL_SWITCHFEATURE_T feature) const {
         return static_cast<unsigned int>(feature) < ZEL_SF_MAX && features.enabled[feature] != 0;

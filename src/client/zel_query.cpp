@@ -88,6 +88,10 @@ ZEL_RESULT_T Query::exchange(unsigned int timeout) {
     return zel_smlMgExchange(connection_, group_.get(), timeout);
 }
 
+std::size_t Query::answered() const {
+    return group_ && group_->rspcount > 0 ? static_cast<std::size_t>(group_->rspcount) : 0;
+}
+
 ZEL_RESULT_T Query::verify() const {
     for (std::size_t i = 0; i < reads_.size(); ++i) {
         if (reads_[i].policy != Policy::kRequired || judgesErrors_[i]) continue;

@@ -9,12 +9,14 @@
 //     return query.run();
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "session/zel_records.h"
+#include "sml/zel_smlcnv.h"
 #include "sml/zel_smlmsg.h"
 
 namespace zel {
@@ -34,6 +36,11 @@ Command secret(const char* format, ...) __attribute__((format(printf, 1, 2)));
 struct Answer {
     const char* value;  // "" when the switch answered with an error
     int smlError;       // the switch's own number
+
+    // The answer as a result: the switch's number mapped, so that 0x60 counts as success.
+    ZEL_RESULT_T result() const { return zel_smlCnvToZELError(smlError); }
+    // The value of a successful answer; "" for any other, 0x60 included, which brings no value.
+    const char* text() const { return smlError == 0 && value != nullptr ? value : ""; }
 };
 
 // Reads an answer into its target; a nonzero result fails the query.
@@ -72,6 +79,8 @@ class Query {
     Read& answer(Command command, Reader reader);
 
     std::size_t size() const { return reads_.size(); }
+    // The number of responses the exchange brought; 0 before it.
+    std::size_t answered() const;
 
     // Exchanges the group (time-out per message) and runs the readers in key order; the first failure is
     // the result.
@@ -95,7 +104,7 @@ class Query {
   private:
     ZEL_CONNECTION_T* connection_;
     ZEL_MSGGROUP_TYPE_T type_;
-    std::vector<Read> reads_;
+    std::deque<Read> reads_;  // a Read& stays valid while further keys are added
     std::vector<bool> judgesErrors_;
     Step failedStep_ = Step::kExchange;
     struct GroupDeleter {

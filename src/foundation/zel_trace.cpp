@@ -23,6 +23,7 @@ constexpr int kDumpHexColumn = 72;
 
 pthread_mutex_t traceLock = PTHREAD_MUTEX_INITIALIZER;
 std::atomic<int> gTraceLevel{ZEL_TRACE_NONE};
+std::atomic<int> gQuietScopes{0};
 long maxFileSize = kDefaultMaxFileSize;  // guarded by traceLock
 char gTraceFile[kPathStorage];           // empty: standard error
 char traceOldFile[kPathStorage + 2];
@@ -202,6 +203,20 @@ ZEL_API void zel__trace_msgdump(const unsigned char* msg, int msglen, int incomi
 }  // extern "C"
 
 namespace zel::trace {
+
+ZEL_TRACELEVEL_T effectiveLevel() {
+    const int level = gTraceLevel.load();
+    if (level > ZEL_TRACE_INFO && gQuietScopes.load() > 0) return ZEL_TRACE_INFO;
+    return static_cast<ZEL_TRACELEVEL_T>(level);
+}
+
+QuietScope::QuietScope() {
+    gQuietScopes.fetch_add(1);
+}
+
+QuietScope::~QuietScope() {
+    gQuietScopes.fetch_sub(1);
+}
 
 namespace {
 

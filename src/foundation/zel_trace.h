@@ -22,9 +22,23 @@ ZEL_EXTERN_C_END
 
 namespace zel::trace {
 
+// The level lines are filtered by: the client's, held at ZEL_TRACE_INFO while any quiet scope lives.
+ZEL_TRACELEVEL_T effectiveLevel();
+
 inline bool at(ZEL_TRACELEVEL_T level) {
-    return zel_traceGetLevel() >= level;
+    return effectiveLevel() >= level;
 }
+
+// Keeps message dumps out of the trace while it lives, without touching the client's level: for polls
+// that a client repeats so often that their dumps would bury everything else. Scopes may overlap, on
+// any threads.
+class QuietScope {
+  public:
+    QuietScope();
+    ~QuietScope();
+    QuietScope(const QuietScope&) = delete;
+    QuietScope& operator=(const QuietScope&) = delete;
+};
 
 // A plain line.
 void line(ZEL_TRACELEVEL_T level, const char* functionName, const char* format, ...)

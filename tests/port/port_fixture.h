@@ -1,0 +1,42 @@
+// A simulated switch whose ports a test describes key by key, and the operating modes a port call
+// depends on.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "support/fabric_fixture.h"
+
+namespace zel::test {
+
+enum class Mode { Native, Transparent, Hybrid, HybridAuto, Interop2 };
+
+class PortTest : public FabricTest {
+  protected:
+    zel::sim::Switch sw = fabric.gateway();
+
+    // The switch's keys for one test, set before it connects.
+    void seed(const std::map<std::string, std::string>& keys) {
+        for (const auto& [key, value] : keys) sw.set(key, value);
+    }
+
+    void setMode(Mode mode) {
+        sw.set("Config.Zoning.MergeMode", mode == Mode::Interop2 ? "Interop_2" : "SW2");
+        sw.set("Config.Switch.TransparentMode", mode == Mode::Transparent ? "True" : "False");
+        sw.set("Config.Switch.HybridMode", mode == Mode::Hybrid       ? "True"
+                                           : mode == Mode::HybridAuto ? "Auto"
+                                                                      : "False");
+    }
+
+    void feature(const std::string& name, bool on = true) {
+        sw.set("Oper.Switch." + name + "Feature", on ? "True" : "False");
+    }
+
+    // Connects and forgets the conversation of the login, so that commands() shows the call's own.
+    void open() {
+        connect();
+        fabric.clearLog();
+    }
+};
+
+}  // namespace zel::test
