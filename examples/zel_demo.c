@@ -86,6 +86,28 @@ static ZEL_RESULT_T show_switch(ZEL_SWITCH_HANDLE_T handle) {
 }
 /* ---- end of the switch's attributes ---- */
 
+/* ---- The fabric's name server: every registered device, with the switch and port it is on ---- */
+static ZEL_RESULT_T print_devices(ZEL_SWITCH_HANDLE_T handle) {
+    int count = 0;
+    int i;
+    ZEL_UNS_RECORD_T* records = NULL;
+    ZEL_RESULT_T rc = zel_unsGetFabricNameserverData(handle, &count, &records);
+    if (rc != ZEL_SUCCESS) return rc;
+    printf("%d device(s) in the fabric's name server\n", count);
+    for (i = 0; i < count; ++i) {
+        char port[17];
+        char sw[17];
+        zel_ByteToStr(port, records[i].PortName, 8);
+        zel_ByteToStr(sw, records[i].SwitchName, 8);
+        port[16] = sw[16] = '\0';
+        printf("  %02x%02x%02x %s on switch %s port %d\n", records[i].PortId[0], records[i].PortId[1],
+               records[i].PortId[2], port, sw, records[i].SwitchPort);
+    }
+    zel_libFreeMemory(records);
+    return ZEL_SUCCESS;
+}
+/* ---- end of the name server ---- */
+
 int main(int argc, char** argv) {
     const char* address = argc > 1 ? argv[1] : "127.0.0.1";
     const char* user = argc > 3 ? argv[2] : "admin";
@@ -118,6 +140,9 @@ int main(int argc, char** argv) {
     ports = atoi(name);
     zel_libFreeMemory(name);
     if (ports > 0 && print_port_table(handle, ports) != 0) return 1;
+
+    rc = print_devices(handle);
+    if (rc != ZEL_SUCCESS) return fail("name server", rc);
 
     rc = zel_enRegisterForEventList(handle, on_event, &waiter, blocks, 1);
     if (rc != ZEL_SUCCESS || blocks[0].result != ZEL_SUCCESS) return fail("register", rc);

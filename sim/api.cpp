@@ -173,6 +173,20 @@ void Switch::setFcoeMacPage(size_t macs) {
     state(core_, index_).fcoe.macPage = macs;
 }
 
+void Switch::addDevice(const NsDevice& device) {
+    Lock lock(core_->mutex);
+    std::vector<NsDevice>& devices = state(core_, index_).nameServer.devices;
+    auto at = std::upper_bound(
+        devices.begin(), devices.end(), device,
+        [](const NsDevice& one, const NsDevice& other) { return one.portId < other.portId; });
+    devices.insert(at, device);
+}
+
+void Switch::setNameServerPageSize(size_t items) {
+    Lock lock(core_->mutex);
+    state(core_, index_).nameServer.pageSize = items == 0 ? 1 : items;
+}
+
 void Switch::fault(const Match& match, const Fault& fault) {
     Lock lock(core_->mutex);
     state(core_, index_).rules.push_back(Rule{match, fault});

@@ -199,6 +199,25 @@ struct Command {
     std::string text;
 };
 
+// A device registered with a switch's name server. Texts are the switch's own; the port number may be
+// "Unknown", in which the fabric port's name tells the port.
+struct NsDevice {
+    FcAddr portId{};
+    Wwn portWwn{};
+    Wwn nodeWwn{};
+    std::string portNumber = "0";
+    Wwn fabricPortName{};
+    std::string classes = "3";
+    std::string ipAddress;
+    std::string fc4Types = std::string(64, '0');
+    std::string symPortName = "Unknown";
+    std::string symNodeName = "Unknown";
+    std::string portType = "N";
+    bool loggedIn = true;
+    bool scnRegistered = false;
+    std::vector<Wwn> visible;  // the port WWNs zoning lets it see
+};
+
 class Core;
 
 // A handle on one switch of a fabric; valid while its fabric lives.
@@ -257,6 +276,11 @@ class Switch {
     // Admin mode and configuration databases (0 RADIUS, 1 SERVICES, 2 SNMP, 3 SWITCH, 4 SYSTEM).
     bool adminHeld() const;
     std::vector<int> openEdits() const;
+
+    // The name server: the devices registered with this switch (answered by every switch of the fabric
+    // for this switch's domain) and the number of items a page of its lists holds.
+    void addDevice(const NsDevice& device);
+    void setNameServerPageSize(size_t items);
 
     // The SML commands this switch received, in order.
     std::vector<std::string> commands() const;

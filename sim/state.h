@@ -58,6 +58,12 @@ struct Edit {
     std::map<std::string, std::string> pending;
 };
 
+// The name server of one switch.
+struct NameServerState {
+    std::vector<NsDevice> devices;  // in port ID order
+    size_t pageSize = 16;
+};
+
 struct SwitchState {
     Wwn wwn{};
     uint8_t domain = 1;
@@ -85,6 +91,7 @@ struct SwitchState {
     std::string busyText = "Waiting";
     std::vector<std::string> acknowledged;
 
+    NameServerState nameServer;
     PortState ports;
     SwitchArea switchArea;
     RoutingState routing;

@@ -83,12 +83,15 @@ Query::Read& Query::answer(Command command, Reader reader) {
 }
 
 ZEL_RESULT_T Query::exchange(unsigned int timeout) {
+    failedStep_ = Step::kCreate;
     group_.reset(zel_smlMgCreate(type_, static_cast<int>(reads_.size())));
     if (!group_) return ZEL_ERR_MEMORY_ALLOC_ERROR;
     if (reads_.empty()) return ZEL_SUCCESS;
+    failedStep_ = Step::kAdd;
     for (const Read& read : reads_) {
         ZEL_TRY(zel::sml::addCommand(group_.get(), read.command.text.c_str(), read.command.secret));
     }
+    failedStep_ = Step::kExchange;
     return zel_smlMgExchange(connection_, group_.get(), timeout);
 }
 
