@@ -53,12 +53,6 @@ ZEL_RESULT_T Call::check(bool ok, ZEL_RESULT_T rc, const char* text) const {
     return rc;
 }
 
-ZEL_RESULT_T Call::notTransparent() const {
-    if (zel_connGetOperatingMode(connection_) != ZEL_OM_TRANSPARENT) return ZEL_SUCCESS;
-    trace::line(ZEL_TRACE_WARNINGS, name_, "ZEL_ERR_NOT_SUPPORTED_BY_MODE: in ZEL_OM_TRANSPARENT");
-    return ZEL_ERR_NOT_SUPPORTED_BY_MODE;
-}
-
 ZEL_RESULT_T Call::revisionAbove(unsigned int threshold) const {
     return zel_connGetRevision(connection_) > threshold ? ZEL_SUCCESS : ZEL_ERR_COMMAND_NOT_SUPPORTED;
 }

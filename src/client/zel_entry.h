@@ -46,9 +46,6 @@ class Call {
     ZEL_RESULT_T keyComponent(const char* value, const char* what) const;
     // `rc`, traced with `text` as it stands, unless `ok`: a refusal whose trace text is the call's own.
     ZEL_RESULT_T check(bool ok, ZEL_RESULT_T rc, const char* text) const;
-    // ZEL_ERR_NOT_SUPPORTED_BY_MODE in ZEL_OM_TRANSPARENT: "ZEL_ERR_NOT_SUPPORTED_BY_MODE: in
-    // ZEL_OM_TRANSPARENT".
-    ZEL_RESULT_T notTransparent() const;
     // ZEL_ERR_COMMAND_NOT_SUPPORTED unless the switch's firmware revision is above `threshold`.
     ZEL_RESULT_T revisionAbove(unsigned int threshold) const;
     // ZEL_ERR_DEFERRED_MODE_ACTIVE while the handle is in deferred activation.
