@@ -24,5 +24,6 @@
 #include "zel/sml.h"
 #include "zel/states.h"
 #include "zel/trace.h"
+#include "zel/zoning.h"
 
 #endif

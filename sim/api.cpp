@@ -9,6 +9,7 @@
 #include "sim/fabric.h"
 #include "sim/keys.h"
 #include "sim/sim.h"
+#include "sim/zoning.h"
 
 namespace zel::sim {
 
@@ -155,6 +156,19 @@ void Switch::unscript(const std::string& key) {
 void Switch::setItemCap(size_t items) {
     Lock lock(core_->mutex);
     state(core_, index_).itemCap = items;
+}
+
+void Switch::setZoningPageSize(size_t items) {
+    Lock lock(core_->mutex);
+    SwitchState& sw = state(core_, index_);
+    if (!sw.zoning) sw.zoning = std::make_shared<ZoningState>();
+    sw.zoning->pageSize = items;
+}
+
+bool Switch::zoningEditOpen() const {
+    Lock lock(core_->mutex);
+    const SwitchState& sw = state(core_, index_);
+    return sw.zoning && sw.zoning->edit && sw.adminHolder == sw.zoning->editSession;
 }
 
 void Switch::fault(const Match& match, const Fault& fault) {

@@ -248,6 +248,11 @@ class Switch {
     bool adminHeld() const;
     std::vector<int> openEdits() const;
 
+    // Zoning: the most names or members a list page holds (0: what each key asks for), and whether a
+    // zoning edit is open.
+    void setZoningPageSize(size_t items);
+    bool zoningEditOpen() const;
+
     // The SML commands this switch received, in order.
     std::vector<std::string> commands() const;
 

@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,6 +53,8 @@ struct Edit {
     std::map<std::string, std::string> pending;
 };
 
+struct ZoningState;
+
 struct SwitchState {
     Wwn wwn{};
     uint8_t domain = 1;
@@ -76,6 +79,8 @@ struct SwitchState {
     std::optional<std::string> pingText;
     std::string busyText = "Waiting";
     std::vector<std::string> acknowledged;
+
+    std::shared_ptr<ZoningState> zoning;  // made by the first command the switch sees
 };
 
 // The answer to one SML command and what executing the command changes. The change is made only once
