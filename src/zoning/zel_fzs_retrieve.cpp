@@ -217,7 +217,8 @@ class Passes {
 
     ZEL_RESULT_T handleMembers(const Asked& asked, std::string_view value) {
         const bool inZone = asked.target->Key == zel_zone_s::kKey;
-        const std::vector<std::string_view> items = splitItems(value, EmptyItems::kKept);
+        // An empty item is no member; a lone "," then gives no cursor.
+        const std::vector<std::string_view> items = splitItems(value, EmptyItems::kSkipped);
         for (std::string_view item : items) {
             const std::string text(item);
             ZEL_FZS_ZONEMEMBER_TYPE_T type = ZEL_ZMT_UNKNOWN;
