@@ -115,7 +115,8 @@ ZEL_API ZEL_RESULT_T zel_smlrawRemoveZoneset(ZEL_CONNECTION_T* pConnection, cons
     std::vector<std::string> orphans;
     for (std::size_t i = 0; i < zones.size(); ++i) {
         const ZEL_SML_RESPONSE_T* response = zel_smlMgGetResponse(probes.get(), static_cast<int>(i));
-        if (response != nullptr && response->errorCode == kNoZonesetHolds)
+        // The end of the list of zone sets holding the zone: none holds it any more.
+        if (response != nullptr && zel_smlCnvToZELError(response->errorCode) == ZEL_ERR_SML_END_OF_LIST)
             orphans.push_back(key("Cmd.Zoning.Zone.%s.Delete", zones[i].c_str()).text);
     }
     return sendGroup(pConnection, orphans);
