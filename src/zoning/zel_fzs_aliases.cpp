@@ -18,6 +18,16 @@ ZEL_API ZEL_RESULT_T zel_smlGetZoneAliasMemberList(ZEL_CONNECTION_T* pConnection
                                                    int* pMemberCount,
                                                    ZEL_FZS_ZONEMEMBER_TYPE_T** ppMemberTypes,
                                                    ZEL_FZS_ZONEMEMBER_IDENTIFIER_T** ppMemberIDs);
+ZEL_API ZEL_RESULT_T zel_smlAddZoneAlias(ZEL_CONNECTION_T* pConnection, const char* zoneAliasName);
+ZEL_API ZEL_RESULT_T zel_smlDeleteZoneAlias(ZEL_CONNECTION_T* pConnection, const char* zoneAliasName);
+ZEL_API ZEL_RESULT_T zel_smlAddZoneAliasMembers(ZEL_CONNECTION_T* pConnection, const char* zoneAliasName,
+                                                int memberCount,
+                                                const ZEL_FZS_ZONEMEMBER_TYPE_T* pMemberTypes,
+                                                const ZEL_FZS_ZONEMEMBER_IDENTIFIER_T* pMemberIDs);
+ZEL_API ZEL_RESULT_T zel_smlRemoveZoneAliasMembers(ZEL_CONNECTION_T* pConnection, const char* zoneAliasName,
+                                                   int memberCount,
+                                                   const ZEL_FZS_ZONEMEMBER_TYPE_T* pMemberTypes,
+                                                   const ZEL_FZS_ZONEMEMBER_IDENTIFIER_T* pMemberIDs);
 ZEL_EXTERN_C_END
 
 namespace {
@@ -36,13 +46,13 @@ std::optional<std::string> after(const std::string& first, std::string_view curs
     return first + "." + std::string(cursor);
 }
 
-template <typename Command>
-ZEL_RESULT_T aliasEdit(const char* functionName, ZEL_SWITCH_HANDLE_T hSwitch, const char* name,
-                       Command command) {
+template <typename Worker>
+ZEL_RESULT_T aliasCall(const char* functionName, ZEL_SWITCH_HANDLE_T hSwitch, const char* name,
+                       Worker worker) {
     return zel::fzs::entry(functionName, hSwitch, [&](zel::Call& call) {
         ZEL_TRY(zel::fzs::nameArgument(call, name, "zoneAliasName"));
         ZEL_TRY(call.notDeferred());
-        return zel::fzs::zoningEditSingle(hSwitch, command());
+        return worker();
     });
 }
 
@@ -103,14 +113,38 @@ ZEL_API ZEL_RESULT_T zel_smlGetZoneAliasMemberList(ZEL_CONNECTION_T* pConnection
     return members.handOut(pMemberCount, ppMemberTypes, ppMemberIDs);
 }
 
+ZEL_API ZEL_RESULT_T zel_smlAddZoneAlias(ZEL_CONNECTION_T* pConnection, const char* zoneAliasName) {
+    return zel::fzs::zoningEditSingle(pConnection, key("Cmd.Zoning.Alias.%s.Create", zoneAliasName).text);
+}
+
+ZEL_API ZEL_RESULT_T zel_smlDeleteZoneAlias(ZEL_CONNECTION_T* pConnection, const char* zoneAliasName) {
+    return zel::fzs::zoningEditSingle(pConnection, key("Cmd.Zoning.Alias.%s.Delete", zoneAliasName).text);
+}
+
+ZEL_API ZEL_RESULT_T zel_smlAddZoneAliasMembers(ZEL_CONNECTION_T* pConnection, const char* zoneAliasName,
+                                                int memberCount,
+                                                const ZEL_FZS_ZONEMEMBER_TYPE_T* pMemberTypes,
+                                                const ZEL_FZS_ZONEMEMBER_IDENTIFIER_T* pMemberIDs) {
+    return zel::fzs::memberEdit(pConnection, kAliasHead, zoneAliasName, "AddZoneMember", memberCount,
+                                pMemberTypes, pMemberIDs, "zel_fzsAddZoneAliasMembers");
+}
+
+ZEL_API ZEL_RESULT_T zel_smlRemoveZoneAliasMembers(ZEL_CONNECTION_T* pConnection, const char* zoneAliasName,
+                                                   int memberCount,
+                                                   const ZEL_FZS_ZONEMEMBER_TYPE_T* pMemberTypes,
+                                                   const ZEL_FZS_ZONEMEMBER_IDENTIFIER_T* pMemberIDs) {
+    return zel::fzs::memberEdit(pConnection, kAliasHead, zoneAliasName, "RemZoneMember", memberCount,
+                                pMemberTypes, pMemberIDs, "zel_fzsRemoveZoneAliasMembers");
+}
+
 ZEL_API ZEL_RESULT_T zel_fzsAddZoneAlias(ZEL_SWITCH_HANDLE_T hSwitch, const char* zoneAliasName) {
-    return aliasEdit(__func__, hSwitch, zoneAliasName,
-                     [&] { return key("Cmd.Zoning.Alias.%s.Create", zoneAliasName).text; });
+    return aliasCall(__func__, hSwitch, zoneAliasName,
+                     [&] { return zel_smlAddZoneAlias(hSwitch, zoneAliasName); });
 }
 
 ZEL_API ZEL_RESULT_T zel_fzsDeleteZoneAlias(ZEL_SWITCH_HANDLE_T hSwitch, const char* zoneAliasName) {
-    return aliasEdit(__func__, hSwitch, zoneAliasName,
-                     [&] { return key("Cmd.Zoning.Alias.%s.Delete", zoneAliasName).text; });
+    return aliasCall(__func__, hSwitch, zoneAliasName,
+                     [&] { return zel_smlDeleteZoneAlias(hSwitch, zoneAliasName); });
 }
 
 ZEL_API ZEL_RESULT_T zel_fzsAddZoneAliasMembers(ZEL_SWITCH_HANDLE_T hSwitch, const char* zoneAliasName,
@@ -123,8 +157,7 @@ ZEL_API ZEL_RESULT_T zel_fzsAddZoneAliasMembers(ZEL_SWITCH_HANDLE_T hSwitch, con
         ZEL_TRY(
             zel::fzs::validateMembers(call, zel::fzs::Holder::kAlias, memberCount, pMemberTypes, pMemberIDs));
         ZEL_TRY(call.notDeferred());
-        return zel::fzs::memberEdit(hSwitch, kAliasHead, zoneAliasName, "AddZoneMember", memberCount,
-                                    pMemberTypes, pMemberIDs, __func__);
+        return zel_smlAddZoneAliasMembers(hSwitch, zoneAliasName, memberCount, pMemberTypes, pMemberIDs);
     });
 }
 
@@ -136,8 +169,7 @@ ZEL_API ZEL_RESULT_T zel_fzsRemoveZoneAliasMembers(ZEL_SWITCH_HANDLE_T hSwitch, 
         ZEL_TRY(zel::fzs::memberArguments(call, zoneAliasName, "zoneAliasName", memberCount, pMemberTypes,
                                           pMemberIDs));
         ZEL_TRY(call.notDeferred());
-        return zel::fzs::memberEdit(hSwitch, kAliasHead, zoneAliasName, "RemZoneMember", memberCount,
-                                    pMemberTypes, pMemberIDs, __func__);
+        return zel_smlRemoveZoneAliasMembers(hSwitch, zoneAliasName, memberCount, pMemberTypes, pMemberIDs);
     });
 }
 

@@ -87,7 +87,7 @@ namespace zel::fzs {
 
 bool validName(std::string_view name) {
     return !name.empty() && name.size() <= kMaxName &&
-           name.find_first_not_of(kValidZoneChars) == std::string_view::npos;
+           name.find_first_not_of(zel_ValidZoneChars) == std::string_view::npos;
 }
 
 ZEL_RESULT_T testName(const char* name, const char* functionName) {
@@ -97,7 +97,7 @@ ZEL_RESULT_T testName(const char* name, const char* functionName) {
         line(ZEL_TRACE_ERRS, functionName, "Invalid Name Length: %d", static_cast<int>(view.size()));
         return ZEL_ERR_INVALID_NAME;
     }
-    if (const std::size_t bad = view.find_first_not_of(kValidZoneChars); bad != std::string_view::npos) {
+    if (const std::size_t bad = view.find_first_not_of(zel_ValidZoneChars); bad != std::string_view::npos) {
         line(ZEL_TRACE_ERRS, functionName, "Invalid Name Char:  %c", view[bad]);
         return ZEL_ERR_INVALID_NAME;
     }

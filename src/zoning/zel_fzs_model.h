@@ -93,7 +93,7 @@ int isValidObject(const void* object, uint32_t key);
 namespace zel::fzs {
 
 inline constexpr std::size_t kMaxName = 64;
-inline constexpr char kValidZoneChars[] =
+inline constexpr char zel_ValidZoneChars[] =
     "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789$^-_";
 
 // The record behind a handle when the handle is of kind T, else null.

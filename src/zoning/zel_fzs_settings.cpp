@@ -17,6 +17,19 @@ ZEL_EXTERN_C_BEGIN
 ZEL_API ZEL_RESULT_T zel_smlGetZoningLimitations(ZEL_CONNECTION_T* pConnection,
                                                  ZEL_FZS_LIMITATIONS_T* pLimitations);
 ZEL_API ZEL_RESULT_T zel_smlSetZoneMergeMode(ZEL_CONNECTION_T* pConnection, ZEL_ZONE_MERGE_MODE_T mode);
+ZEL_API ZEL_RESULT_T zel_smlGetZoneMergeMode(ZEL_CONNECTION_T* pConnection, ZEL_ZONE_MERGE_MODE_T* pMode);
+ZEL_API ZEL_RESULT_T zel_smlGetDefaultZoneMode(ZEL_CONNECTION_T* pConnection,
+                                               ZEL_DEF_ZONE_MODE_T* pDefaultMode);
+ZEL_API ZEL_RESULT_T zel_smlSetDefaultZoneMode(ZEL_CONNECTION_T* pConnection,
+                                               ZEL_DEF_ZONE_MODE_T DefaultMode);
+ZEL_API ZEL_RESULT_T zel_smlGetAutoSaveMode(ZEL_CONNECTION_T* pConnection, ZEL_BOOLEAN_T* pAutoSaveEnabled);
+ZEL_API ZEL_RESULT_T zel_smlSetAutoSaveMode(ZEL_CONNECTION_T* pConnection, ZEL_BOOLEAN_T autoSaveEnabled);
+ZEL_API ZEL_RESULT_T zel_smlGetDiscardInactiveZoning(ZEL_CONNECTION_T* pConnection, ZEL_BOOLEAN_T* pEnabled);
+ZEL_API ZEL_RESULT_T zel_smlSetDiscardInactiveZoning(ZEL_CONNECTION_T* pConnection, ZEL_BOOLEAN_T enabled);
+ZEL_API ZEL_RESULT_T zel_smlGetDefaultZoneEnable(ZEL_CONNECTION_T* pConnection,
+                                                 ZEL_BOOLEAN_T* pDefaultZoneEnabled);
+ZEL_API ZEL_RESULT_T zel_smlSetDefaultZoneEnable(ZEL_CONNECTION_T* pConnection,
+                                                 ZEL_BOOLEAN_T defaultZoneEnabled);
 ZEL_EXTERN_C_END
 
 namespace {
@@ -76,22 +89,22 @@ ZEL_RESULT_T writeFlag(ZEL_CONNECTION_T* connection, const char* key, ZEL_BOOLEA
 
 // A flag's reader and writer with the standard checks; the reader's output is set only on success.
 ZEL_RESULT_T getFlag(const char* functionName, ZEL_SWITCH_HANDLE_T hSwitch, ZEL_BOOLEAN_T* flag,
-                     const char* what, const char* key) {
+                     const char* what, ZEL_RESULT_T (*worker)(ZEL_CONNECTION_T*, ZEL_BOOLEAN_T*)) {
     return zel::fzs::entry(functionName, hSwitch, [&](zel::Call& call) {
         if (what != nullptr) {
             ZEL_TRY(call.notNull(flag, what));
         } else if (flag == nullptr) {
             return ZEL_ERR_INVALID_PARAMETER;
         }
-        return readFlag(hSwitch, key, flag);
+        return worker(hSwitch, flag);
     });
 }
 
 ZEL_RESULT_T setFlag(const char* functionName, ZEL_SWITCH_HANDLE_T hSwitch, ZEL_BOOLEAN_T flag,
-                     const char* key) {
+                     ZEL_RESULT_T (*worker)(ZEL_CONNECTION_T*, ZEL_BOOLEAN_T)) {
     return zel::fzs::entry(functionName, hSwitch, [&](zel::Call& call) {
         ZEL_TRY(call.notDeferred());
-        return writeFlag(hSwitch, key, flag);
+        return worker(hSwitch, flag);
     });
 }
 
@@ -148,6 +161,57 @@ ZEL_API ZEL_RESULT_T zel_smlSetZoneMergeMode(ZEL_CONNECTION_T* pConnection, ZEL_
     return writeSetting(pConnection, kMergeModeKey, text);
 }
 
+ZEL_API ZEL_RESULT_T zel_smlGetZoneMergeMode(ZEL_CONNECTION_T* pConnection, ZEL_ZONE_MERGE_MODE_T* pMode) {
+    std::string text;
+    ZEL_TRY(readSetting(pConnection, kMergeModeKey, text));
+    *pMode = zel::text::read(kMergeModes, text.c_str());
+    return ZEL_SUCCESS;
+}
+
+ZEL_API ZEL_RESULT_T zel_smlGetDefaultZoneMode(ZEL_CONNECTION_T* pConnection,
+                                               ZEL_DEF_ZONE_MODE_T* pDefaultMode) {
+    std::string text;
+    ZEL_TRY(readSetting(pConnection, kDefaultZoneModeKey, text));
+    *pDefaultMode = zel::text::read(kDefaultZoneModes, text.c_str());
+    return ZEL_SUCCESS;
+}
+
+ZEL_API ZEL_RESULT_T zel_smlSetDefaultZoneMode(ZEL_CONNECTION_T* pConnection,
+                                               ZEL_DEF_ZONE_MODE_T DefaultMode) {
+    return writeSetting(pConnection, kDefaultZoneModeKey, zel::text::write(kDefaultZoneModes, DefaultMode));
+}
+
+ZEL_API ZEL_RESULT_T zel_smlGetAutoSaveMode(ZEL_CONNECTION_T* pConnection, ZEL_BOOLEAN_T* pAutoSaveEnabled) {
+    return readFlag(pConnection, kAutoSaveKey, pAutoSaveEnabled);
+}
+
+ZEL_API ZEL_RESULT_T zel_smlSetAutoSaveMode(ZEL_CONNECTION_T* pConnection, ZEL_BOOLEAN_T autoSaveEnabled) {
+    return writeFlag(pConnection, kAutoSaveKey, autoSaveEnabled);
+}
+
+ZEL_API ZEL_RESULT_T zel_smlGetDiscardInactiveZoning(ZEL_CONNECTION_T* pConnection, ZEL_BOOLEAN_T* pEnabled) {
+    return readFlag(pConnection, kDiscardInactiveKey, pEnabled);
+}
+
+ZEL_API ZEL_RESULT_T zel_smlSetDiscardInactiveZoning(ZEL_CONNECTION_T* pConnection, ZEL_BOOLEAN_T enabled) {
+    return writeFlag(pConnection, kDiscardInactiveKey, enabled);
+}
+
+ZEL_API ZEL_RESULT_T zel_smlGetDefaultZoneEnable(ZEL_CONNECTION_T* pConnection,
+                                                 ZEL_BOOLEAN_T* pDefaultZoneEnabled) {
+    // A switch without the default zone switch has it off.
+    if (!defaultZoneReadable(pConnection)) {
+        *pDefaultZoneEnabled = ZEL_FALSE;
+        return ZEL_SUCCESS;
+    }
+    return readFlag(pConnection, kDefaultZoneKey, pDefaultZoneEnabled);
+}
+
+ZEL_API ZEL_RESULT_T zel_smlSetDefaultZoneEnable(ZEL_CONNECTION_T* pConnection,
+                                                 ZEL_BOOLEAN_T defaultZoneEnabled) {
+    return writeFlag(pConnection, kDefaultZoneKey, defaultZoneEnabled);
+}
+
 ZEL_API ZEL_RESULT_T zel_fzsGetZoningLimitations(ZEL_SWITCH_HANDLE_T hSwitch,
                                                  ZEL_FZS_LIMITATIONS_T* pLimitations) {
     return zel::fzs::entry(__func__, hSwitch, [&](zel::Call& call) {
@@ -163,17 +227,14 @@ ZEL_API ZEL_RESULT_T zel_fzsGetDefaultZoneMode(ZEL_SWITCH_HANDLE_T hSwitch,
     return zel::fzs::entry(__func__, hSwitch, [&](zel::Call& call) {
         ZEL_TRY(call.notNull(pDefaultMode, "pDefaultMode"));
         *pDefaultMode = ZEL_DZM_UNKNOWN;
-        std::string text;
-        ZEL_TRY(readSetting(hSwitch, kDefaultZoneModeKey, text));
-        *pDefaultMode = zel::text::read(kDefaultZoneModes, text.c_str());
-        return ZEL_SUCCESS;
+        return zel_smlGetDefaultZoneMode(hSwitch, pDefaultMode);
     });
 }
 
 ZEL_API ZEL_RESULT_T zel_fzsSetDefaultZoneMode(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_DEF_ZONE_MODE_T DefaultMode) {
     return zel::fzs::entry(__func__, hSwitch, [&](zel::Call& call) {
         ZEL_TRY(call.notDeferred());
-        return writeSetting(hSwitch, kDefaultZoneModeKey, zel::text::write(kDefaultZoneModes, DefaultMode));
+        return zel_smlSetDefaultZoneMode(hSwitch, DefaultMode);
     });
 }
 
@@ -182,10 +243,7 @@ ZEL_API ZEL_RESULT_T zel_fzsGetZoneMergeMode(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_ZO
         if (pMode == nullptr) return ZEL_ERR_INVALID_PARAMETER;
         *pMode = ZEL_MM_UNKNOWN;
         if (zel_connGetOperatingMode(hSwitch) == ZEL_OM_TRANSPARENT) return ZEL_ERR_NOT_SUPPORTED_BY_MODE;
-        std::string text;
-        ZEL_TRY(readSetting(hSwitch, kMergeModeKey, text));
-        *pMode = zel::text::read(kMergeModes, text.c_str());
-        return ZEL_SUCCESS;
+        return zel_smlGetZoneMergeMode(hSwitch, pMode);
     });
 }
 
@@ -221,30 +279,26 @@ ZEL_API ZEL_RESULT_T zel_fzsSetZoneDBMergeMode(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_
 }
 
 ZEL_API ZEL_RESULT_T zel_fzsGetAutoSaveMode(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_BOOLEAN_T* pAutoSaveEnabled) {
-    return getFlag(__func__, hSwitch, pAutoSaveEnabled, "pAutoSaveEnabled", kAutoSaveKey);
+    return getFlag(__func__, hSwitch, pAutoSaveEnabled, "pAutoSaveEnabled", zel_smlGetAutoSaveMode);
 }
 
 ZEL_API ZEL_RESULT_T zel_fzsSetAutoSaveMode(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_BOOLEAN_T autoSaveEnabled) {
-    return setFlag(__func__, hSwitch, autoSaveEnabled, kAutoSaveKey);
+    return setFlag(__func__, hSwitch, autoSaveEnabled, zel_smlSetAutoSaveMode);
 }
 
 ZEL_API ZEL_RESULT_T zel_fzsGetDiscardInactiveZoning(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_BOOLEAN_T* pEnabled) {
-    return getFlag(__func__, hSwitch, pEnabled, nullptr, kDiscardInactiveKey);
+    return getFlag(__func__, hSwitch, pEnabled, nullptr, zel_smlGetDiscardInactiveZoning);
 }
 
 ZEL_API ZEL_RESULT_T zel_fzsSetDiscardInactiveZoning(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_BOOLEAN_T enabled) {
-    return setFlag(__func__, hSwitch, enabled, kDiscardInactiveKey);
+    return setFlag(__func__, hSwitch, enabled, zel_smlSetDiscardInactiveZoning);
 }
 
 ZEL_API ZEL_RESULT_T zel_fzsGetDefaultZoneEnable(ZEL_SWITCH_HANDLE_T hSwitch,
                                                  ZEL_BOOLEAN_T* pDefaultZoneEnabled) {
     return zel::fzs::entry(__func__, hSwitch, [&](zel::Call& call) {
         ZEL_TRY(call.notNull(pDefaultZoneEnabled, "pDefaultZoneEnabled"));
-        if (!defaultZoneReadable(hSwitch)) {
-            *pDefaultZoneEnabled = ZEL_FALSE;
-            return ZEL_SUCCESS;
-        }
-        return readFlag(hSwitch, kDefaultZoneKey, pDefaultZoneEnabled);
+        return zel_smlGetDefaultZoneEnable(hSwitch, pDefaultZoneEnabled);
     });
 }
 
@@ -260,7 +314,7 @@ ZEL_API ZEL_RESULT_T zel_fzsSetDefaultZoneEnable(ZEL_SWITCH_HANDLE_T hSwitch,
             }
         }
         ZEL_TRY(call.notDeferred());
-        return writeFlag(hSwitch, kDefaultZoneKey, defaultZoneEnabled);
+        return zel_smlSetDefaultZoneEnable(hSwitch, defaultZoneEnabled);
     });
 }
 

@@ -52,7 +52,7 @@ void identifierBytes(const zel_zonemember_s& member,
     }
 }
 
-ZEL_RESULT_T writeMember(std::string& text, const zel_zonemember_s& member) {
+ZEL_RESULT_T zel_xmlWriteMember(std::string& text, const zel_zonemember_s& member) {
     appendStartTag(text, kMember);
     appendElement(text, kType, std::to_string(static_cast<int>(member.Type)));
     if (member.Type == ZEL_ZMT_ALIASNAME) {
@@ -72,27 +72,37 @@ ZEL_RESULT_T writeMember(std::string& text, const zel_zonemember_s& member) {
     return ZEL_SUCCESS;
 }
 
-ZEL_RESULT_T writeMembers(std::string& text, const zel::fzs::Group& group) {
-    for (const auto& member : group.MemberList) ZEL_TRY(writeMember(text, *member));
+ZEL_RESULT_T zel_xmlWriteMembers(std::string& text, const zel::fzs::Group& group) {
+    for (const auto& member : group.MemberList) ZEL_TRY(zel_xmlWriteMember(text, *member));
     return ZEL_SUCCESS;
 }
 
-ZEL_RESULT_T writeZoneset(std::string& text, const zel_zoneset_s& set) {
+void zel_xmlWriteName(std::string& text, const char (&name)[sizeof(ZEL_FZS_ZONE_NAME_T)]) {
+    appendElement(text, kName, zel::fzs::nameOf(name));
+}
+
+ZEL_RESULT_T zel_xmlWriteAlias(std::string& text, const zel_zonealias_s& alias) {
+    appendStartTag(text, kAlias);
+    zel_xmlWriteName(text, alias.Name);
+    ZEL_TRY(zel_xmlWriteMembers(text, alias));
+    appendEndTag(text, kAlias);
+    return ZEL_SUCCESS;
+}
+
+ZEL_RESULT_T zel_xmlWriteZone(std::string& text, const zel_zone_s& zone) {
+    appendStartTag(text, kZone);
+    zel_xmlWriteName(text, zone.Name);
+    appendElement(text, kType, zel_smlCnvFromZELZoneType(zone.Type));
+    ZEL_TRY(zel_xmlWriteMembers(text, zone));
+    appendEndTag(text, kZone);
+    return ZEL_SUCCESS;
+}
+
+ZEL_RESULT_T zel_xmlWriteZoneset(std::string& text, const zel_zoneset_s& set) {
     appendStartTag(text, kZoneset);
-    appendElement(text, kName, zel::fzs::nameOf(set.Name));
-    for (const zel_zonealias_s* alias : set.AliasList) {
-        appendStartTag(text, kAlias);
-        appendElement(text, kName, zel::fzs::nameOf(alias->Name));
-        ZEL_TRY(writeMembers(text, *alias));
-        appendEndTag(text, kAlias);
-    }
-    for (const zel_zone_s* zone : set.ZoneList) {
-        appendStartTag(text, kZone);
-        appendElement(text, kName, zel::fzs::nameOf(zone->Name));
-        appendElement(text, kType, zel_smlCnvFromZELZoneType(zone->Type));
-        ZEL_TRY(writeMembers(text, *zone));
-        appendEndTag(text, kZone);
-    }
+    zel_xmlWriteName(text, set.Name);
+    for (const zel_zonealias_s* alias : set.AliasList) ZEL_TRY(zel_xmlWriteAlias(text, *alias));
+    for (const zel_zone_s* zone : set.ZoneList) ZEL_TRY(zel_xmlWriteZone(text, *zone));
     appendEndTag(text, kZoneset);
     return ZEL_SUCCESS;
 }
@@ -122,7 +132,7 @@ std::string_view before(std::string_view text, std::initializer_list<std::string
 }
 
 // A name element cut to 64 characters, as stored files may hold longer ones.
-std::optional<std::string> readName(std::string_view text) {
+std::optional<std::string> zel_xmlReadName(std::string_view text) {
     std::size_t offset = 0;
     const std::optional<std::string_view> name = readElement(text, offset, kName);
     if (!name) return std::nullopt;
@@ -139,7 +149,7 @@ bool fixedHex(std::string_view id, std::size_t digits) {
 }
 
 // One member element's text as a new member, or null when it cannot be read or built.
-void* readMember(std::string_view text) {
+void* zel_xmlReadMember(std::string_view text) {
     std::size_t offset = 0;
     const std::optional<std::string_view> typeText = readElement(text, offset, kType);
     if (!typeText) return nullptr;
@@ -174,29 +184,29 @@ void* readMember(std::string_view text) {
 }
 
 // Reads the members of a zone or alias element into it; false when one cannot be read, built or added.
-bool readMembers(std::string_view text, void* group, ZEL_RESULT_T (*add)(void*, void*)) {
+bool zel_xmlReadMembers(std::string_view text, void* group, ZEL_RESULT_T (*add)(void*, void*)) {
     std::size_t offset = 0;
     while (const std::optional<std::string_view> element = readElement(text, offset, kMember)) {
-        std::unique_ptr<void, MemberFree> member(readMember(*element));
+        std::unique_ptr<void, MemberFree> member(zel_xmlReadMember(*element));
         if (!member || add(group, member.get()) != ZEL_SUCCESS) return false;
         member.release();
     }
     return true;
 }
 
-bool readAlias(std::string_view text, void* set) {
-    const std::optional<std::string> name = readName(before(text, {kMember}));
+bool zel_xmlReadAlias(std::string_view text, void* set) {
+    const std::optional<std::string> name = zel_xmlReadName(before(text, {kMember}));
     if (!name) return false;
     std::unique_ptr<void, AliasFree> alias(zel_ZoneAliasCreate(name->c_str()));
-    if (!alias || !readMembers(text, alias.get(), zel_ZoneAliasAddMember)) return false;
+    if (!alias || !zel_xmlReadMembers(text, alias.get(), zel_ZoneAliasAddMember)) return false;
     if (zel_ZonesetAddAlias(set, alias.get()) != ZEL_SUCCESS) return false;
     alias.release();
     return true;
 }
 
-bool readZone(std::string_view text, void* set) {
+bool zel_xmlReadZone(std::string_view text, void* set) {
     const std::string_view head = before(text, {kMember});
-    const std::optional<std::string> name = readName(head);
+    const std::optional<std::string> name = zel_xmlReadName(head);
     if (!name) return false;
     std::size_t offset = 0;
     const std::optional<std::string_view> typeText = readElement(head, offset, kType);
@@ -205,13 +215,13 @@ bool readZone(std::string_view text, void* set) {
     std::unique_ptr<void, ZoneFree> zone(zel_ZoneCreate(name->c_str()));
     // Without members yet, every type is accepted.
     if (!zone || zel_ZoneSetType(zone.get(), type) != ZEL_SUCCESS) return false;
-    if (!readMembers(text, zone.get(), zel_ZoneAddMember)) return false;
+    if (!zel_xmlReadMembers(text, zone.get(), zel_ZoneAddMember)) return false;
     if (zel_ZonesetAddZone(set, zone.get()) != ZEL_SUCCESS) return false;
     zone.release();
     return true;
 }
 
-void* readZoneset(std::string_view buffer) {
+void* zel_xmlReadZoneset(std::string_view buffer) {
     std::size_t offset = 0;
     const std::optional<std::string_view> text = readElement(buffer, offset, kZoneset);
     if (!text) return nullptr;
@@ -223,11 +233,11 @@ void* readZoneset(std::string_view buffer) {
         zel_ZonesetCreate(std::string(name->substr(0, zel::fzs::kMaxName)).c_str()));
     if (!set) return nullptr;
     for (std::size_t at = afterName; const auto element = readElement(*text, at, kAlias);) {
-        if (!readAlias(*element, set.get())) return nullptr;
+        if (!zel_xmlReadAlias(*element, set.get())) return nullptr;
     }
     // Zones are read from after the set's name, wherever the aliases stand.
     for (std::size_t at = afterName; const auto element = readElement(*text, at, kZone);) {
-        if (!readZone(*element, set.get())) return nullptr;
+        if (!zel_xmlReadZone(*element, set.get())) return nullptr;
     }
     return set.release();
 }
@@ -252,7 +262,7 @@ ZEL_API ZEL_RESULT_T zel_ZonesetSaveToXML(ZEL_FZS_ZONESET_T zoneset, int* pBuffe
     }
     std::string text;
     try {
-        ZEL_TRY(writeZoneset(text, *set));
+        ZEL_TRY(zel_xmlWriteZoneset(text, *set));
     } catch (const std::bad_alloc&) {
         return ZEL_ERR_MEMORY_ALLOC_ERROR;
     }
@@ -273,7 +283,7 @@ ZEL_API ZEL_RESULT_T zel_ZonesetSaveToXML(ZEL_FZS_ZONESET_T zoneset, int* pBuffe
 ZEL_API ZEL_FZS_ZONESET_T zel_ZonesetCreateFromXML(int bufferSize, const char* buffer) {
     if (buffer == nullptr || bufferSize <= 0) return nullptr;
     try {
-        return readZoneset(std::string_view(buffer, static_cast<std::size_t>(bufferSize)));
+        return zel_xmlReadZoneset(std::string_view(buffer, static_cast<std::size_t>(bufferSize)));
     } catch (const std::bad_alloc&) {
         return nullptr;
     }

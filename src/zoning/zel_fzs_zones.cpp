@@ -32,14 +32,14 @@ constexpr unsigned int kNoVpfRevision = 0x04000000;
 constexpr const char* kZoneHead = "Cmd.Zoning.Zone.";
 constexpr const char* kReqAdmin = "Cmd.Switch.ReqAdmin";
 
-// A public call of one zone or zone set name whose change is one command.
-template <typename Command>
-ZEL_RESULT_T oneNameEdit(const char* functionName, ZEL_SWITCH_HANDLE_T hSwitch, const char* name,
-                         const char* what, Command command) {
+// A public call of one zone or zone set name.
+template <typename Worker>
+ZEL_RESULT_T oneNameCall(const char* functionName, ZEL_SWITCH_HANDLE_T hSwitch, const char* name,
+                         const char* what, Worker worker) {
     return zel::fzs::entry(functionName, hSwitch, [&](zel::Call& call) {
         ZEL_TRY(nameArgument(call, name, what));
         ZEL_TRY(call.notDeferred());
-        return zoningEditSingle(hSwitch, command());
+        return worker();
     });
 }
 
@@ -57,24 +57,13 @@ ZEL_RESULT_T zoneInSetCall(const char* functionName, ZEL_SWITCH_HANDLE_T hSwitch
     });
 }
 
-// A short-checked call of two names whose change is one command.
-template <typename Command>
-ZEL_RESULT_T twoNameEdit(const char* functionName, ZEL_SWITCH_HANDLE_T hSwitch, const char* first,
-                         const char* second, Command command) {
+// A short-checked call of one or two names.
+template <typename Worker>
+ZEL_RESULT_T shortCall(const char* functionName, ZEL_SWITCH_HANDLE_T hSwitch, const char* first,
+                       const char* second, bool hasSecond, Worker worker) {
     return zel::fzs::shortEntry(functionName, hSwitch, [&](zel::Call& call) {
-        ZEL_TRY(zel::fzs::shortChecks(call, first, second, true));
-        return zoningEditSingle(hSwitch, command());
-    });
-}
-
-// A zone set removal in an edit of its own.
-ZEL_RESULT_T removeZoneset(const char* functionName, ZEL_SWITCH_HANDLE_T hSwitch, const char* zonesetName,
-                           zel_fzs_orphan_policy policy) {
-    return zel::fzs::entry(functionName, hSwitch, [&](zel::Call& call) {
-        ZEL_TRY(nameArgument(call, zonesetName, "zonesetName"));
-        ZEL_TRY(call.notDeferred());
-        return zel::fzs::zoningEdit(hSwitch,
-                                    [&] { return zel_smlrawRemoveZoneset(hSwitch, zonesetName, policy); });
+        ZEL_TRY(zel::fzs::shortChecks(call, first, second, hasSecond));
+        return worker();
     });
 }
 
@@ -252,6 +241,60 @@ ZEL_API ZEL_RESULT_T zel_smlAddZone(ZEL_CONNECTION_T* pConnection, const char* z
     return rc;
 }
 
+ZEL_API ZEL_RESULT_T zel_smlDeleteZone(ZEL_CONNECTION_T* pConnection, const char* zoneName) {
+    return zoningEditSingle(pConnection, key("Cmd.Zoning.Zone.%s.Delete", zoneName).text);
+}
+
+ZEL_API ZEL_RESULT_T zel_smlAddZoneMembers(ZEL_CONNECTION_T* pConnection, const char* zoneName,
+                                           int memberCount, const ZEL_FZS_ZONEMEMBER_TYPE_T* pMemberTypes,
+                                           const ZEL_FZS_ZONEMEMBER_IDENTIFIER_T* pMemberIDs) {
+    return zel::fzs::memberEdit(pConnection, kZoneHead, zoneName, "AddZoneMember", memberCount, pMemberTypes,
+                                pMemberIDs, "zel_fzsAddZoneMembers");
+}
+
+ZEL_API ZEL_RESULT_T zel_smlRemoveZoneMembers(ZEL_CONNECTION_T* pConnection, const char* zoneName,
+                                              int memberCount, const ZEL_FZS_ZONEMEMBER_TYPE_T* pMemberTypes,
+                                              const ZEL_FZS_ZONEMEMBER_IDENTIFIER_T* pMemberIDs) {
+    return zel::fzs::memberEdit(pConnection, kZoneHead, zoneName, "RemZoneMember", memberCount, pMemberTypes,
+                                pMemberIDs, "zel_fzsRemoveZoneMembers");
+}
+
+ZEL_API ZEL_RESULT_T zel_smlRenameZone(ZEL_CONNECTION_T* pConnection, const char* oldName,
+                                       const char* newName) {
+    return zoningEditSingle(pConnection, key("Cmd.Zoning.Zone.%s.Rename.%s", oldName, newName).text);
+}
+
+ZEL_API ZEL_RESULT_T zel_smlCopyZone(ZEL_CONNECTION_T* pConnection, const char* zoneName,
+                                     const char* copyName) {
+    return zoningEditSingle(pConnection, key("Cmd.Zoning.Zone.%s.Copy.%s", zoneName, copyName).text);
+}
+
+ZEL_API ZEL_RESULT_T zel_smlRemoveZone(ZEL_CONNECTION_T* pConnection, const char* zoneName,
+                                       const char* zonesetName) {
+    return zoningEditSingle(pConnection,
+                            key("Cmd.Zoning.ZoneSet.%s.RemoveZone.%s", zonesetName, zoneName).text);
+}
+
+ZEL_API ZEL_RESULT_T zel_smlRemoveZoneset(ZEL_CONNECTION_T* pConnection, const char* zonesetName,
+                                          zel_fzs_orphan_policy orphanPolicy) {
+    return zel::fzs::zoningEdit(
+        pConnection, [&] { return zel_smlrawRemoveZoneset(pConnection, zonesetName, orphanPolicy); });
+}
+
+ZEL_API ZEL_RESULT_T zel_smlCreateZoneset(ZEL_CONNECTION_T* pConnection, const char* zonesetName) {
+    return zoningEditSingle(pConnection, key("Cmd.Zoning.ZoneSet.%s.Create", zonesetName).text);
+}
+
+ZEL_API ZEL_RESULT_T zel_smlRenameZoneset(ZEL_CONNECTION_T* pConnection, const char* oldName,
+                                          const char* newName) {
+    return zoningEditSingle(pConnection, key("Cmd.Zoning.ZoneSet.%s.Rename.%s", oldName, newName).text);
+}
+
+ZEL_API ZEL_RESULT_T zel_smlCopyZoneset(ZEL_CONNECTION_T* pConnection, const char* zonesetName,
+                                        const char* copyName) {
+    return zoningEditSingle(pConnection, key("Cmd.Zoning.ZoneSet.%s.Copy.%s", zonesetName, copyName).text);
+}
+
 ZEL_API ZEL_RESULT_T zel_fzsCreateZone(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_FZS_ZONE_T zone) {
     return zel::fzs::entry(__func__, hSwitch, [&](zel::Call& call) {
         ZEL_TRY(call.notDeferred());
@@ -260,8 +303,8 @@ ZEL_API ZEL_RESULT_T zel_fzsCreateZone(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_FZS_ZONE
 }
 
 ZEL_API ZEL_RESULT_T zel_fzsDeleteZone(ZEL_SWITCH_HANDLE_T hSwitch, const char* zoneName) {
-    return oneNameEdit(__func__, hSwitch, zoneName, "zoneName",
-                       [&] { return key("Cmd.Zoning.Zone.%s.Delete", zoneName).text; });
+    return oneNameCall(__func__, hSwitch, zoneName, "zoneName",
+                       [&] { return zel_smlDeleteZone(hSwitch, zoneName); });
 }
 
 ZEL_API ZEL_RESULT_T zel_fzsAddZoneMembers(ZEL_SWITCH_HANDLE_T hSwitch, const char* zoneName, int memberCount,
@@ -272,8 +315,7 @@ ZEL_API ZEL_RESULT_T zel_fzsAddZoneMembers(ZEL_SWITCH_HANDLE_T hSwitch, const ch
         ZEL_TRY(
             zel::fzs::validateMembers(call, zel::fzs::Holder::kZone, memberCount, pMemberTypes, pMemberIDs));
         ZEL_TRY(call.notDeferred());
-        return zel::fzs::memberEdit(hSwitch, kZoneHead, zoneName, "AddZoneMember", memberCount, pMemberTypes,
-                                    pMemberIDs, __func__);
+        return zel_smlAddZoneMembers(hSwitch, zoneName, memberCount, pMemberTypes, pMemberIDs);
     });
 }
 
@@ -283,8 +325,7 @@ ZEL_API ZEL_RESULT_T zel_fzsRemoveZoneMembers(ZEL_SWITCH_HANDLE_T hSwitch, const
     return zel::fzs::entry(__func__, hSwitch, [&](zel::Call& call) {
         ZEL_TRY(zel::fzs::memberArguments(call, zoneName, "zoneName", memberCount, pMemberTypes, pMemberIDs));
         ZEL_TRY(call.notDeferred());
-        return zel::fzs::memberEdit(hSwitch, kZoneHead, zoneName, "RemZoneMember", memberCount, pMemberTypes,
-                                    pMemberIDs, __func__);
+        return zel_smlRemoveZoneMembers(hSwitch, zoneName, memberCount, pMemberTypes, pMemberIDs);
     });
 }
 
@@ -299,23 +340,20 @@ ZEL_API ZEL_RESULT_T zel_fzsGetZoneType(ZEL_SWITCH_HANDLE_T hSwitch, const char*
 
 ZEL_API ZEL_RESULT_T zel_fzsSetZoneType(ZEL_SWITCH_HANDLE_T hSwitch, const char* zoneName,
                                         ZEL_FZS_ZONE_TYPE_T zoneType) {
-    return zel::fzs::entry(__func__, hSwitch, [&](zel::Call& call) {
-        ZEL_TRY(nameArgument(call, zoneName, "zoneName"));
-        ZEL_TRY(call.notDeferred());
-        return zel_smlSetZoneType(hSwitch, zoneName, zoneType);
-    });
+    return oneNameCall(__func__, hSwitch, zoneName, "zoneName",
+                       [&] { return zel_smlSetZoneType(hSwitch, zoneName, zoneType); });
 }
 
 ZEL_API ZEL_RESULT_T zel_fzsRenameZone(ZEL_SWITCH_HANDLE_T hSwitch, const char* oldName,
                                        const char* newName) {
-    return twoNameEdit(__func__, hSwitch, oldName, newName,
-                       [&] { return key("Cmd.Zoning.Zone.%s.Rename.%s", oldName, newName).text; });
+    return shortCall(__func__, hSwitch, oldName, newName, true,
+                     [&] { return zel_smlRenameZone(hSwitch, oldName, newName); });
 }
 
 ZEL_API ZEL_RESULT_T zel_fzsCopyZone(ZEL_SWITCH_HANDLE_T hSwitch, const char* zoneName,
                                      const char* copyName) {
-    return twoNameEdit(__func__, hSwitch, zoneName, copyName,
-                       [&] { return key("Cmd.Zoning.Zone.%s.Copy.%s", zoneName, copyName).text; });
+    return shortCall(__func__, hSwitch, zoneName, copyName, true,
+                     [&] { return zel_smlCopyZone(hSwitch, zoneName, copyName); });
 }
 
 ZEL_API ZEL_RESULT_T zel_fzsAddZone(ZEL_SWITCH_HANDLE_T hSwitch, const char* zoneName,
@@ -331,37 +369,37 @@ ZEL_API ZEL_RESULT_T zel_fzsAddZone(ZEL_SWITCH_HANDLE_T hSwitch, const char* zon
 
 ZEL_API ZEL_RESULT_T zel_fzsRemoveZone(ZEL_SWITCH_HANDLE_T hSwitch, const char* zoneName,
                                        const char* zonesetName) {
-    return zoneInSetCall(__func__, hSwitch, zoneName, zonesetName, [&] {
-        return zoningEditSingle(hSwitch,
-                                key("Cmd.Zoning.ZoneSet.%s.RemoveZone.%s", zonesetName, zoneName).text);
-    });
+    return zoneInSetCall(__func__, hSwitch, zoneName, zonesetName,
+                         [&] { return zel_smlRemoveZone(hSwitch, zoneName, zonesetName); });
 }
 
 ZEL_API ZEL_RESULT_T zel_fzsRemoveZoneset(ZEL_SWITCH_HANDLE_T hSwitch, const char* zonesetName) {
-    return removeZoneset(__func__, hSwitch, zonesetName, zel_fzs_orphan_policy_remove);
+    return oneNameCall(__func__, hSwitch, zonesetName, "zonesetName", [&] {
+        return zel_smlRemoveZoneset(hSwitch, zonesetName, zel_fzs_orphan_policy_remove);
+    });
 }
 
 ZEL_API ZEL_RESULT_T zel_fzsRemoveZonesetOnly(ZEL_SWITCH_HANDLE_T hSwitch, const char* zonesetName) {
-    return removeZoneset(__func__, hSwitch, zonesetName, zel_fzs_orphan_policy_keep);
+    return oneNameCall(__func__, hSwitch, zonesetName, "zonesetName", [&] {
+        return zel_smlRemoveZoneset(hSwitch, zonesetName, zel_fzs_orphan_policy_keep);
+    });
 }
 
 ZEL_API ZEL_RESULT_T zel_fzsCreateZoneset(ZEL_SWITCH_HANDLE_T hSwitch, const char* zonesetName) {
-    return zel::fzs::shortEntry(__func__, hSwitch, [&](zel::Call& call) {
-        ZEL_TRY(zel::fzs::shortChecks(call, zonesetName, nullptr, false));
-        return zoningEditSingle(hSwitch, key("Cmd.Zoning.ZoneSet.%s.Create", zonesetName).text);
-    });
+    return shortCall(__func__, hSwitch, zonesetName, nullptr, false,
+                     [&] { return zel_smlCreateZoneset(hSwitch, zonesetName); });
 }
 
 ZEL_API ZEL_RESULT_T zel_fzsRenameZoneset(ZEL_SWITCH_HANDLE_T hSwitch, const char* oldName,
                                           const char* newName) {
-    return twoNameEdit(__func__, hSwitch, oldName, newName,
-                       [&] { return key("Cmd.Zoning.ZoneSet.%s.Rename.%s", oldName, newName).text; });
+    return shortCall(__func__, hSwitch, oldName, newName, true,
+                     [&] { return zel_smlRenameZoneset(hSwitch, oldName, newName); });
 }
 
 ZEL_API ZEL_RESULT_T zel_fzsCopyZoneset(ZEL_SWITCH_HANDLE_T hSwitch, const char* zonesetName,
                                         const char* copyName) {
-    return twoNameEdit(__func__, hSwitch, zonesetName, copyName,
-                       [&] { return key("Cmd.Zoning.ZoneSet.%s.Copy.%s", zonesetName, copyName).text; });
+    return shortCall(__func__, hSwitch, zonesetName, copyName, true,
+                     [&] { return zel_smlCopyZoneset(hSwitch, zonesetName, copyName); });
 }
 
 ZEL_API ZEL_RESULT_T zel_fzsDeleteOrphanZones(ZEL_SWITCH_HANDLE_T hSwitch) {
