@@ -243,7 +243,7 @@ class Zoning {
     }
 
     std::optional<Outcome> zonesetCommand(ZoningDatabase& db, const std::vector<std::string>& p) {
-        const std::string name = p[3];
+        const std::string& name = p[3];
         const std::string& verb = p[4];
         Ordered<char>* set = db.zonesets.find(name);
         if (verb == "Create" && p.size() == 5) {
@@ -253,7 +253,7 @@ class Zoning {
         if (set == nullptr) return refuse(kZonesetNotFound);
         if (verb == "Delete" && p.size() == 5) return done([&db, name] { db.zonesets.erase(name); });
         if (p.size() != 6) return std::nullopt;
-        const std::string other = p[5];
+        const std::string& other = p[5];
         if (verb == "Rename" || verb == "Copy") {
             if (db.zonesets.contains(other)) return refuse(kZonesetExists);
             return done([&db, name, other, rename = verb == "Rename"] {
@@ -275,7 +275,7 @@ class Zoning {
     }
 
     std::optional<Outcome> zoneCommand(ZoningDatabase& db, const std::vector<std::string>& p) {
-        const std::string name = p[3];
+        const std::string& name = p[3];
         const std::string& verb = p[4];
         SimZone* zone = db.zones.find(name);
         if (verb == "Create" && p.size() == 5) {
@@ -290,7 +290,7 @@ class Zoning {
             });
         }
         if (p.size() != 6) return std::nullopt;
-        const std::string other = p[5];
+        const std::string& other = p[5];
         if (verb == "Rename" || verb == "Copy") {
             if (db.zones.contains(other)) return refuse(kZoneExists);
             return done([&db, name, other, rename = verb == "Rename"] {
@@ -312,7 +312,7 @@ class Zoning {
     }
 
     std::optional<Outcome> aliasCommand(ZoningDatabase& db, const std::vector<std::string>& p) {
-        const std::string name = p[3];
+        const std::string& name = p[3];
         const std::string& verb = p[4];
         Members* members = db.aliases.find(name);
         if (verb == "Create" && p.size() == 5) {
@@ -377,7 +377,8 @@ class Zoning {
 
     static void deleteOrphans(ZoningDatabase& db) {
         std::vector<std::string> orphans;
-        for (const auto& [seq, zoneName] : db.zones.order) {
+        for (const auto& ordered : db.zones.order) {
+            const std::string& zoneName = ordered.second;
             const bool held =
                 std::any_of(db.zonesets.items.begin(), db.zonesets.items.end(),
                             [&](const auto& entry) { return entry.second.second.contains(zoneName); });

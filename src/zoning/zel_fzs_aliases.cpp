@@ -39,12 +39,6 @@ using zel::PagedList;
 constexpr int kAliasPage = 2000;
 constexpr int kAliasMemberPage = 20;
 constexpr const char* kAliasHead = "Cmd.Zoning.Alias.";
-constexpr std::size_t kItemPrefix = 2;
-
-std::optional<std::string> after(const std::string& first, std::string_view cursor) {
-    if (cursor.empty()) return std::nullopt;
-    return first + "." + std::string(cursor);
-}
 
 template <typename Worker>
 ZEL_RESULT_T aliasCall(const char* functionName, ZEL_SWITCH_HANDLE_T hSwitch, const char* name,
@@ -72,7 +66,7 @@ ZEL_API ZEL_RESULT_T zel_smlGetZoneAliasList(ZEL_CONNECTION_T* pConnection, int*
         for (std::string_view name : page.items) names.emplace_back(name.substr(0, zel::fzs::kMaxName));
         return ZEL_SUCCESS;
     };
-    list.next = [&list](const Page& page) { return after(list.first, page.cursor()); };
+    list.next = [&list](const Page& page) { return zel::fzs::nextPageKey(list.first, page.cursor()); };
     ZEL_TRY(zel::fzs::inConfiguredContext(pConnection, [&] { return zel::readPages(pConnection, list); }));
     return zel::fzs::handOutNames(names, ppZoneAliasNames, pNameCount);
 }
@@ -107,7 +101,9 @@ ZEL_API ZEL_RESULT_T zel_smlGetZoneAliasMemberList(ZEL_CONNECTION_T* pConnection
     };
     list.next = [&list](const Page& page) {
         const std::string_view last = page.cursor();
-        return after(list.first, last.size() < kItemPrefix ? std::string_view() : last.substr(kItemPrefix));
+        return zel::fzs::nextPageKey(list.first, last.size() < zel::fzs::kItemPrefix
+                                                     ? std::string_view()
+                                                     : last.substr(zel::fzs::kItemPrefix));
     };
     ZEL_TRY(zel::fzs::inConfiguredContext(pConnection, [&] { return zel::readPages(pConnection, list); }));
     return members.handOut(pMemberCount, ppMemberTypes, ppMemberIDs);

@@ -10,8 +10,6 @@
 
 namespace {
 
-using zel::trace::line;
-
 constexpr unsigned int kConfiguredEditRevision = 0x06080000;
 constexpr unsigned int kChecksumRevision = 0x01040001;
 constexpr unsigned int kLastWithoutCaptureRevision = 0x0607FFFF;
@@ -109,7 +107,7 @@ ZEL_API ZEL_RESULT_T zel_fzsCaptureActiveZoneset(ZEL_SWITCH_HANDLE_T hSwitch) {
             zel_connGetRevision(hSwitch) <= kLastWithoutCaptureRevision)
             return ZEL_ERR_COMMAND_NOT_SUPPORTED;
         if (zel_connGetOperatingMode(hSwitch) == ZEL_OM_TRANSPARENT) return ZEL_ERR_NOT_SUPPORTED_BY_MODE;
-        const zel::Call call(__func__, hSwitch);
+        const zel::Call call("zel_fzsCaptureActiveZoneset", hSwitch);
         ZEL_TRY(call.notDeferred());
         return zel::withAdmin(hSwitch,
                               [&] { return zel_smlSetAttribute(hSwitch, "Cmd.Zoning.Capture.Active"); });

@@ -32,13 +32,6 @@ using zel::trace::line;
 constexpr int kNamePage = 2000;
 constexpr int kMemberPage = 1024;
 constexpr unsigned int kMemberListRevision = 0x01020000;
-constexpr std::size_t kItemPrefix = 2;  // a member item's type character and the one after it
-
-// The next page's key: the list's key, "." and the cursor; nothing for an empty cursor.
-std::optional<std::string> after(const std::string& first, std::string_view cursor) {
-    if (cursor.empty()) return std::nullopt;
-    return first + "." + std::string(cursor);
-}
 
 // A page of names. A name longer than a slot is refused rather than cut: a cut name may be another
 // zone's, and these lists feed deletions.
@@ -61,7 +54,7 @@ ZEL_RESULT_T readNames(ZEL_CONNECTION_T* connection, std::string first, PageEnd 
     list.end = end;
     list.emptyItems = emptyItems;
     list.take = [&names](Page& page) { return takeNames(page, names); };
-    list.next = [&list](const Page& page) { return after(list.first, page.cursor()); };
+    list.next = [&list](const Page& page) { return zel::fzs::nextPageKey(list.first, page.cursor()); };
     return zel::readPages(connection, list);
 }
 
@@ -102,6 +95,11 @@ ZEL_RESULT_T checkName(const zel::Call& call, const char* name, const char* what
 
 namespace zel::fzs {
 
+std::optional<std::string> nextPageKey(const std::string& first, std::string_view cursor) {
+    if (cursor.empty()) return std::nullopt;
+    return first + "." + std::string(cursor);
+}
+
 ZEL_RESULT_T handOutNames(const std::vector<std::string>& names, char (**list)[sizeof(ZEL_FZS_ZONE_NAME_T)],
                           int* count) {
     *list = nullptr;
@@ -112,7 +110,7 @@ ZEL_RESULT_T handOutNames(const std::vector<std::string>& names, char (**list)[s
     if (slots == nullptr) return ZEL_ERR_MEMORY_ALLOC_ERROR;
     for (std::size_t i = 0; i < names.size(); ++i) {
         const std::size_t length = std::min(names[i].size(), kMaxName);
-        std::memcpy(slots[i], names[i].data(), length);
+        names[i].copy(slots[i], length);  // the slot was cleared, so it stays terminated
     }
     *list = slots;
     *count = static_cast<int>(names.size());
@@ -121,7 +119,7 @@ ZEL_RESULT_T handOutNames(const std::vector<std::string>& names, char (**list)[s
 
 bool MemberList::holds(ZEL_FZS_ZONEMEMBER_TYPE_T type, const ZEL_FZS_ZONEMEMBER_IDENTIFIER_T& id) const {
     for (std::size_t i = 0; i < types.size(); ++i) {
-        if (types[i] == type && std::memcmp(&ids[i], &id, sizeof id) == 0) return true;
+        if (types[i] == type && sameBytes(ids[i], id)) return true;
     }
     return false;
 }
@@ -196,10 +194,11 @@ ZEL_API ZEL_RESULT_T zel_smlGetZoneMemberList(ZEL_CONNECTION_T* pConnection, con
             const std::string item(page.items[i]);
             ZEL_FZS_ZONEMEMBER_TYPE_T type = ZEL_ZMT_UNKNOWN;
             ZEL_FZS_ZONEMEMBER_IDENTIFIER_T id{};
-            const ZEL_RESULT_T rc = !active ? zel_smlCnvToZELZoneMember(&type, &id, item.c_str())
-                                    : item.size() < kItemPrefix ? ZEL_ERR_FAILED
-                                                                : zel_smlCnvToZELZoneMemberByLen(
-                                                                      &type, &id, item.c_str() + kItemPrefix);
+            const ZEL_RESULT_T rc =
+                !active ? zel_smlCnvToZELZoneMember(&type, &id, item.c_str())
+                : item.size() < zel::fzs::kItemPrefix
+                    ? ZEL_ERR_FAILED
+                    : zel_smlCnvToZELZoneMemberByLen(&type, &id, item.c_str() + zel::fzs::kItemPrefix);
             if (rc != ZEL_SUCCESS) continue;
             if (i + 1 == page.items.size() && members.holds(type, id)) {
                 zel::trace::error(ZEL_ERR_FAILED, "zel_smlGetZoneMemberList",
@@ -214,7 +213,9 @@ ZEL_API ZEL_RESULT_T zel_smlGetZoneMemberList(ZEL_CONNECTION_T* pConnection, con
     };
     list.next = [&list](const Page& page) {
         const std::string_view last = page.cursor();
-        return after(list.first, last.size() < kItemPrefix ? std::string_view() : last.substr(kItemPrefix));
+        return zel::fzs::nextPageKey(list.first, last.size() < zel::fzs::kItemPrefix
+                                                     ? std::string_view()
+                                                     : last.substr(zel::fzs::kItemPrefix));
     };
     const auto read = [&] { return zel::readPages(pConnection, list); };
     const ZEL_RESULT_T rc = active ? read() : zel::fzs::inConfiguredContext(pConnection, read);
@@ -272,7 +273,7 @@ ZEL_API ZEL_RESULT_T zel_fzsGetZoneMemberList(ZEL_SWITCH_HANDLE_T hSwitch, const
                                               ZEL_FZS_ZONEMEMBER_IDENTIFIER_T** ppMemberIDs) {
     return zel::entry(__func__, hSwitch, [&](zel::Call& call) {
         if (zel_connGetRevision(hSwitch) < kMemberListRevision) {
-            line(ZEL_TRACE_WARNINGS, __func__, "ZEL_ERR_COMMAND_NOT_SUPPORTED: FW rev < 0x01020000");
+            line(ZEL_TRACE_WARNINGS, call.name(), "ZEL_ERR_COMMAND_NOT_SUPPORTED: FW rev < 0x01020000");
             return ZEL_ERR_COMMAND_NOT_SUPPORTED;
         }
         ZEL_TRY(zel::fzs::notTransparent(call));

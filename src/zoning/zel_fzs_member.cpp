@@ -137,7 +137,7 @@ bool sameIdentifier(ZEL_FZS_ZONEMEMBER_TYPE_T type, const ZEL_FZS_ZONEMEMBER_IDE
         case ZEL_ZMT_ALIASNAME:
             return nameOf(a.AliasName) == nameOf(b.AliasName);
         case ZEL_ZMT_UNKNOWN:
-            return std::memcmp(&a, &b, sizeof a) == 0;
+            return sameBytes(a, b);
     }
     return rule == Rule::kCompare;
 }
@@ -206,10 +206,7 @@ ZEL_API int zel_MemberCompare(ZEL_FZS_ZONEMEMBER_T member1, ZEL_FZS_ZONEMEMBER_T
     const auto* b = zel::fzs::as<zel_zonemember_s>(member2);
     if (a == nullptr || b == nullptr || a->Type != b->Type) return 1;
     if (a->Type == ZEL_ZMT_UNKNOWN) {
-        return a->IdentSize == b->IdentSize &&
-                       std::memcmp(&a->Identifier, &b->Identifier, sizeof a->Identifier) == 0
-                   ? 0
-                   : 1;
+        return a->IdentSize == b->IdentSize && zel::fzs::sameBytes(a->Identifier, b->Identifier) ? 0 : 1;
     }
     return zel::fzs::sameIdentifier(a->Type, a->Identifier, b->Identifier, zel::fzs::Rule::kCompare) ? 0 : 1;
 }

@@ -117,6 +117,16 @@ enum class Rule { kCompare, kFind };
 bool sameIdentifier(ZEL_FZS_ZONEMEMBER_TYPE_T type, const ZEL_FZS_ZONEMEMBER_IDENTIFIER_T& a,
                     const ZEL_FZS_ZONEMEMBER_IDENTIFIER_T& b, Rule rule);
 
+// Whether two identifiers hold the same 68 bytes, padding included: what the switch repeating itself
+// and an UNKNOWN member are judged by.
+inline bool sameBytes(const ZEL_FZS_ZONEMEMBER_IDENTIFIER_T& a, const ZEL_FZS_ZONEMEMBER_IDENTIFIER_T& b) {
+    unsigned char left[sizeof a];
+    unsigned char right[sizeof b];
+    std::memcpy(left, &a, sizeof a);
+    std::memcpy(right, &b, sizeof b);
+    return std::memcmp(left, right, sizeof left) == 0;
+}
+
 // A name of at most 64 characters copied out of a fixed array that may lack its terminator.
 inline std::string_view nameOf(const char (&name)[sizeof(ZEL_FZS_ZONE_NAME_T)]) {
     return {name, strnlen(name, kMaxName)};

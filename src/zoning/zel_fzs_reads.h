@@ -2,7 +2,9 @@
 // what they collected.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "session/zel_connection.h"
@@ -32,6 +34,10 @@ ZEL_RESULT_T zonesetZones(ZEL_CONNECTION_T* connection, const char* zonesetName,
                           std::vector<std::string>& names);
 // The orphan zones: every zone no zone set holds, in the zone list's order.
 ZEL_RESULT_T orphanZones(ZEL_CONNECTION_T* connection, std::vector<std::string>& names);
+
+// The key of the page after one whose cursor is `cursor`: the list's first key, "." and the cursor;
+// nothing for an empty cursor, which would ask the first page again.
+std::optional<std::string> nextPageKey(const std::string& first, std::string_view cursor);
 
 // Hands `names` out as an array of 65-character slots; count 0 and NULL when empty or out of memory.
 ZEL_RESULT_T handOutNames(const std::vector<std::string>& names, char (**list)[sizeof(ZEL_FZS_ZONE_NAME_T)],

@@ -29,7 +29,6 @@ using zel::trace::error;
 
 constexpr unsigned int kZoneTypeRevision = 0x01030000;
 constexpr unsigned int kPassTimeoutMs = 5000;
-constexpr std::size_t kItemPrefix = 2;  // a member item's type character and the one after it
 
 // A key made of a fixed head, an object's name and a fixed tail.
 struct NamedKey {
@@ -225,9 +224,9 @@ class Passes {
             ZEL_FZS_ZONEMEMBER_IDENTIFIER_T id{};
             const ZEL_RESULT_T converted =
                 !row_.byLength ? zel_smlCnvToZELZoneMember(&type, &id, text.c_str())
-                : text.size() < kItemPrefix
+                : text.size() < zel::fzs::kItemPrefix
                     ? ZEL_ERR_FAILED
-                    : zel_smlCnvToZELZoneMemberByLen(&type, &id, text.c_str() + kItemPrefix);
+                    : zel_smlCnvToZELZoneMemberByLen(&type, &id, text.c_str() + zel::fzs::kItemPrefix);
             ZEL_TRY(converted);
             void* member = zel_MemberCreate(type, id);
             if (member == nullptr) {
@@ -248,7 +247,8 @@ class Passes {
         }
         if (value.back() != ',') return ZEL_SUCCESS;
         const std::string_view last = items.empty() ? std::string_view() : items.back();
-        return more(asked, last.size() < kItemPrefix ? std::string_view() : last.substr(kItemPrefix));
+        return more(asked, last.size() < zel::fzs::kItemPrefix ? std::string_view()
+                                                               : last.substr(zel::fzs::kItemPrefix));
     }
 
     ZEL_CONNECTION_T* connection_;

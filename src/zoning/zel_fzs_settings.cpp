@@ -309,7 +309,7 @@ ZEL_API ZEL_RESULT_T zel_fzsSetDefaultZoneEnable(ZEL_SWITCH_HANDLE_T hSwitch,
         if (defaultZoneEnabled != ZEL_FALSE) {
             ZEL_TRY(zel::fzs::featureTraced(call, ZEL_SF_DEFAULT_ZONE, "ZEL_SF_DEFAULT_ZONE"));
             if (zel_connGetRevision(hSwitch) < kDefaultZoneRevision) {
-                line(ZEL_TRACE_WARNINGS, __func__, "ZEL_ERR_INVALID_VALUE: FW rev < 0x05000000");
+                line(ZEL_TRACE_WARNINGS, call.name(), "ZEL_ERR_INVALID_VALUE: FW rev < 0x05000000");
                 return ZEL_ERR_INVALID_VALUE;
             }
         }

@@ -23,7 +23,6 @@ constexpr const char* kInvalid = "Invalid";
 constexpr std::size_t kActiveWwnLength = 16;
 constexpr std::size_t kActivePortIdLength = 6;
 constexpr std::size_t kActiveDomainPortLength = 4;
-constexpr std::size_t kItemPrefix = 2;  // the type character and the one after it
 
 constexpr auto kZoneTypes = zel::text::table(
     ZEL_ZT_UNKNOWN, ZEL_ZT_OTHER, kInvalid,
@@ -119,12 +118,12 @@ ZEL_API char* zel_smlCnvFromZELZoneMember(char* dest, ZEL_FZS_ZONEMEMBER_TYPE_T 
 ZEL_API ZEL_RESULT_T zel_smlCnvToZELZoneMember(ZEL_FZS_ZONEMEMBER_TYPE_T* pMemberType,
                                                ZEL_FZS_ZONEMEMBER_IDENTIFIER_T* pMemberID, const char* name) {
     if (pMemberType == nullptr || pMemberID == nullptr || name == nullptr) return ZEL_ERR_INVALID_PARAMETER;
-    if (std::strlen(name) < kItemPrefix) {
+    if (std::strlen(name) < zel::fzs::kItemPrefix) {
         zel__trace_errorstring(ZEL_TRACE_ERRS, __func__, "Invalid Zone Member Name", name);
         return ZEL_ERR_INVALID_PARAMETER;
     }
     *pMemberType = itemType(name[0]);
-    return zel_CnvStrToZELZoneMember(pMemberType, pMemberID, name + kItemPrefix);
+    return zel_CnvStrToZELZoneMember(pMemberType, pMemberID, name + zel::fzs::kItemPrefix);
 }
 
 ZEL_API ZEL_RESULT_T zel_smlCnvToZELZoneMemberByLen(ZEL_FZS_ZONEMEMBER_TYPE_T* pMemberType,

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "client/zel_entry.h"
@@ -37,9 +38,15 @@ ZEL_EXTERN_C_END
 
 namespace zel::fzs {
 
-inline constexpr int kMaxPort = 4095;  // the largest port a domain and port member can name
+inline constexpr int kMaxPort = 4095;          // the largest port a domain and port member can name
+inline constexpr std::size_t kItemPrefix = 2;  // a member item's type character and the one after it
 
 using MemberText = char[sizeof(ZEL_FZS_ALIAS_NAME_T)];
+
+// A member item's value, the cursor of the page it ends: empty for an item without one.
+inline std::string_view itemValue(std::string_view item) {
+    return item.size() < kItemPrefix ? std::string_view() : item.substr(kItemPrefix);
+}
 
 struct MessageGroupFree {
     void operator()(ZEL_SML_MSGGROUP_T* group) const { zel_smlMgFree(group); }

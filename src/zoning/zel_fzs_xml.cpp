@@ -189,7 +189,7 @@ bool zel_xmlReadMembers(std::string_view text, void* group, ZEL_RESULT_T (*add)(
     while (const std::optional<std::string_view> element = readElement(text, offset, kMember)) {
         std::unique_ptr<void, MemberFree> member(zel_xmlReadMember(*element));
         if (!member || add(group, member.get()) != ZEL_SUCCESS) return false;
-        member.release();
+        static_cast<void>(member.release());  // its zone or alias owns it now
     }
     return true;
 }
@@ -200,7 +200,7 @@ bool zel_xmlReadAlias(std::string_view text, void* set) {
     std::unique_ptr<void, AliasFree> alias(zel_ZoneAliasCreate(name->c_str()));
     if (!alias || !zel_xmlReadMembers(text, alias.get(), zel_ZoneAliasAddMember)) return false;
     if (zel_ZonesetAddAlias(set, alias.get()) != ZEL_SUCCESS) return false;
-    alias.release();
+    static_cast<void>(alias.release());  // the zone set owns it now
     return true;
 }
 
@@ -217,7 +217,7 @@ bool zel_xmlReadZone(std::string_view text, void* set) {
     if (!zone || zel_ZoneSetType(zone.get(), type) != ZEL_SUCCESS) return false;
     if (!zel_xmlReadMembers(text, zone.get(), zel_ZoneAddMember)) return false;
     if (zel_ZonesetAddZone(set, zone.get()) != ZEL_SUCCESS) return false;
-    zone.release();
+    static_cast<void>(zone.release());  // the zone set owns it now
     return true;
 }
 
@@ -270,7 +270,7 @@ ZEL_API ZEL_RESULT_T zel_ZonesetSaveToXML(ZEL_FZS_ZONESET_T zoneset, int* pBuffe
     if (needed > static_cast<std::size_t>(INT32_MAX)) return ZEL_ERR_MEMORY_ALLOC_ERROR;
     const std::size_t held =
         *ppBuffer == nullptr || *pBufferSize < 0 ? 0 : static_cast<std::size_t>(*pBufferSize);
-    if (held < needed) {
+    if (*ppBuffer == nullptr || held < needed) {
         void* grown = std::realloc(*ppBuffer, needed);
         if (grown == nullptr) return ZEL_ERR_MEMORY_ALLOC_ERROR;
         *ppBuffer = static_cast<char*>(grown);
