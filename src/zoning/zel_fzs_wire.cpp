@@ -119,7 +119,8 @@ ZEL_API ZEL_RESULT_T zel_smlCnvToZELZoneMember(ZEL_FZS_ZONEMEMBER_TYPE_T* pMembe
                                                ZEL_FZS_ZONEMEMBER_IDENTIFIER_T* pMemberID, const char* name) {
     if (pMemberType == nullptr || pMemberID == nullptr || name == nullptr) return ZEL_ERR_INVALID_PARAMETER;
     if (std::strlen(name) < zel::fzs::kItemPrefix) {
-        zel__trace_errorstring(ZEL_TRACE_ERRS, __func__, "Invalid Zone Member Name", name);
+        if (zel::trace::at(ZEL_TRACE_ERRS))
+            zel__trace_errorstring(ZEL_TRACE_ERRS, __func__, "Invalid Zone Member Name", name);
         return ZEL_ERR_INVALID_PARAMETER;
     }
     *pMemberType = itemType(name[0]);
