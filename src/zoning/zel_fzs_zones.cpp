@@ -50,8 +50,10 @@ ZEL_RESULT_T zoneInSetCall(const char* functionName, ZEL_SWITCH_HANDLE_T hSwitch
     return zel::fzs::entry(functionName, hSwitch, [&](zel::Call& call) {
         ZEL_TRY(call.notNull(zoneName, "zoneName"));
         ZEL_TRY(call.notNull(zonesetName, "zonesetName"));
-        ZEL_TRY(nameArgument(call, zoneName, "zoneName"));
-        ZEL_TRY(nameArgument(call, zonesetName, "zonesetName"));
+        ZEL_TRY(call.text(zoneName, "zoneName", zel::fzs::kMaxName));
+        ZEL_TRY(call.text(zonesetName, "zonesetName", zel::fzs::kMaxName));
+        ZEL_TRY(call.keyComponent(zoneName, "zoneName"));
+        ZEL_TRY(call.keyComponent(zonesetName, "zonesetName"));
         ZEL_TRY(call.notDeferred());
         return worker();
     });
