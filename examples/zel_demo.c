@@ -108,6 +108,31 @@ static ZEL_RESULT_T print_devices(ZEL_SWITCH_HANDLE_T handle) {
 }
 /* ---- end of the name server ---- */
 
+/* ---- Zoning: a zone set of one zone, built, written to the switch and activated. ---- */
+
+static ZEL_RESULT_T demo_zoning(ZEL_SWITCH_HANDLE_T handle) {
+    ZEL_FZS_ZONESET_T zoneset = zel_ZonesetCreate("demo_set");
+    ZEL_FZS_ZONE_T zone = zel_ZoneCreate("demo_zone");
+    ZEL_FZS_ZONEMEMBER_IDENTIFIER_T server = {{0}};
+    ZEL_FZS_ZONEMEMBER_IDENTIFIER_T disk = {{0}};
+    ZEL_FZS_ZONESET_NAME_T active = {0};
+    ZEL_RESULT_T rc;
+
+    if (zoneset == NULL || zone == NULL) return ZEL_ERR_MEMORY_ALLOC_ERROR;
+    zel_strToMemberIdentifier("2100001b32a0c0de", ZEL_ZMT_NODEPORTNAME, &server);
+    zel_strToMemberIdentifier("010e", ZEL_ZMT_DOMAIN_PORT, &disk);
+    zel_ZoneAddMember(zone, zel_MemberCreate(ZEL_ZMT_NODEPORTNAME, server));
+    zel_ZoneAddMember(zone, zel_MemberCreate(ZEL_ZMT_DOMAIN_PORT, disk));
+    zel_ZonesetAddZone(zoneset, zone);
+
+    rc = zel_fzsAddZoneset(handle, zoneset);
+    if (rc == ZEL_SUCCESS) rc = zel_fzsActivateZoneset(handle, "demo_set");
+    if (rc == ZEL_SUCCESS) rc = zel_fzsGetActiveZonesetName(handle, &active);
+    if (rc == ZEL_SUCCESS) printf("active zone set: %s\n", active);
+    zel_ZonesetDestroy(&zoneset);
+    return rc;
+}
+
 int main(int argc, char** argv) {
     const char* address = argc > 1 ? argv[1] : "127.0.0.1";
     const char* user = argc > 3 ? argv[2] : "admin";
@@ -143,6 +168,8 @@ int main(int argc, char** argv) {
 
     rc = print_devices(handle);
     if (rc != ZEL_SUCCESS) return fail("name server", rc);
+    rc = demo_zoning(handle);
+    if (rc != ZEL_SUCCESS) return fail("zoning", rc);
 
     rc = zel_enRegisterForEventList(handle, on_event, &waiter, blocks, 1);
     if (rc != ZEL_SUCCESS || blocks[0].result != ZEL_SUCCESS) return fail("register", rc);

@@ -34,5 +34,6 @@
 #include "zel/switch.h"
 #include "zel/trace.h"
 #include "zel/transceiver.h"
+#include "zel/zoning.h"
 
 #endif

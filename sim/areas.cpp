@@ -7,6 +7,7 @@
 #include "sim/routing.h"
 #include "sim/security.h"
 #include "sim/switch.h"
+#include "sim/zoning.h"
 
 namespace zel::sim {
 
@@ -17,7 +18,7 @@ using Handler = std::optional<Outcome> (*)(Context& ctx, const std::string& comm
 // The areas, each declared in its own header; the first that knows a command answers it.
 constexpr Handler kAreas[] = {
     nameServerCommand,  portCommand,    switchCommand,   fcoeCommand,
-    diagnosticsCommand, routingCommand, securityCommand,
+    diagnosticsCommand, routingCommand, securityCommand, zoningCommand,
 };
 
 }  // namespace

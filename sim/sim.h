@@ -281,6 +281,10 @@ class Switch {
     // for this switch's domain) and the number of items a page of its lists holds.
     void addDevice(const NsDevice& device);
     void setNameServerPageSize(size_t items);
+    // Zoning: the most names or members a list page holds (0: what each key asks for), and whether a
+    // zoning edit is open.
+    void setZoningPageSize(size_t items);
+    bool zoningEditOpen() const;
 
     // The SML commands this switch received, in order.
     std::vector<std::string> commands() const;

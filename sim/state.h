@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -63,6 +64,7 @@ struct NameServerState {
     std::vector<NsDevice> devices;  // in port ID order
     size_t pageSize = 16;
 };
+struct ZoningState;
 
 struct SwitchState {
     Wwn wwn{};
@@ -96,6 +98,7 @@ struct SwitchState {
     SwitchArea switchArea;
     RoutingState routing;
     SecurityState security;
+    std::shared_ptr<ZoningState> zoning;  // made by the first command the switch sees
 };
 
 // The answer to one SML command and what executing the command changes. The change is made only once

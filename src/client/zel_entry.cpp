@@ -25,6 +25,14 @@ ZEL_RESULT_T Call::value(bool ok, const char* what) const {
     return ZEL_ERR_INVALID_VALUE;
 }
 
+bool isKeyComponent(const char* value) {
+    return value != nullptr && std::strpbrk(value, ";.") == nullptr;
+}
+
+ZEL_RESULT_T Call::keyComponent(const char* value, const char* what) const {
+    return this->value(isKeyComponent(value), what);
+}
+
 ZEL_RESULT_T Call::feature(ZEL_SWITCHFEATURE_T wanted) const {
     const ZEL_RESULT_T rc = zel_connCheckFeature(connection_, wanted);
     return rc == ZEL_SUCCESS ? ZEL_SUCCESS : ZEL_ERR_COMMAND_NOT_SUPPORTED;
