@@ -186,326 +186,326 @@ void Switch::addDevice(const NsDevice& device) {
 void Switch::setNameServerPageSize(size_t items) {
     Lock lock(core_->mutex);
     state(core_, index_).nameServer.pageSize = items == 0 ? 1 : items;
-    void Switch::setZoningPageSize(size_t items) {
-        Lock lock(core_->mutex);
-        SwitchState& sw = state(core_, index_);
-        if (!sw.zoning) sw.zoning = std::make_shared<ZoningState>();
-        sw.zoning->pageSize = items;
-    }
+}
 
-    bool Switch::zoningEditOpen() const {
-        Lock lock(core_->mutex);
-        const SwitchState& sw = state(core_, index_);
-        return sw.zoning && sw.zoning->edit && sw.adminHolder == sw.zoning->editSession;
-    }
+void Switch::setZoningPageSize(size_t items) {
+    Lock lock(core_->mutex);
+    SwitchState& sw = state(core_, index_);
+    if (!sw.zoning) sw.zoning = std::make_shared<ZoningState>();
+    sw.zoning->pageSize = items;
+}
 
-    void Switch::fault(const Match& match, const Fault& fault) {
-        Lock lock(core_->mutex);
-        state(core_, index_).rules.push_back(Rule{match, fault});
-    }
+bool Switch::zoningEditOpen() const {
+    Lock lock(core_->mutex);
+    const SwitchState& sw = state(core_, index_);
+    return sw.zoning && sw.zoning->edit && sw.adminHolder == sw.zoning->editSession;
+}
 
-    void Switch::clearFaults() {
-        Lock lock(core_->mutex);
-        state(core_, index_).rules.clear();
-    }
+void Switch::fault(const Match& match, const Fault& fault) {
+    Lock lock(core_->mutex);
+    state(core_, index_).rules.push_back(Rule{match, fault});
+}
 
-    void Switch::releaseHeld() {
-        Lock lock(core_->mutex);
-        auto now = Clock::now();
-        for (HeldReply& reply : core_->held) {
-            if (reply.switchIndex == index_) reply.due = now;
+void Switch::clearFaults() {
+    Lock lock(core_->mutex);
+    state(core_, index_).rules.clear();
+}
+
+void Switch::releaseHeld() {
+    Lock lock(core_->mutex);
+    auto now = Clock::now();
+    for (HeldReply& reply : core_->held) {
+        if (reply.switchIndex == index_) reply.due = now;
+    }
+    core_->wake();
+}
+
+void Switch::discardHeld() {
+    Lock lock(core_->mutex);
+    std::erase_if(core_->held, [&](const HeldReply& reply) {
+        if (reply.switchIndex != index_) return false;
+        if (Link* link = core_->find(reply.link)) {
+            auto session = link->sessions.find(reply.switchIndex);
+            if (session != link->sessions.end() && session->second.id == reply.session)
+                --session->second.held;
         }
-        core_->wake();
-    }
+        return true;
+    });
+}
 
-    void Switch::discardHeld() {
-        Lock lock(core_->mutex);
-        std::erase_if(core_->held, [&](const HeldReply& reply) {
-            if (reply.switchIndex != index_) return false;
-            if (Link* link = core_->find(reply.link)) {
-                auto session = link->sessions.find(reply.switchIndex);
-                if (session != link->sessions.end() && session->second.id == reply.session)
-                    --session->second.held;
-            }
-            return true;
-        });
-    }
+size_t Switch::heldCount() const {
+    Lock lock(core_->mutex);
+    return static_cast<size_t>(
+        std::count_if(core_->held.begin(), core_->held.end(),
+                      [&](const HeldReply& reply) { return reply.switchIndex == index_; }));
+}
 
-    size_t Switch::heldCount() const {
-        Lock lock(core_->mutex);
-        return static_cast<size_t>(
-            std::count_if(core_->held.begin(), core_->held.end(),
-                          [&](const HeldReply& reply) { return reply.switchIndex == index_; }));
-    }
+void Switch::addAccount(const std::string& user, const std::string& password) {
+    Lock lock(core_->mutex);
+    state(core_, index_).accounts[user] = password;
+}
 
-    void Switch::addAccount(const std::string& user, const std::string& password) {
-        Lock lock(core_->mutex);
-        state(core_, index_).accounts[user] = password;
-    }
+void Switch::removeAccount(const std::string& user) {
+    Lock lock(core_->mutex);
+    state(core_, index_).accounts.erase(user);
+}
 
-    void Switch::removeAccount(const std::string& user) {
-        Lock lock(core_->mutex);
-        state(core_, index_).accounts.erase(user);
-    }
+void Switch::refuseLogins(int count, uint8_t headerStatus, uint8_t bodyStatus) {
+    Lock lock(core_->mutex);
+    SwitchState& sw = state(core_, index_);
+    sw.refuseCount = count;
+    sw.refuseStatus = headerStatus;
+    sw.refuseBody = bodyStatus;
+}
 
-    void Switch::refuseLogins(int count, uint8_t headerStatus, uint8_t bodyStatus) {
-        Lock lock(core_->mutex);
-        SwitchState& sw = state(core_, index_);
-        sw.refuseCount = count;
-        sw.refuseStatus = headerStatus;
-        sw.refuseBody = bodyStatus;
-    }
+int Switch::loginAttempts() const {
+    Lock lock(core_->mutex);
+    return state(core_, index_).loginAttempts;
+}
 
-    int Switch::loginAttempts() const {
-        Lock lock(core_->mutex);
-        return state(core_, index_).loginAttempts;
+int Switch::sessionCount() const {
+    Lock lock(core_->mutex);
+    int count = 0;
+    for (const auto& [id, link] : core_->links) {
+        auto session = link->sessions.find(index_);
+        if (!link->dead && session != link->sessions.end() && session->second.open) ++count;
     }
+    return count;
+}
 
-    int Switch::sessionCount() const {
-        Lock lock(core_->mutex);
-        int count = 0;
-        for (const auto& [id, link] : core_->links) {
-            auto session = link->sessions.find(index_);
-            if (!link->dead && session != link->sessions.end() && session->second.open) ++count;
+void Switch::setPingReplies(std::optional<std::vector<std::string>> texts) {
+    Lock lock(core_->mutex);
+    state(core_, index_).routing.pingReplies = std::move(texts);
+}
+
+void Switch::setTraceRoute(std::optional<std::string> text) {
+    Lock lock(core_->mutex);
+    state(core_, index_).routing.traceRoute = std::move(text);
+}
+
+int Switch::fspfCounterResets() const {
+    Lock lock(core_->mutex);
+    return state(core_, index_).routing.counterResets;
+}
+
+bool Switch::securityEditOpen() const {
+    Lock lock(core_->mutex);
+    return state(core_, index_).security.edit.has_value();
+}
+
+void Switch::setSecurityPageSize(size_t size) {
+    Lock lock(core_->mutex);
+    state(core_, index_).security.pageSize = size;
+}
+
+int Switch::push(const Event& event) {
+    Lock lock(core_->mutex);
+    return pushEvent(*core_, index_, event);
+}
+
+std::vector<std::string> Switch::registrations() const {
+    Lock lock(core_->mutex);
+    std::vector<std::string> tags;
+    for (const auto& [id, link] : core_->links) {
+        auto session = link->sessions.find(index_);
+        if (link->dead || session == link->sessions.end()) continue;
+        for (const auto& [tag, registration] : session->second.registrations) tags.push_back(tag);
+    }
+    std::sort(tags.begin(), tags.end());
+    return tags;
+}
+
+std::vector<std::string> Switch::acknowledged() const {
+    Lock lock(core_->mutex);
+    return state(core_, index_).acknowledged;
+}
+
+size_t Switch::unacknowledged() const {
+    Lock lock(core_->mutex);
+    size_t count = 0;
+    for (const auto& [id, link] : core_->links) {
+        auto session = link->sessions.find(index_);
+        if (!link->dead && session != link->sessions.end()) count += session->second.unacknowledged.size();
+    }
+    return count;
+}
+
+void Switch::setPingText(std::optional<std::string> text) {
+    Lock lock(core_->mutex);
+    state(core_, index_).pingText = std::move(text);
+}
+
+void Switch::setBusyText(const std::string& text) {
+    Lock lock(core_->mutex);
+    state(core_, index_).busyText = text;
+}
+
+bool Switch::adminHeld() const {
+    Lock lock(core_->mutex);
+    return state(core_, index_).adminHolder.has_value();
+}
+
+std::vector<int> Switch::openEdits() const {
+    Lock lock(core_->mutex);
+    std::vector<int> open;
+    const SwitchState& sw = state(core_, index_);
+    for (int db = 0; db < kDatabases; ++db) {
+        if (sw.edits[static_cast<size_t>(db)]) open.push_back(db);
+    }
+    return open;
+}
+
+std::vector<std::string> Switch::commands() const {
+    Lock lock(core_->mutex);
+    std::vector<std::string> texts;
+    for (const Command& command : core_->commands) {
+        if (command.switchIndex == index_) texts.push_back(command.text);
+    }
+    return texts;
+}
+
+// Fabric
+
+Fabric::Fabric(const std::string& address, int inbandSwitches)
+    : core_(std::make_unique<Core>(address, inbandSwitches)) {}
+
+Fabric::~Fabric() = default;
+
+const std::string& Fabric::address() const {
+    return core_->address;
+}
+
+Switch Fabric::at(int index) {
+    return Switch(core_.get(), index);
+}
+
+int Fabric::size() const {
+    Lock lock(core_->mutex);
+    return static_cast<int>(core_->switches.size());
+}
+
+Switch Fabric::addSwitch(uint8_t domain) {
+    Lock lock(core_->mutex);
+    return Switch(core_.get(), core_->addSwitch(domain));
+}
+
+std::optional<Switch> Fabric::byWwn(const Wwn& wwn) {
+    Lock lock(core_->mutex);
+    for (size_t i = 0; i < core_->switches.size(); ++i) {
+        if (core_->switches[i].wwn == wwn) return Switch(core_.get(), static_cast<int>(i));
+    }
+    return std::nullopt;
+}
+
+void Fabric::setPrincipal(int index) {
+    Lock lock(core_->mutex);
+    core_->principal = index;
+}
+
+void Fabric::setListener(Transport transport, ListenerMode mode) {
+    std::unique_lock lock(core_->mutex);
+    std::exception_ptr failure;
+    core_->onThread(lock, [&] {
+        try {
+            core_->listeners.setMode(transport, mode);
+        } catch (...) {
+            failure = std::current_exception();
         }
-        return count;
-    }
+    });
+    if (failure) std::rethrow_exception(failure);
+}
 
-    void Switch::setPingReplies(std::optional<std::vector<std::string>> texts) {
-        Lock lock(core_->mutex);
-        state(core_, index_).routing.pingReplies = std::move(texts);
+void Fabric::setPingPeriod(milliseconds period) {
+    Lock lock(core_->mutex);
+    core_->pingPeriod = period;
+    auto now = Clock::now();
+    for (auto& [id, link] : core_->links) {
+        for (auto& [index, session] : link->sessions) session.nextPing = now + pingInterval(*core_, session);
     }
+    core_->wake();
+}
 
-    void Switch::setTraceRoute(std::optional<std::string> text) {
-        Lock lock(core_->mutex);
-        state(core_, index_).routing.traceRoute = std::move(text);
+void Fabric::closeLinks() {
+    Lock lock(core_->mutex);
+    for (auto& [id, link] : core_->links) {
+        if (link->transport != Transport::Udp) link->dead = true;
     }
+    core_->wake();
+}
 
-    int Switch::fspfCounterResets() const {
-        Lock lock(core_->mutex);
-        return state(core_, index_).routing.counterResets;
-    }
+void Fabric::closeLink(int link) {
+    Lock lock(core_->mutex);
+    if (Link* found = core_->find(link)) found->dead = true;
+    core_->wake();
+}
 
-    bool Switch::securityEditOpen() const {
-        Lock lock(core_->mutex);
-        return state(core_, index_).security.edit.has_value();
-    }
+int Fabric::linkCount() const {
+    Lock lock(core_->mutex);
+    return static_cast<int>(std::count_if(core_->links.begin(), core_->links.end(),
+                                          [](const auto& entry) { return !entry.second->dead; }));
+}
 
-    void Switch::setSecurityPageSize(size_t size) {
-        Lock lock(core_->mutex);
-        state(core_, index_).security.pageSize = size;
-    }
+int Fabric::linksAccepted() const {
+    Lock lock(core_->mutex);
+    return core_->accepted;
+}
 
-    int Switch::push(const Event& event) {
-        Lock lock(core_->mutex);
-        return pushEvent(*core_, index_, event);
-    }
+std::vector<Received> Fabric::received() const {
+    Lock lock(core_->mutex);
+    return core_->received;
+}
 
-    std::vector<std::string> Switch::registrations() const {
-        Lock lock(core_->mutex);
-        std::vector<std::string> tags;
-        for (const auto& [id, link] : core_->links) {
-            auto session = link->sessions.find(index_);
-            if (link->dead || session == link->sessions.end()) continue;
-            for (const auto& [tag, registration] : session->second.registrations) tags.push_back(tag);
+std::vector<Sent> Fabric::sent() const {
+    Lock lock(core_->mutex);
+    return core_->sent;
+}
+
+std::vector<Command> Fabric::smlCommands() const {
+    Lock lock(core_->mutex);
+    return core_->commands;
+}
+
+std::vector<std::string> Fabric::commands() const {
+    Lock lock(core_->mutex);
+    std::vector<std::string> texts;
+    texts.reserve(core_->commands.size());
+    for (const Command& command : core_->commands) texts.push_back(command.text);
+    return texts;
+}
+
+std::vector<std::string> Fabric::protocolErrors() const {
+    Lock lock(core_->mutex);
+    return core_->protocolErrors;
+}
+
+void Fabric::clearLog() {
+    Lock lock(core_->mutex);
+    core_->received.clear();
+    core_->sent.clear();
+    core_->commands.clear();
+    core_->protocolErrors.clear();
+    for (SwitchState& sw : core_->switches) sw.acknowledged.clear();
+}
+
+void Fabric::setLogging(bool on) {
+    Lock lock(core_->mutex);
+    core_->logging = on;
+}
+
+bool Fabric::waitFor(const std::function<bool()>& predicate, milliseconds timeout) {
+    auto deadline = Clock::now() + timeout;
+    for (;;) {
+        uint64_t seen = 0;
+        {
+            Lock lock(core_->mutex);
+            seen = core_->generation;
         }
-        std::sort(tags.begin(), tags.end());
-        return tags;
-    }
-
-    std::vector<std::string> Switch::acknowledged() const {
-        Lock lock(core_->mutex);
-        return state(core_, index_).acknowledged;
-    }
-
-    size_t Switch::unacknowledged() const {
-        Lock lock(core_->mutex);
-        size_t count = 0;
-        for (const auto& [id, link] : core_->links) {
-            auto session = link->sessions.find(index_);
-            if (!link->dead && session != link->sessions.end())
-                count += session->second.unacknowledged.size();
-        }
-        return count;
-    }
-
-    void Switch::setPingText(std::optional<std::string> text) {
-        Lock lock(core_->mutex);
-        state(core_, index_).pingText = std::move(text);
-    }
-
-    void Switch::setBusyText(const std::string& text) {
-        Lock lock(core_->mutex);
-        state(core_, index_).busyText = text;
-    }
-
-    bool Switch::adminHeld() const {
-        Lock lock(core_->mutex);
-        return state(core_, index_).adminHolder.has_value();
-    }
-
-    std::vector<int> Switch::openEdits() const {
-        Lock lock(core_->mutex);
-        std::vector<int> open;
-        const SwitchState& sw = state(core_, index_);
-        for (int db = 0; db < kDatabases; ++db) {
-            if (sw.edits[static_cast<size_t>(db)]) open.push_back(db);
-        }
-        return open;
-    }
-
-    std::vector<std::string> Switch::commands() const {
-        Lock lock(core_->mutex);
-        std::vector<std::string> texts;
-        for (const Command& command : core_->commands) {
-            if (command.switchIndex == index_) texts.push_back(command.text);
-        }
-        return texts;
-    }
-
-    // Fabric
-
-    Fabric::Fabric(const std::string& address, int inbandSwitches)
-        : core_(std::make_unique<Core>(address, inbandSwitches)) {}
-
-    Fabric::~Fabric() = default;
-
-    const std::string& Fabric::address() const {
-        return core_->address;
-    }
-
-    Switch Fabric::at(int index) {
-        return Switch(core_.get(), index);
-    }
-
-    int Fabric::size() const {
-        Lock lock(core_->mutex);
-        return static_cast<int>(core_->switches.size());
-    }
-
-    Switch Fabric::addSwitch(uint8_t domain) {
-        Lock lock(core_->mutex);
-        return Switch(core_.get(), core_->addSwitch(domain));
-    }
-
-    std::optional<Switch> Fabric::byWwn(const Wwn& wwn) {
-        Lock lock(core_->mutex);
-        for (size_t i = 0; i < core_->switches.size(); ++i) {
-            if (core_->switches[i].wwn == wwn) return Switch(core_.get(), static_cast<int>(i));
-        }
-        return std::nullopt;
-    }
-
-    void Fabric::setPrincipal(int index) {
-        Lock lock(core_->mutex);
-        core_->principal = index;
-    }
-
-    void Fabric::setListener(Transport transport, ListenerMode mode) {
+        if (predicate()) return true;
         std::unique_lock lock(core_->mutex);
-        std::exception_ptr failure;
-        core_->onThread(lock, [&] {
-            try {
-                core_->listeners.setMode(transport, mode);
-            } catch (...) {
-                failure = std::current_exception();
-            }
-        });
-        if (failure) std::rethrow_exception(failure);
+        bool moved = core_->changed.wait_until(lock, deadline, [&] { return core_->generation != seen; });
+        lock.unlock();
+        if (!moved) return predicate();
     }
-
-    void Fabric::setPingPeriod(milliseconds period) {
-        Lock lock(core_->mutex);
-        core_->pingPeriod = period;
-        auto now = Clock::now();
-        for (auto& [id, link] : core_->links) {
-            for (auto& [index, session] : link->sessions)
-                session.nextPing = now + pingInterval(*core_, session);
-        }
-        core_->wake();
-    }
-
-    void Fabric::closeLinks() {
-        Lock lock(core_->mutex);
-        for (auto& [id, link] : core_->links) {
-            if (link->transport != Transport::Udp) link->dead = true;
-        }
-        core_->wake();
-    }
-
-    void Fabric::closeLink(int link) {
-        Lock lock(core_->mutex);
-        if (Link* found = core_->find(link)) found->dead = true;
-        core_->wake();
-    }
-
-    int Fabric::linkCount() const {
-        Lock lock(core_->mutex);
-        return static_cast<int>(std::count_if(core_->links.begin(), core_->links.end(),
-                                              [](const auto& entry) { return !entry.second->dead; }));
-    }
-
-    int Fabric::linksAccepted() const {
-        Lock lock(core_->mutex);
-        return core_->accepted;
-    }
-
-    std::vector<Received> Fabric::received() const {
-        Lock lock(core_->mutex);
-        return core_->received;
-    }
-
-    std::vector<Sent> Fabric::sent() const {
-        Lock lock(core_->mutex);
-        return core_->sent;
-    }
-
-    std::vector<Command> Fabric::smlCommands() const {
-        Lock lock(core_->mutex);
-        return core_->commands;
-    }
-
-    std::vector<std::string> Fabric::commands() const {
-        Lock lock(core_->mutex);
-        std::vector<std::string> texts;
-        texts.reserve(core_->commands.size());
-        for (const Command& command : core_->commands) texts.push_back(command.text);
-        return texts;
-    }
-
-    std::vector<std::string> Fabric::protocolErrors() const {
-        Lock lock(core_->mutex);
-        return core_->protocolErrors;
-    }
-
-    void Fabric::clearLog() {
-        Lock lock(core_->mutex);
-        core_->received.clear();
-        core_->sent.clear();
-        core_->commands.clear();
-        core_->protocolErrors.clear();
-        for (SwitchState& sw : core_->switches) sw.acknowledged.clear();
-    }
-
-    void Fabric::setLogging(bool on) {
-        Lock lock(core_->mutex);
-        core_->logging = on;
-    }
-
-    bool Fabric::waitFor(const std::function<bool()>& predicate, milliseconds timeout) {
-        auto deadline = Clock::now() + timeout;
-        for (;;) {
-            uint64_t seen = 0;
-            {
-                Lock lock(core_->mutex);
-                seen = core_->generation;
-            }
-            if (predicate()) return true;
-            std::unique_lock lock(core_->mutex);
-            bool moved = core_->changed.wait_until(lock, deadline, [&] { return core_->generation != seen; });
-            lock.unlock();
-            if (!moved) return predicate();
-        }
-    }
+}
 
 }  // namespace zel::sim

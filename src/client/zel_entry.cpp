@@ -30,6 +30,7 @@ bool isKeyComponent(const char* value) {
 }
 
 ZEL_RESULT_T Call::keyComponent(const char* value, const char* what) const {
+    ZEL_TRY(notNull(value, what));
     return this->value(isKeyComponent(value), what);
 }
 
@@ -48,11 +49,6 @@ ZEL_RESULT_T Call::notTransparent() const {
     if (zel_connGetOperatingMode(connection_) != ZEL_OM_TRANSPARENT) return ZEL_SUCCESS;
     trace::line(ZEL_TRACE_WARNINGS, name_, "ZEL_ERR_NOT_SUPPORTED_BY_MODE: in ZEL_OM_TRANSPARENT");
     return ZEL_ERR_NOT_SUPPORTED_BY_MODE;
-}
-
-ZEL_RESULT_T Call::keyComponent(const char* value, const char* what) const {
-    ZEL_TRY(notNull(value, what));
-    return this->value(std::strpbrk(value, ";.") == nullptr, what);
 }
 
 ZEL_RESULT_T Call::check(bool ok, ZEL_RESULT_T rc, const char* text) const {

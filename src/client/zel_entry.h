@@ -32,9 +32,9 @@ class Call {
     ZEL_RESULT_T text(const char* value, const char* what, std::size_t maxLength) const;
     // ZEL_ERR_INVALID_VALUE, traced "ZEL_ERR_INVALID_VALUE: <what>", when `ok` is false.
     ZEL_RESULT_T value(bool ok, const char* what) const;
-    // A text that becomes one component of an SML key: ZEL_ERR_INVALID_VALUE, traced
-    // "ZEL_ERR_INVALID_VALUE: <what>", when it holds ";" (which would start another command) or "."
-    // (which would change the key).
+    // A text that becomes one component of an SML key: ZEL_ERR_INVALID_PARAMETER when it is missing;
+    // ZEL_ERR_INVALID_VALUE, traced "ZEL_ERR_INVALID_VALUE: <what>", when it holds ";" (which would start
+    // another command) or "." (which would change the key).
     ZEL_RESULT_T keyComponent(const char* value, const char* what) const;
     // ZEL_ERR_COMMAND_NOT_SUPPORTED unless the switch has the feature.
     ZEL_RESULT_T feature(ZEL_SWITCHFEATURE_T feature) const;
@@ -44,10 +44,6 @@ class Call {
     // ZEL_ERR_NOT_SUPPORTED_BY_MODE in ZEL_OM_TRANSPARENT: "ZEL_ERR_NOT_SUPPORTED_BY_MODE: in
     // ZEL_OM_TRANSPARENT".
     ZEL_RESULT_T notTransparent() const;
-    // A text placed inside an SML key as one of its components: ZEL_ERR_INVALID_VALUE, traced
-    // "ZEL_ERR_INVALID_VALUE: <what>", when it holds a ";" (which would start another command) or a "."
-    // (which would move the key's further components).
-    ZEL_RESULT_T keyComponent(const char* value, const char* what) const;
     // `rc`, traced with `text` as it stands, unless `ok`: a refusal whose trace text is the call's own.
     ZEL_RESULT_T check(bool ok, ZEL_RESULT_T rc, const char* text) const;
     // ZEL_ERR_COMMAND_NOT_SUPPORTED unless the switch's firmware revision is above `threshold`.

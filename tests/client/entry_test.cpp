@@ -23,6 +23,9 @@ TEST(EntryChecks, AKeyComponentHoldsNeitherASemicolonNorADot) {
     }
     EXPECT_TRUE(trace.has("zel_test: ZEL_ERR_INVALID_VALUE: groupName"));
     EXPECT_TRUE(trace.has("zel_test: ZEL_ERR_INVALID_PARAMETER: groupName was NULL"));
+    EXPECT_TRUE(zel::isKeyComponent("a b"));
+    EXPECT_FALSE(zel::isKeyComponent(";"));
+    EXPECT_FALSE(zel::isKeyComponent(nullptr));
 }
 
 }  // namespace
