@@ -83,10 +83,16 @@ ZEL_RESULT_T rebuild(ZEL_CONNECTION_T* connection, std::span<const int> lookedUp
     const bool castrel = zel_connGetPlatform(connection) == ZEL_PFM_CASTREL;
     std::array<uint8_t, kCachedPorts> claimed;
     claimed.fill(kUnknownSlot);
+    ZEL_RESULT_T rc = ZEL_SUCCESS;
     for (std::size_t slot = 0; slot < slots; ++slot) {
         const Judged judged = judge(answers[slot], rules, castrel);
-        ZEL_TRY(judged.rc);
-        if (!judged.blade) continue;
+        // A refusal ends the rebuild; the blades read before it keep their claims.
+        if (judged.rc != ZEL_SUCCESS) {
+            rc = judged.rc;
+            break;
+        }
+        // A byte of the cache cannot name this slot: claiming would report another slot.
+        if (!judged.blade || slot >= kUnknownSlot) continue;
         for (int32_t port = judged.blade->firstPort; port < judged.blade->firstPort + judged.blade->portCount;
              ++port) {
             claimed[static_cast<std::size_t>(port)] = static_cast<uint8_t>(slot);
@@ -97,7 +103,7 @@ ZEL_RESULT_T rebuild(ZEL_CONNECTION_T* connection, std::span<const int> lookedUp
         const bool asked = std::find(lookedUp.begin(), lookedUp.end(), port) != lookedUp.end();
         if (slot != kUnknownSlot || asked) entry(connection, port).store(slot, std::memory_order_relaxed);
     }
-    return ZEL_SUCCESS;
+    return rc;
 }
 
 namespace {

@@ -290,6 +290,40 @@ TEST_F(BladeSlots, BladesWithImpossibleRangesArePassedOver) {
     EXPECT_EQ(slotOf(4, ZEL_SMLERR_OPERATION_NOT_ALLOWED), -1);
 }
 
+TEST_F(BladeSlots, ACachedSlotWhoseBladeNowLiesFarBelowIsRebuilt) {
+    open();
+    ASSERT_EQ(slotOf(3), 1);
+    // The blade's range now starts at the lowest 32-bit number: port 3 lies far beyond its end.
+    sw.set("Oper.Blade.1.FirstUserPort", "-2147483648");
+    sw.set("Oper.Blade.1.UserPorts", "5");
+    fabric.clearLog();
+    EXPECT_EQ(slotOf(3), zel::port::slots::kUnknownSlot);
+    EXPECT_EQ(commands().size(), 4 + table(3).size() - 1);
+}
+
+TEST_F(BladeSlots, ARefusedRebuildKeepsWhatTheBladesBeforeItClaimed) {
+    sw.fail("Oper.Blade.2.FirstUserPort", kNotAllowed);
+    open();
+    EXPECT_EQ(slotOf(3, ZEL_SMLERR_OPERATION_NOT_ALLOWED), -1);
+    // Slot 1 was read before the refusal: its port is found through the cache, without a rebuild.
+    fabric.clearLog();
+    EXPECT_EQ(slotOf(3), 1);
+    EXPECT_THAT(commands(), ElementsAre("Oper.Switch.MaxPorts", "Oper.Blade.1.Type",
+                                        "Oper.Blade.1.FirstUserPort", "Oper.Blade.1.UserPorts"));
+    EXPECT_EQ(slotOf(9, ZEL_SMLERR_OPERATION_NOT_ALLOWED), -1);
+}
+
+TEST_F(BladeSlots, ASlotTheCacheCannotNameClaimsNoPorts) {
+    // Slot 256 would read as slot 0 in a byte of the cache.
+    sw.set("Oper.Chassis.0.MaxSlots", "257");
+    for (int slot = 3; slot < 256; ++slot) blade(slot, "Empty", 0, 0);
+    blade(1, "Empty", 0, 0);
+    blade(256, "IO", 0, 8);
+    open();
+    EXPECT_EQ(slotOf(3), zel::port::slots::kUnknownSlot);
+    EXPECT_EQ(slotOf(9), 2);
+}
+
 TEST_F(BladeSlots, AttributesCarryTheSlot) {
     sw.set("Oper.UserPort.0.9.WWN", "20:09:00:c0:dd:00:00:01");
     for (const char* attribute :
