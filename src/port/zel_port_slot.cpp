@@ -70,7 +70,10 @@ uint8_t cached(ZEL_CONNECTION_T* connection, int port) {
 ZEL_RESULT_T rebuild(ZEL_CONNECTION_T* connection, std::span<const int> lookedUp, const Rules& rules) {
     int slotCount = 0;
     ZEL_TRY(zel_connGetSlotCount(connection, &slotCount));
-    const std::size_t slots = slotCount > 0 ? static_cast<std::size_t>(slotCount) : 0;
+    // A byte of the cache names slots below kUnknownSlot only: a blade in a higher one could claim nothing,
+    // and a count from the switch must not size the group beyond what can be used.
+    const std::size_t slots =
+        slotCount > 0 ? std::min<std::size_t>(static_cast<std::size_t>(slotCount), kUnknownSlot) : 0;
     std::vector<BladeAnswers> answers(slots);
     Query query{connection};
     for (std::size_t slot = 0; slot < slots; ++slot) {
@@ -91,8 +94,7 @@ ZEL_RESULT_T rebuild(ZEL_CONNECTION_T* connection, std::span<const int> lookedUp
             rc = judged.rc;
             break;
         }
-        // A byte of the cache cannot name this slot: claiming would report another slot.
-        if (!judged.blade || slot >= kUnknownSlot) continue;
+        if (!judged.blade) continue;
         for (int32_t port = judged.blade->firstPort; port < judged.blade->firstPort + judged.blade->portCount;
              ++port) {
             claimed[static_cast<std::size_t>(port)] = static_cast<uint8_t>(slot);

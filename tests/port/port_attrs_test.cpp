@@ -313,14 +313,18 @@ TEST_F(BladeSlots, ARefusedRebuildKeepsWhatTheBladesBeforeItClaimed) {
     EXPECT_EQ(slotOf(9, ZEL_SMLERR_OPERATION_NOT_ALLOWED), -1);
 }
 
-TEST_F(BladeSlots, ASlotTheCacheCannotNameClaimsNoPorts) {
-    // Slot 256 would read as slot 0 in a byte of the cache.
-    sw.set("Oper.Chassis.0.MaxSlots", "257");
-    for (int slot = 3; slot < 256; ++slot) blade(slot, "Empty", 0, 0);
+TEST_F(BladeSlots, SlotsTheCacheCannotNameAreNotAsked) {
+    // Slot 256 would read as slot 0 in a byte of the cache, and 255 means "no slot".
+    sw.set("Oper.Chassis.0.MaxSlots", "100000");
+    for (int slot = 3; slot < 257; ++slot) blade(slot, "Empty", 0, 0);
     blade(1, "Empty", 0, 0);
     blade(256, "IO", 0, 8);
     open();
+    int slots = 0;
+    ASSERT_EQ(zel_connGetSlotCount(handle, &slots), ZEL_SUCCESS);
+    fabric.clearLog();
     EXPECT_EQ(slotOf(3), zel::port::slots::kUnknownSlot);
+    EXPECT_EQ(commands(), table(255));
     EXPECT_EQ(slotOf(9), 2);
 }
 
