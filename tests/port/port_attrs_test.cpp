@@ -173,6 +173,9 @@ TEST_F(PortAttributes, GatewayModeRows) {
     read(ZEL_ERR_BAD_SML_CMD);
     sw.answers("Oper.UserPort.0.3.ServerWWPN", {Answer::of("nonsense")});
     read(ZEL_ERR_INVALID_RESPONSE);
+    // The limit is unread, not "not exceeded", when the reading stops at the active TF map.
+    sw.answers("Oper.UserPort.0.3.ActiveTFPortMap", {Answer::fail(kNotAllowed)});
+    EXPECT_EQ(read(ZEL_SMLERR_OPERATION_NOT_ALLOWED).LoginLimitExceeded, -1);
 
     std::string many = "0";
     for (int port = 1; port < 46; ++port) many += "," + std::to_string(port);
