@@ -50,9 +50,8 @@ Judged judge(const BladeAnswers& answers, const Rules& rules, bool castrel) {
     };
     if (auto stop = refused(answers.type)) return *stop;
     if (std::strcmp(answers.type.text(), kIoBlade) != 0) return {};
-    if (rules.refusalPassesOver || castrel) {
-        if (auto stop = refused(answers.state)) return *stop;
-    }
+    // Every answer of a blade that is not passed over counts, its state off Castrel too.
+    if (auto stop = refused(answers.state)) return *stop;
     if (castrel && std::strstr(answers.state.text(), kNotInstalled) != nullptr) return {};
     if (auto stop = refused(answers.first)) return *stop;
     if (auto stop = refused(answers.count)) return *stop;

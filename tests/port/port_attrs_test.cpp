@@ -331,6 +331,27 @@ TEST_F(BladeSlots, SlotsTheCacheCannotNameAreNotAsked) {
     EXPECT_EQ(slotOf(9), 2);
 }
 
+TEST_F(BladeSlots, TheStateOfAnIOBlade) {
+    open();
+    // Only Castrel tells an empty slot by its state; elsewhere the text is not looked at.
+    sw.set("Oper.Blade.1.State", "NotInstalled");
+    EXPECT_EQ(slotOf(3), 1);
+    // A refused state of a blade that counts ends the rebuild like its other answers.
+    blade(1, "IO", 8, 8);
+    sw.answers("Oper.Blade.1.State", {Answer::fail(kNotAllowed)});
+    EXPECT_EQ(slotOf(3, ZEL_SMLERR_OPERATION_NOT_ALLOWED), -1);
+    disconnect();
+
+    sw.setChassisType(25);
+    sw.set("Oper.UserPort.0.0.AsicType", "Drelk");
+    blade(1, "IO", 0, 8);
+    sw.set("Oper.Blade.1.State", "Slot NotInstalled");
+    open();
+    ASSERT_EQ(zel_connGetPlatform(handle), ZEL_PFM_CASTREL);
+    EXPECT_EQ(slotOf(3), zel::port::slots::kUnknownSlot);
+    EXPECT_EQ(slotOf(9), 2);
+}
+
 TEST_F(BladeSlots, AttributesCarryTheSlot) {
     sw.set("Oper.UserPort.0.9.WWN", "20:09:00:c0:dd:00:00:01");
     for (const char* attribute :
