@@ -19,8 +19,6 @@ namespace zel::port::slots {
 
 namespace {
 
-// Firmware from which a bladed switch reports its blades' port ranges.
-constexpr unsigned int kBladeRangesRevision = 0x0103FFFF;
 constexpr const char* kIoBlade = "IO";
 constexpr const char* kNotInstalled = "NotInstalled";
 
@@ -121,7 +119,7 @@ ZEL_RESULT_T cachedSlotHolds(ZEL_CONNECTION_T* connection, int port, uint8_t slo
 
 ZEL_RESULT_T findSlot(ZEL_CONNECTION_T* connection, int portNo, int& slotNo) {
     if (portNo < 0 || portNo >= kCachedPorts) return ZEL_ERR_INVALID_VALUE;
-    if (zel_connGetRevision(connection) <= kBladeRangesRevision ||
+    if (zel_connGetRevision(connection) < kBladeRangesRevision ||
         zel_connCheckFeature(connection, ZEL_SF_BLADED) != ZEL_SUCCESS) {
         slotNo = 0;
         return ZEL_SUCCESS;
