@@ -73,6 +73,18 @@ static int print_port_table(ZEL_SWITCH_HANDLE_T handle, int ports) {
     free(results);
     return rc == ZEL_SUCCESS ? 0 : fail("port table", rc);
 }
+/* ---- The switch's attributes ---- */
+static ZEL_RESULT_T show_switch(ZEL_SWITCH_HANDLE_T handle) {
+    ZEL_SWITCH_ATTRIBUTES_T attributes;
+    ZEL_RESULT_T rc = zel_swSwitchGetAttributes(handle, &attributes);
+    if (rc != ZEL_SUCCESS) return rc;
+    printf("model: %s\n", attributes.Model);
+    printf("serial number: %s, firmware %s\n", attributes.SerialNo, attributes.FirmwareImageVersion);
+    printf("domain %u, %d ports on %d blade(s), %s\n", (unsigned)attributes.DomainID, attributes.PortCount,
+           attributes.BladeCount, attributes.PrincipalSwitch == ZEL_TRUE ? "principal" : "not principal");
+    return ZEL_SUCCESS;
+}
+/* ---- end of the switch's attributes ---- */
 
 int main(int argc, char** argv) {
     const char* address = argc > 1 ? argv[1] : "127.0.0.1";
@@ -92,6 +104,9 @@ int main(int argc, char** argv) {
     printf("library %s, connecting to %s\n", version, address);
     rc = zel_IPConnect(address, user, password, &handle);
     if (rc != ZEL_SUCCESS) return fail("connect", rc);
+
+    rc = show_switch(handle);
+    if (rc != ZEL_SUCCESS) return fail("switch attributes", rc);
 
     rc = zel_smlGet(handle, "Oper.Switch.SymbolicName", &name, &smlerror);
     if (rc != ZEL_SUCCESS) return fail("read", rc);

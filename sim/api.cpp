@@ -9,6 +9,7 @@
 #include "sim/fabric.h"
 #include "sim/keys.h"
 #include "sim/sim.h"
+#include "sim/switch.h"
 
 namespace zel::sim {
 
@@ -112,6 +113,16 @@ void Switch::setChassisType(uint32_t chassisType) {
     state(core_, index_).chassisType = chassisType;
 }
 
+void Switch::setChassis(Chassis chassis) {
+    Lock lock(core_->mutex);
+    layOut(state(core_, index_), chassis);
+}
+
+void Switch::setSupportReport(std::optional<std::string> text) {
+    Lock lock(core_->mutex);
+    state(core_, index_).switchArea.supportReport = std::move(text);
+}
+
 void Switch::set(const std::string& key, const std::string& value) {
     Lock lock(core_->mutex);
     state(core_, index_).values[key] = value;
@@ -155,6 +166,11 @@ void Switch::unscript(const std::string& key) {
 void Switch::setItemCap(size_t items) {
     Lock lock(core_->mutex);
     state(core_, index_).itemCap = items;
+}
+
+void Switch::setFcoeMacPage(size_t macs) {
+    Lock lock(core_->mutex);
+    state(core_, index_).fcoe.macPage = macs;
 }
 
 void Switch::fault(const Match& match, const Fault& fault) {
@@ -227,6 +243,31 @@ int Switch::sessionCount() const {
         if (!link->dead && session != link->sessions.end() && session->second.open) ++count;
     }
     return count;
+}
+
+void Switch::setPingReplies(std::optional<std::vector<std::string>> texts) {
+    Lock lock(core_->mutex);
+    state(core_, index_).routing.pingReplies = std::move(texts);
+}
+
+void Switch::setTraceRoute(std::optional<std::string> text) {
+    Lock lock(core_->mutex);
+    state(core_, index_).routing.traceRoute = std::move(text);
+}
+
+int Switch::fspfCounterResets() const {
+    Lock lock(core_->mutex);
+    return state(core_, index_).routing.counterResets;
+}
+
+bool Switch::securityEditOpen() const {
+    Lock lock(core_->mutex);
+    return state(core_, index_).security.edit.has_value();
+}
+
+void Switch::setSecurityPageSize(size_t size) {
+    Lock lock(core_->mutex);
+    state(core_, index_).security.pageSize = size;
 }
 
 int Switch::push(const Event& event) {

@@ -1,6 +1,11 @@
 #include "sim/areas.h"
 
+#include "sim/diagnostics.h"
+#include "sim/fcoe.h"
 #include "sim/port.h"
+#include "sim/routing.h"
+#include "sim/security.h"
+#include "sim/switch.h"
 
 namespace zel::sim {
 
@@ -10,14 +15,13 @@ using Handler = std::optional<Outcome> (*)(Context& ctx, const std::string& comm
 
 // One line an area, each declared in the area's own header.
 constexpr Handler kAreas[] = {
-    portCommand,
+    portCommand, switchCommand, fcoeCommand, diagnosticsCommand, routingCommand, securityCommand,
 };
 
 }  // namespace
 
 std::optional<Outcome> areaCommand(Context& ctx, const std::string& command, bool set) {
     for (Handler handler : kAreas) {
-        if (handler == nullptr) continue;
         if (auto outcome = handler(ctx, command, set)) return outcome;
     }
     return std::nullopt;

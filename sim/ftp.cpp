@@ -124,7 +124,8 @@ class FtpCore {
     bool readLine(int fd, Bytes& pending, std::string& line);
     bool reply(int fd, int code, const std::string& text);
     bool sendAll(int fd, const uint8_t* data, size_t size);
-    Fd connectData(const sockaddr_storage& to);
+    // The data connection comes from the address the client reached, as a real server's does.
+    Fd connectData(int control, const sockaddr_storage& to);
     void retrieve(int control, const sockaddr_storage& to, const std::string& name);
     void store(int control, const sockaddr_storage& to, const std::string& name);
 
@@ -209,10 +210,21 @@ bool FtpCore::reply(int fd, int code, const std::string& text) {
     return sendAll(fd, reinterpret_cast<const uint8_t*>(line.data()), line.size());
 }
 
-Fd FtpCore::connectData(const sockaddr_storage& to) {
+Fd FtpCore::connectData(int control, const sockaddr_storage& to) {
     Fd fd(::socket(to.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
     if (!fd) return fd;
     socklen_t length = to.ss_family == AF_INET6 ? sizeof(sockaddr_in6) : sizeof(sockaddr_in);
+    sockaddr_storage local{};
+    socklen_t localLength = sizeof local;
+    if (::getsockname(control, reinterpret_cast<sockaddr*>(&local), &localLength) == 0 &&
+        local.ss_family == to.ss_family) {
+        if (local.ss_family == AF_INET6) {
+            reinterpret_cast<sockaddr_in6*>(&local)->sin6_port = 0;
+        } else {
+            reinterpret_cast<sockaddr_in*>(&local)->sin_port = 0;
+        }
+        if (::bind(fd.get(), reinterpret_cast<const sockaddr*>(&local), localLength) != 0) return Fd();
+    }
     if (::connect(fd.get(), reinterpret_cast<const sockaddr*>(&to), length) != 0 && errno != EINPROGRESS) {
         return Fd();
     }
@@ -241,9 +253,9 @@ void FtpCore::retrieve(int control, const sockaddr_storage& to, const std::strin
         first = dataFirst;
     }
     Fd data;
-    if (first) data = connectData(to);
+    if (first) data = connectData(control, to);
     reply(control, 150, "Opening BINARY mode data connection");
-    if (!first) data = connectData(to);
+    if (!first) data = connectData(control, to);
     if (!data) {
         reply(control, 425, "Cannot open data connection");
         return;
@@ -265,9 +277,9 @@ void FtpCore::store(int control, const sockaddr_storage& to, const std::string& 
         first = dataFirst;
     }
     Fd data;
-    if (first) data = connectData(to);
+    if (first) data = connectData(control, to);
     reply(control, 150, "Ok to send data");
-    if (!first) data = connectData(to);
+    if (!first) data = connectData(control, to);
     if (!data) {
         reply(control, 425, "Cannot open data connection");
         return;

@@ -6,6 +6,7 @@
 
 #include "sim/fabric.h"
 #include "sim/sml.h"
+#include "sim/switch.h"
 #include "zel_settings.h"
 
 namespace zel::sim {
@@ -121,6 +122,7 @@ void seedKeys(SwitchState& sw) {
     sw.values["Oper.Switch.DomainID"] = std::to_string(sw.domain);
     sw.values["Oper.Switch.ActiveVer"] = versionText(sw.revision);
     sw.values["Config.Switch.SymName"] = "sim-" + std::to_string(sw.domain);
+    layOut(sw, Chassis::Fixed);
 }
 
 std::optional<Outcome> scripted(Context& ctx, const std::string& command) {

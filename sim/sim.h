@@ -79,6 +79,10 @@ inline constexpr uint32_t kReleaseAnothersAdmin = 223;
 
 enum class Transport { Tcp, Tls, Udp };
 
+// The kinds of switch: fixed (no blades), bladed (four slots: two I/O blades, a power supply and a fan
+// module), and the two-CPU director (ten slots, I/O blades in 0 to 7, CPU blades in 8 and 9).
+enum class Chassis { Fixed, Bladed, Director };
+
 // How a listener treats new peers. Refuse closes the listening socket; Silence accepts (or reads) and
 // never answers; FailHandshake accepts and sends bytes that are no TLS handshake, then closes.
 enum class ListenerMode { Serve, Refuse, Silence, FailHandshake };
@@ -210,6 +214,11 @@ class Switch {
     void setDomain(uint8_t domain);
     void setRevision(uint32_t revision);
     void setChassisType(uint32_t chassisType);
+    // Lays the switch out as this kind: its chassis type, ASIC, features, slots and their keys. The
+    // features count from the next login.
+    void setChassis(Chassis chassis);
+    // The text the switch reports when a support file's build ends; none: it never reports.
+    void setSupportReport(std::optional<std::string> text);
 
     // Keys. A value is answered to queries and changed by settings; an error is answered to every
     // query or setting of the key; a sequence of answers is used up one per command before the rest.
@@ -219,7 +228,8 @@ class Switch {
     void fail(const std::string& key, uint32_t smlError);
     void answers(const std::string& key, std::vector<Answer> sequence);
     void unscript(const std::string& key);
-    void setItemCap(size_t items);  // items per SML reply; 0 is no cap beyond the message size
+    void setItemCap(size_t items);     // items per SML reply; 0 is no cap beyond the message size
+    void setFcoeMacPage(size_t macs);  // ENode MACs per FCF MAC list answer; 0 is all of them
 
     // Faults on replies, applied in the order they were added.
     void fault(const Match& match, const Fault& fault);
@@ -250,6 +260,16 @@ class Switch {
 
     // The SML commands this switch received, in order.
     std::vector<std::string> commands() const;
+
+    // Routing: the texts of the replies a fabric ping raises (unset: one "Passed" reply per request),
+    // the text of the event a trace route raises (unset: none), and the FSPF counter resets executed.
+    void setPingReplies(std::optional<std::vector<std::string>> texts);
+    void setTraceRoute(std::optional<std::string> text);
+    int fspfCounterResets() const;
+
+    // Security: whether a security edit is open, and the page size of the security lists.
+    bool securityEditOpen() const;
+    void setSecurityPageSize(size_t size);
 
   private:
     Core* core_;

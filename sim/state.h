@@ -12,8 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "sim/diagnostics.h"
+#include "sim/fcoe.h"
 #include "sim/port.h"
+#include "sim/routing.h"
+#include "sim/security.h"
 #include "sim/sim.h"
+#include "sim/switch_state.h"
 
 namespace zel::sim {
 
@@ -65,6 +70,8 @@ struct SwitchState {
     std::map<std::string, std::deque<Answer>> sequences;
     std::vector<Rule> rules;
     size_t itemCap = 0;
+    FcoeState fcoe;
+    DiagnosticsState diagnostics;
 
     int refuseCount = 0;
     uint8_t refuseStatus = 0;
@@ -79,6 +86,9 @@ struct SwitchState {
     std::vector<std::string> acknowledged;
 
     PortState ports;
+    SwitchArea switchArea;
+    RoutingState routing;
+    SecurityState security;
 };
 
 // The answer to one SML command and what executing the command changes. The change is made only once

@@ -30,6 +30,29 @@ ZEL_RESULT_T Call::feature(ZEL_SWITCHFEATURE_T wanted) const {
     return rc == ZEL_SUCCESS ? ZEL_SUCCESS : ZEL_ERR_COMMAND_NOT_SUPPORTED;
 }
 
+ZEL_RESULT_T Call::feature(ZEL_SWITCHFEATURE_T wanted, const char* featureName) const {
+    const ZEL_RESULT_T rc = zel_connCheckFeature(connection_, wanted);
+    if (rc != ZEL_SUCCESS) trace::line(ZEL_TRACE_WARNINGS, name_, "ERROR: %s not supported", featureName);
+    return rc;
+}
+
+ZEL_RESULT_T Call::notTransparent() const {
+    if (zel_connGetOperatingMode(connection_) != ZEL_OM_TRANSPARENT) return ZEL_SUCCESS;
+    trace::line(ZEL_TRACE_WARNINGS, name_, "ZEL_ERR_NOT_SUPPORTED_BY_MODE: in ZEL_OM_TRANSPARENT");
+    return ZEL_ERR_NOT_SUPPORTED_BY_MODE;
+}
+
+ZEL_RESULT_T Call::keyComponent(const char* value, const char* what) const {
+    ZEL_TRY(notNull(value, what));
+    return this->value(std::strpbrk(value, ";.") == nullptr, what);
+}
+
+ZEL_RESULT_T Call::check(bool ok, ZEL_RESULT_T rc, const char* text) const {
+    if (ok) return ZEL_SUCCESS;
+    trace::line(ZEL_TRACE_WARNINGS, name_, "%s", text);
+    return rc;
+}
+
 ZEL_RESULT_T Call::revisionAbove(unsigned int threshold) const {
     return zel_connGetRevision(connection_) > threshold ? ZEL_SUCCESS : ZEL_ERR_COMMAND_NOT_SUPPORTED;
 }

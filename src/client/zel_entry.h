@@ -34,6 +34,18 @@ class Call {
     ZEL_RESULT_T value(bool ok, const char* what) const;
     // ZEL_ERR_COMMAND_NOT_SUPPORTED unless the switch has the feature.
     ZEL_RESULT_T feature(ZEL_SWITCHFEATURE_T feature) const;
+    // The same with the check's own result (ZEL_ERR_FAILED, ZEL_ERR_SYNCH_FAILURE included), traced as a
+    // warning "ERROR: <featureName> not supported".
+    ZEL_RESULT_T feature(ZEL_SWITCHFEATURE_T feature, const char* featureName) const;
+    // ZEL_ERR_NOT_SUPPORTED_BY_MODE in ZEL_OM_TRANSPARENT: "ZEL_ERR_NOT_SUPPORTED_BY_MODE: in
+    // ZEL_OM_TRANSPARENT".
+    ZEL_RESULT_T notTransparent() const;
+    // A text placed inside an SML key as one of its components: ZEL_ERR_INVALID_VALUE, traced
+    // "ZEL_ERR_INVALID_VALUE: <what>", when it holds a ";" (which would start another command) or a "."
+    // (which would move the key's further components).
+    ZEL_RESULT_T keyComponent(const char* value, const char* what) const;
+    // `rc`, traced with `text` as it stands, unless `ok`: a refusal whose trace text is the call's own.
+    ZEL_RESULT_T check(bool ok, ZEL_RESULT_T rc, const char* text) const;
     // ZEL_ERR_COMMAND_NOT_SUPPORTED unless the switch's firmware revision is above `threshold`.
     ZEL_RESULT_T revisionAbove(unsigned int threshold) const;
     // ZEL_ERR_DEFERRED_MODE_ACTIVE while the handle is in deferred activation.

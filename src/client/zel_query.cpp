@@ -7,6 +7,7 @@
 
 #include "client/zel_entry.h"
 #include "sml/zel_smlcnv.h"
+#include "zel/convert.h"
 
 namespace zel {
 namespace {
@@ -41,6 +42,12 @@ Command secret(const char* format, ...) {
     va_end(write);
     va_end(measure);
     return command;
+}
+
+std::string wwnKey(const unsigned char* wwn) {
+    char text[2 * sizeof(ZEL_WWN_T) + 1];
+    zel_ByteToStr(text, wwn, sizeof(ZEL_WWN_T));
+    return text;
 }
 
 Query::Read& Query::Read::orElse(std::function<void()> defaultValue) {

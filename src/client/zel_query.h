@@ -32,6 +32,9 @@ Command key(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // The same for a command that carries a password, a hash, a secret or a community.
 Command secret(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// The 16 lowercase hexadecimal digits, without separators, that a WWN (8 bytes) takes in an SML key.
+std::string wwnKey(const unsigned char* wwn);
+
 // The answer to one key: its value when the switch's SML error is 0.
 struct Answer {
     const char* value;  // "" when the switch answered with an error

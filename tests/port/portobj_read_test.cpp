@@ -18,6 +18,10 @@ using zel::test::portKey;
 
 class BatchedCaps : public zel::test::FabricTest {
   protected:
+    // The platform decides the MFS lock unless the switch knows the switch-wide key; a test that wants
+    // the switch to say sets it again.
+    BatchedCaps() { fabric.gateway().remove("Config.Switch.MFSHardEnable"); }
+
     // A port that offers everything the read looks at.
     void offer(int port) {
         zel::sim::Switch sw = fabric.gateway();

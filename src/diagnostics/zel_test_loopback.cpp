@@ -1,0 +1,114 @@
+// The synchronous loop-back test: start one test on a port in the Diagnostics state and wait for the switch
+// to report it done.
+#include <strings.h>
+
+#include "client/zel_admin.h"
+#include "client/zel_eventwait.h"
+#include "diagnostics/zel_test.h"
+#include "foundation/zel_trace.h"
+#include "sml/zel_smlcnv.h"
+
+namespace {
+
+constexpr int kTestDoneTimeoutMs = 90000;
+constexpr unsigned int kFrames = 100;
+constexpr int kFrameSize = 256;
+
+constexpr zel::EventWaitRow kTestDone{.notification = "Notify.UserPort.TestDone",
+                                      .code = ZEL_EVENT_PORT_TEST_COMPLETE_2,
+                                      .alsoKept = ZEL_EVENT_PORT_TEST_COMPLETE,
+                                      .checkFailed = "Failed to access event registration list",
+                                      .wwnFailed = "Failed to get WWN",
+                                      .registerFailed = "Failed to register for event",
+                                      .withdrawFailed = "Failed to unregister the event"};
+constexpr zel::EventWaitRow kLoopbackDone{.notification = "Notify.UserPort.LoopbackDone",
+                                          .code = ZEL_EVENT_PORT_TEST_COMPLETE,
+                                          .alsoKept = ZEL_EVENT_PORT_TEST_COMPLETE_2,
+                                          .checkFailed = "Failed to access event registration list",
+                                          .wwnFailed = "Failed to get WWN",
+                                          .registerFailed = "Failed to register for event",
+                                          .withdrawFailed = "Failed to unregister the event"};
+
+ZEL_RESULT_T fail(ZEL_RESULT_T rc, const char* text) {
+    zel::trace::error(rc, "zel_smlLoopBackTestRun", "%s", text);
+    return rc;
+}
+
+// From the start command on: admin mode is given back before the wait, so that the switch stays
+// manageable for the up to 90 seconds the test may take.
+ZEL_RESULT_T runTest(ZEL_CONNECTION_T* connection, zel::EventWait& wait, ZEL_LOOPBACK_TEST_T testType,
+                     int portNo, ZEL_BOOLEAN_T* pPassed) {
+    if (!wait.registered())
+        zel::trace::line(ZEL_TRACE_INFO, "zel_smlLoopBackTestRun", "Leaving event registered");
+    ZEL_TRY(zel_mgmtRequestAdmin(connection));
+    const auto abandon = [&](ZEL_RESULT_T rc, const char* text) {
+        fail(rc, text);
+        zel_mgmtReleaseAdmin(connection);
+        return rc;
+    };
+    if (zel_connGetRevision(connection) >= zel::diag::kLoopbackParametersFrom) {
+        const zel::diag::Parameters parameters{
+            zel::diag::kPortEnhanced, portNo, ZEL_TRUE, kFrames, kFrameSize, "Default", false};
+        const zel::diag::ParameterTraces traces{"zel_smlLoopBackTestRun", "Failed to send message group",
+                                                "One or more commands in group have failed"};
+        if (const ZEL_RESULT_T rc = zel::diag::sendParameters(connection, parameters, traces);
+            rc != ZEL_SUCCESS) {
+            zel_mgmtReleaseAdmin(connection);
+            return rc;
+        }
+    }
+    const std::string start = "Cmd.UserPort.0." + std::to_string(static_cast<unsigned int>(portNo)) +
+                              (testType == ZEL_LOOPBACK_INTERNAL ? ".TestInternal" : ".TestExternal");
+    if (const ZEL_RESULT_T rc = wait.start(start.c_str()); rc != ZEL_SUCCESS) {
+        return abandon(rc, "Error starting the requested test");
+    }
+    if (const ZEL_RESULT_T rc = zel_mgmtReleaseAdmin(connection); rc != ZEL_SUCCESS) {
+        return fail(rc, "Critical Error - releasing admin failed!");
+    }
+    zel::Event event;
+    if (const ZEL_RESULT_T rc = wait.next(kTestDoneTimeoutMs, event); rc != ZEL_SUCCESS) {
+        return fail(rc, "Error - did not receive test-complete signal");
+    }
+    if (!event) {
+        zel::trace::line(ZEL_TRACE_ERRS, "zel_smlLoopBackTestRun", "Null event returned");
+        return ZEL_SUCCESS;
+    }
+    if (strcasecmp(event->Event.Text, "Passed") == 0) {
+        *pPassed = ZEL_TRUE;
+    } else {
+        zel::trace::line(ZEL_TRACE_WARNINGS, "zel_smlLoopBackTestRun", "%s", event->Event.Text);
+    }
+    return ZEL_SUCCESS;
+}
+
+}  // namespace
+
+extern "C" {
+
+ZEL_API ZEL_RESULT_T zel_smlLoopBackTestRun(ZEL_CONNECTION_T* pConnection, ZEL_LOOPBACK_TEST_T testType,
+                                            int portNo, ZEL_BOOLEAN_T* pPassed) {
+    std::string state;
+    ZEL_TRY(zel::diag::readText(
+        pConnection, zel::diag::fill(zel::diag::kPortEnhanced, zel::diag::kPortEnhanced.state, portNo),
+        state));
+    if (zel_smlCnvToZELPortState(state.c_str()) != ZEL_PS_DIAGNOSTICS) {
+        return fail(ZEL_ERR_INVALID_PORT_STATE, "Port must be in diagnostics mode");
+    }
+    const zel::EventWaitRow& row = zel::diag::enhancedDiagnostics(pConnection) ? kTestDone : kLoopbackDone;
+    return zel::waitForEvent(pConnection, row, "zel_smlLoopBackTestRun", [&](zel::EventWait& wait) {
+        return runTest(pConnection, wait, testType, portNo, pPassed);
+    });
+}
+
+ZEL_API ZEL_RESULT_T zel_LoopBackTestRun(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_LOOPBACK_TEST_T testType,
+                                         int portNo, ZEL_BOOLEAN_T* pPassed) {
+    return zel::entry(__func__, hSwitch, [&](zel::Call& call) {
+        ZEL_TRY(call.notNull(pPassed, "pPassed"));
+        ZEL_TRY(call.value(portNo >= 0, "portNo < 0"));
+        ZEL_TRY(call.notDeferred());
+        *pPassed = ZEL_FALSE;
+        return zel_smlLoopBackTestRun(hSwitch, testType, portNo, pPassed);
+    });
+}
+
+}  // extern "C"

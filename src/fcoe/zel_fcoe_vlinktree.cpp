@@ -1,0 +1,332 @@
+// The server tree of virtual hosts, read in batches of four until the switch answers that the next server
+// or host does not exist; its flattened form; the reset of virtual links.
+#include <cstdlib>
+#include <cstring>
+
+#include "fcoe/zel_fcoe_vlinks.h"
+#include "foundation/zel_numbers.h"
+#include "session/zel_smlsingle.h"
+#include "sml/zel_smlcnv.h"
+#include "sml/zel_texttable.h"
+#include "zel/convert.h"
+
+namespace zel::fcoe {
+namespace {
+
+constexpr int kBatch = 4;
+constexpr unsigned int kLoginMethodFrom = 0x09000A00;
+constexpr std::size_t kServerKeys = 3;
+constexpr int kHostKeys = 7;
+
+constexpr auto kVhostStates = text::table<ZEL_VHOST_STATE_T>(
+    ZEL_VHOST_STATE_UNKNOWN, ZEL_VHOST_STATE_UNKNOWN, "",
+    {
+        {"HOST_STATE_INIT", ZEL_VHOST_STATE_INIT},
+        {"HOST_STATE_ADVERTISE_SENT_WITH_EXG_MAC", ZEL_VHOST_STATE_ADVERTISE_SENT_WITH_EXG_MAC},
+        {"HOST_STATE_ADVERTISE_SENT_WITH_SWITCH_MAC", ZEL_VHOST_STATE_ADVERTISE_SENT_WITH_SWITCH_MAC},
+        {"HOST_STATE_RECEIVE_FIP_FLOGI", ZEL_VHOST_STATE_RECEIVE_FIP_FLOGI},
+        {"HOST_STATE_RECEIVE_FIP_FDISC", ZEL_VHOST_STATE_RECEIVE_FIP_FDISC},
+        {"HOST_STATE_LOGGED_IN", ZEL_VHOST_STATE_LOGGED_IN},
+        {"HOST_STATE_PENDING_LOGO", ZEL_VHOST_STATE_PENDING_LOGO},
+        {"HOST_STATE_ZOMBIE", ZEL_VHOST_STATE_ZOMBIE},
+    });
+
+constexpr auto kVislStates =
+    text::table<ZEL_VISL_STATE_T>(ZEL_VISL_STATE_UNKNOWN, ZEL_VISL_STATE_UNKNOWN, "",
+                                  {
+                                      {"FCF_STATE_INIT", ZEL_VISL_STATE_INIT},
+                                      {"FCF_STATE_ADVERTISE_SENT", ZEL_VISL_STATE_ADVERTISE_SENT},
+                                      {"FCF_STATE_SENT_FIP_ELP", ZEL_VISL_STATE_SENT_FIP_ELP},
+                                      {"FCF_STATE_RECEIVE_FIP_ELP", ZEL_VISL_STATE_RECEIVE_FIP_ELP},
+                                      {"FCF_STATE_FIP_COMPLETE", ZEL_VISL_STATE_FIP_COMPLETE},
+                                      {"FCF_STATE_EPORT_LOGGED_IN", ZEL_VISL_STATE_EPORT_LOGGED_IN},
+                                      {"FCF_STATE_PENDING_LOGO", ZEL_VISL_STATE_PENDING_LOGO},
+                                      {"FCF_STATE_ZOMBIE", ZEL_VISL_STATE_ZOMBIE},
+                                  });
+
+constexpr auto kLoginMethods =
+    text::table<ZEL_HOST_LOGIN_METHOD_T>(ZEL_HOST_LOGIN_UNKNOWN, ZEL_HOST_LOGIN_UNKNOWN, "",
+                                         {{"FLOGI", ZEL_HOST_LOGIN_FLOGI}, {"FDISC", ZEL_HOST_LOGIN_FDISC}});
+
+bool absent(const Response& response, ZEL_RESULT_T doesNotExist) {
+    return response.present && zel_smlCnvToZELError(response.smlError) == doesNotExist;
+}
+
+ZEL_RESULT_T readU16(const Response& response, uint16_t& field) {
+    unsigned int value = 0;
+    ZEL_TRY(parseUintResponse(response, 10, &value));
+    field = static_cast<uint16_t>(value);
+    return ZEL_SUCCESS;
+}
+
+// A text answer that must be there.
+ZEL_RESULT_T textOf(const Response& response, const char*& text) {
+    if (!response.present) return ZEL_ERR_INVALID_RESPONSE;
+    if (response.smlError != 0) return static_cast<ZEL_RESULT_T>(ZEL_SMLERR_START + response.smlError);
+    text = response.value.c_str();
+    return ZEL_SUCCESS;
+}
+
+ZEL_RESULT_T getFcfHostsBatch(ZEL_CONNECTION_T* pConnection, int serverIdx, bool loginMethod,
+                              std::vector<ZEL_FCOE_VIRTUAL_HOST_T>& hosts, bool& ended) {
+    const int keys = kHostKeys + (loginMethod ? 1 : 0);
+    const int first = static_cast<int>(hosts.size());
+    Responses batch(pConnection);
+    for (int m = first; m < first + kBatch; ++m) {
+        batch.ask(key("Oper.Fcf.Server.%d.VirtualHost.%d.Port", serverIdx, m));
+        batch.ask(key("Oper.Fcf.Server.%d.VirtualHost.%d.Vlan", serverIdx, m));
+        batch.ask(key("Oper.Fcf.Server.%d.VirtualHost.%d.MAC", serverIdx, m));
+        batch.ask(key("Oper.Fcf.Server.%d.VirtualHost.%d.PortID", serverIdx, m));
+        batch.ask(key("Oper.Fcf.Server.%d.VirtualHost.%d.PWWN", serverIdx, m));
+        batch.ask(key("Oper.Fcf.Server.%d.VirtualHost.%d.Secs", serverIdx, m));
+        batch.ask(key("Oper.Fcf.Server.%d.VirtualHost.%d.State", serverIdx, m));
+        if (loginMethod) batch.ask(key("Oper.Fcf.Server.%d.VirtualHost.%d.LoginMethod", serverIdx, m));
+    }
+    ZEL_TRY(batch.exchange());
+    if (const ZEL_RESULT_T rc = batch.firstRefusal();
+        rc != ZEL_SUCCESS && rc != ZEL_SMLERR_FCOE_VIRTUAL_HOST_DOES_NOT_EXIST) {
+        return rc;
+    }
+    for (int k = 0; k < kBatch; ++k) {
+        // Each host's answers at its own place: a reply that left some out cannot shift them.
+        const auto at = [&](int field) -> const Response& {
+            return batch.at((static_cast<std::size_t>(k) * static_cast<std::size_t>(keys)) +
+                            static_cast<std::size_t>(field));
+        };
+        if (!at(0).present) return ZEL_ERR_INVALID_RESPONSE;
+        if (absent(at(0), ZEL_SMLERR_FCOE_VIRTUAL_HOST_DOES_NOT_EXIST)) {
+            ended = true;
+            return ZEL_SUCCESS;
+        }
+        ZEL_FCOE_VIRTUAL_HOST_T host{};
+        ZEL_TRY(readU16(at(0), host.Port));
+        ZEL_TRY(readU16(at(1), host.Vlan));
+        ZEL_TRY(parseByteArrayResponse(at(2), host.FcoeMac, sizeof host.FcoeMac));
+        ZEL_TRY(parseByteArrayResponse(at(3), host.PortId, sizeof host.PortId));
+        ZEL_TRY(parseByteArrayResponse(at(4), host.PortWWN, sizeof host.PortWWN));
+        unsigned int secs = 0;
+        ZEL_TRY(parseUintResponse(at(5), 10, &secs));
+        host.LoggedInTime = secs;
+        const char* state = nullptr;
+        ZEL_TRY(textOf(at(6), state));
+        std::snprintf(host.State, sizeof host.State, "%.*s", static_cast<int>(kMaxStateText), state);
+        host.VHostState = vhostStateStrToEnum(state);
+        if (loginMethod) {
+            const char* method = nullptr;
+            ZEL_TRY(textOf(at(7), method));
+            host.LoginMethod = text::read(kLoginMethods, method);
+        }
+        hosts.push_back(host);
+    }
+    return ZEL_SUCCESS;
+}
+
+ZEL_RESULT_T getFcfServersBatch(ZEL_CONNECTION_T* pConnection, std::vector<ZEL_FCOE_SERVER_T>& servers,
+                                bool& ended) {
+    const int first = static_cast<int>(servers.size());
+    Responses batch(pConnection);
+    for (int n = first; n < first + kBatch; ++n) {
+        batch.ask(key("Oper.Fcf.Server.%d.Port", n));
+        batch.ask(key("Oper.Fcf.Server.%d.Vlan", n));
+        batch.ask(key("Oper.Fcf.Server.%d.MAC", n));
+    }
+    ZEL_TRY(batch.exchange());
+    if (const ZEL_RESULT_T rc = batch.firstRefusal();
+        rc != ZEL_SUCCESS && rc != ZEL_SMLERR_FCOE_SERVER_DOES_NOT_EXIST) {
+        return rc;
+    }
+    for (int k = 0; k < kBatch; ++k) {
+        const auto at = [&](int field) -> const Response& {
+            return batch.at((static_cast<std::size_t>(k) * kServerKeys) + static_cast<std::size_t>(field));
+        };
+        if (!at(0).present) return ZEL_ERR_INVALID_RESPONSE;
+        if (absent(at(0), ZEL_SMLERR_FCOE_SERVER_DOES_NOT_EXIST)) {
+            ended = true;
+            return ZEL_SUCCESS;
+        }
+        ZEL_FCOE_SERVER_T server{};
+        ZEL_TRY(readU16(at(0), server.Port));
+        ZEL_TRY(readU16(at(1), server.Vlan));
+        ZEL_TRY(parseByteArrayResponse(at(2), server.CnaMac, sizeof server.CnaMac));
+        servers.push_back(server);
+    }
+    return ZEL_SUCCESS;
+}
+
+void freeHosts(std::vector<ZEL_FCOE_SERVER_T>& servers) {
+    for (ZEL_FCOE_SERVER_T& server : servers) {
+        std::free(server.VHosts);
+        server.VHosts = nullptr;
+        server.VHostCount = 0;
+    }
+}
+
+}  // namespace
+
+ZEL_VHOST_STATE_T vhostStateStrToEnum(const char* str) {
+    return text::read(kVhostStates, str);
+}
+
+ZEL_VISL_STATE_T vislStateStrToEnum(const char* str) {
+    return text::read(kVislStates, str);
+}
+
+ZEL_RESULT_T getFcfServers(ZEL_CONNECTION_T* pConnection, std::vector<ZEL_FCOE_SERVER_T>& servers) {
+    for (bool ended = false; !ended;) ZEL_TRY(getFcfServersBatch(pConnection, servers, ended));
+    return ZEL_SUCCESS;
+}
+
+ZEL_RESULT_T getFcfHosts(ZEL_CONNECTION_T* pConnection, ZEL_FCOE_SERVER_T* server, int serverIdx) {
+    if (pConnection == nullptr || server == nullptr) return ZEL_ERR_INVALID_PARAMETER;
+    const bool loginMethod = zel_connGetRevision(pConnection) >= kLoginMethodFrom;
+    std::vector<ZEL_FCOE_VIRTUAL_HOST_T> hosts;
+    server->VHosts = nullptr;
+    server->VHostCount = 0;
+    for (bool ended = false; !ended;)
+        ZEL_TRY(getFcfHostsBatch(pConnection, serverIdx, loginMethod, hosts, ended));
+    server->VHosts = mallocCopy(hosts);
+    server->VHostCount = static_cast<uint32_t>(hosts.size());
+    return ZEL_SUCCESS;
+}
+
+ZEL_RESULT_T get_vlinks_via_old_sml(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_VLINK_T** vlinks, size_t* vlinkCount) {
+    ZEL_FCOE_SERVER_T* servers = nullptr;
+    int serverCount = 0;
+    ZEL_TRY(zel_fcoeGetVirtualLinks(hSwitch, &servers, &serverCount));
+    std::vector<ZEL_VLINK_T> links;
+    const ZEL_RESULT_T rc = guarded([&] {
+        for (int s = 0; s < serverCount; ++s) {
+            const ZEL_FCOE_SERVER_T& server = servers[s];
+            for (uint32_t h = 0; h < server.VHostCount; ++h) {
+                const ZEL_FCOE_VIRTUAL_HOST_T& host = server.VHosts[h];
+                ZEL_VLINK_T& link = links.emplace_back();
+                link.Type = ZEL_VLINK_TYPE_VHOST_OLD;
+                ZEL_VHOST_OLD_T& old = link.Val.VhostOld;
+                std::memcpy(old.EnodeMac, server.CnaMac, sizeof old.EnodeMac);
+                old.FipVlan = server.Vlan;
+                old.FipPort = server.Port;
+                std::memcpy(old.VnportMac, host.FcoeMac, sizeof old.VnportMac);
+                std::memcpy(old.VnportId, host.PortId, sizeof old.VnportId);
+                old.FcoeVlan = host.Vlan;
+                old.FcoePort = host.Port;
+                std::memcpy(old.Wwpn, host.PortWWN, sizeof old.Wwpn);
+                old.LoginMethod = host.LoginMethod;
+                old.LoggedInTime = host.LoggedInTime;
+                std::memcpy(old.State, host.State, sizeof old.State);
+                old.VHostState = host.VHostState;
+            }
+        }
+        ZEL_VLINK_T* copy = mallocCopy(links);
+        *vlinks = copy;
+        *vlinkCount = links.size();
+        return ZEL_SUCCESS;
+    });
+    zel_fcoeFreeVirtualLinks(&servers, serverCount);
+    return rc;
+}
+
+void Responses::ask(Command command) {
+    const std::size_t index = commands_.size();
+    commands_.push_back(command.text);
+    responses_.emplace_back();
+    query_.answer(std::move(command), [this, index](const Answer& answer) {
+        responses_[index] = Response{true, answer.value, answer.smlError};
+        return ZEL_SUCCESS;
+    });
+}
+
+ZEL_RESULT_T Responses::exchange(unsigned int timeout) {
+    ZEL_TRY(query_.exchange(timeout));
+    // Every reader accepts; the only failure left is a response the switch left out, and those stay absent.
+    const ZEL_RESULT_T rc = query_.readAll();
+    return rc == ZEL_ERR_MISSING_SML_RESPONSE ? ZEL_SUCCESS : rc;
+}
+
+ZEL_RESULT_T Responses::firstRefusal() const {
+    for (const Response& response : responses_) {
+        if (!response.present) continue;
+        ZEL_TRY(zel_smlCnvToZELError(response.smlError));
+    }
+    return ZEL_SUCCESS;
+}
+
+ZEL_RESULT_T parseUintResponse(const Response& response, unsigned int radix, unsigned int* result) {
+    if (!response.present) return ZEL_ERR_INVALID_RESPONSE;
+    if (response.smlError != 0) return static_cast<ZEL_RESULT_T>(ZEL_SMLERR_START + response.smlError);
+    const numbers::Integer number = numbers::scan(response.value.c_str(), static_cast<int>(radix));
+    if (number.length == 0 || number.overflow) return ZEL_ERR_INVALID_RESPONSE;
+    *result = number.asUInt32();
+    return ZEL_SUCCESS;
+}
+
+ZEL_RESULT_T parseByteArrayResponse(const Response& response, unsigned char* byteArray, int byteArrayLen) {
+    if (!response.present) return ZEL_ERR_INVALID_RESPONSE;
+    if (response.smlError != 0) return static_cast<ZEL_RESULT_T>(ZEL_SMLERR_START + response.smlError);
+    const std::size_t digits = 2 * static_cast<std::size_t>(byteArrayLen);
+    if (response.value.size() < digits) return ZEL_ERR_INVALID_RESPONSE;
+    zel_StrToByte(byteArray, response.value.c_str(), static_cast<int>(digits));
+    return ZEL_SUCCESS;
+}
+
+}  // namespace zel::fcoe
+
+extern "C" {
+
+ZEL_API ZEL_RESULT_T zel_fcoeGetVirtualLinks(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_FCOE_SERVER_T** fcoeServers,
+                                             int* fcoeServerCount) {
+    return zel::entry(__func__, hSwitch, [&](zel::Call& call) {
+        ZEL_TRY(zel::fcoe::gate(call));
+        ZEL_TRY(call.notNull(fcoeServers, "fcoeServers"));
+        ZEL_TRY(call.notNull(fcoeServerCount, "fcoeServerCount"));
+        *fcoeServers = nullptr;
+        *fcoeServerCount = 0;
+        std::vector<ZEL_FCOE_SERVER_T> servers;
+        const ZEL_RESULT_T rc = zel::guarded([&] {
+            ZEL_TRY(zel::fcoe::getFcfServers(hSwitch, servers));
+            for (std::size_t i = 0; i < servers.size(); ++i) {
+                ZEL_TRY(zel::fcoe::getFcfHosts(hSwitch, &servers[i], static_cast<int>(i)));
+            }
+            *fcoeServers = zel::fcoe::mallocCopy(servers);
+            *fcoeServerCount = static_cast<int>(servers.size());
+            return ZEL_SUCCESS;
+        });
+        if (rc != ZEL_SUCCESS) zel::fcoe::freeHosts(servers);
+        return rc;
+    });
+}
+
+ZEL_API ZEL_RESULT_T zel_fcoeFreeVirtualLinks(ZEL_FCOE_SERVER_T** fcoeServers, int fcoeServerCount) {
+    if (fcoeServers == nullptr || *fcoeServers == nullptr) return ZEL_SUCCESS;
+    for (int i = 0; i < fcoeServerCount; ++i) std::free((*fcoeServers)[i].VHosts);
+    std::free(*fcoeServers);
+    return ZEL_SUCCESS;
+}
+
+ZEL_API ZEL_RESULT_T zel_fcoeClearVirtualLinks(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_WWN_T* virtualLinks,
+                                               unsigned int virtualLinkCount) {
+    return zel::entry(__func__, hSwitch, [&](zel::Call& call) {
+        ZEL_TRY(zel::fcoe::gate(call));
+        ZEL_TRY(call.notNull(virtualLinks, "virtualLinks"));
+        ZEL_TRY(call.notDeferred());
+        if (virtualLinkCount == 0) return ZEL_SUCCESS;
+        zel::fcoe::Group group;
+        ZEL_TRY(
+            zel::fcoe::setGroup(virtualLinkCount > 4096 ? 4096 : static_cast<int>(virtualLinkCount), group));
+        for (unsigned int i = 0; i < virtualLinkCount; ++i) {
+            char wwn[2 * sizeof(ZEL_WWN_T) + 1];
+            if (zel_byteArrayToStr(wwn, sizeof wwn, virtualLinks[i], sizeof(ZEL_WWN_T), 0) !=
+                static_cast<int>(2 * sizeof(ZEL_WWN_T))) {
+                return ZEL_ERR_INVALID_PARAMETER;
+            }
+            ZEL_TRY(
+                zel_smlMgAddCommand(group.get(), zel::key("Cmd.Fcf.ResetVirtualLink.%s", wwn).text.c_str()));
+        }
+        // No edit: the reset acts at once. Admin mode that was not granted is not released.
+        return zel::withAdmin(hSwitch, [&] {
+            ZEL_TRY(zel_smlMgExchange(hSwitch, group.get(), zel::fcoe::kTimeoutMs));
+            return zel_smlMgVerifyResponseList(group.get());
+        });
+    });
+}
+
+}  // extern "C"

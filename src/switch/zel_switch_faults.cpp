@@ -1,0 +1,199 @@
+// Active faults of the switch and its blades, the interconnect links of the director's CPU blades, and
+// the switch-over to the standby CPU.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "client/zel_entry.h"
+#include "client/zel_handout.h"
+#include "client/zel_query.h"
+#include "foundation/zel_numbers.h"
+#include "foundation/zel_trace.h"
+#include "session/zel_connection.h"
+#include "session/zel_smlsingle.h"
+#include "sml/zel_smlcnv.h"
+#include "switch/zel_switch.h"
+
+namespace {
+
+using zel::Answer;
+using zel::key;
+using zel::Query;
+
+constexpr unsigned int kDirectorAnyRevision = 0x06060000;  // below it only the director has these
+constexpr std::size_t kFaultStampLength = 28;              // a timestamp with a zone between time and year
+constexpr std::size_t kZoneAt = 20;
+constexpr std::size_t kZoneLength = 4;
+
+template <std::size_t N>
+void copyText(char (&field)[N], std::string_view text) {
+    const std::size_t length = text.size() < N - 1 ? text.size() : N - 1;
+    std::memcpy(field, text.data(), length);
+    field[length] = '\0';
+}
+
+// A count the switch gives: a negative one is no answer.
+ZEL_RESULT_T readCount(ZEL_CONNECTION_T* connection, const std::string& countKey, int& count) {
+    zel::sw::Value value;
+    ZEL_TRY(zel::sw::get(connection, countKey.c_str(), value));
+    count = zel::numbers::scan(value.text, 10).asInt32();
+    return count < 0 ? ZEL_ERR_INVALID_RESPONSE : ZEL_SUCCESS;
+}
+
+// "<timestamp>|<name>|<description>", the description keeping any further "|".
+ZEL_RESULT_T parseFault(const char* text, ZEL_FAULT_RECORD_T& fault) {
+    const std::string_view whole(text);
+    const std::size_t stampEnd = whole.find('|');
+    // Also a text without any separator.
+    if (stampEnd != kFaultStampLength) return ZEL_ERR_INVALID_RESPONSE;
+    std::string stamp(whole.substr(0, stampEnd));
+    stamp.erase(kZoneAt, kZoneLength);
+    ZEL_TRY(zel_smlCnvTimestampToZELTime(&fault.TimeStamp, stamp.c_str()));
+    const std::size_t nameEnd = whole.find('|', stampEnd + 1);
+    if (nameEnd == std::string_view::npos) return ZEL_ERR_INVALID_RESPONSE;
+    copyText(fault.FaultName, whole.substr(stampEnd + 1, nameEnd - stampEnd - 1));
+    copyText(fault.Description, whole.substr(nameEnd + 1));
+    return ZEL_SUCCESS;
+}
+
+// The fault list of the switch (no slot) or of one blade; `entryKey` takes the slot, if any, and then
+// the entry.
+ZEL_RESULT_T faultList(ZEL_CONNECTION_T* connection, const std::string& countKey,
+                       const std::function<zel::Command(int)>& entryKey, int* pFaultCount,
+                       ZEL_FAULT_RECORD_T** pFaultList) {
+    *pFaultCount = 0;
+    *pFaultList = nullptr;
+    int count = 0;
+    ZEL_TRY(readCount(connection, countKey, count));
+    if (count == 0) return ZEL_SUCCESS;
+    std::vector<ZEL_FAULT_RECORD_T> faults(static_cast<std::size_t>(count));
+    Query query{connection};
+    for (std::size_t i = 0; i < faults.size(); ++i) {
+        query.read(entryKey(static_cast<int>(i)),
+                   [&faults, i](const Answer& answer) { return parseFault(answer.value, faults[i]); });
+    }
+    ZEL_TRY(query.run());
+    return zel::handOut(faults, pFaultList, pFaultCount);
+}
+
+ZEL_RESULT_T directorOrLater(ZEL_CONNECTION_T* connection) {
+    const bool refused = zel_connGetPlatform(connection) != ZEL_PFM_PELLOCK &&
+                         zel_connGetRevision(connection) < kDirectorAnyRevision;
+    return refused ? ZEL_ERR_COMMAND_NOT_SUPPORTED : ZEL_SUCCESS;
+}
+
+// The three keys of each link of one CPU blade.
+void askLinks(Query& query, int slot, int links, std::vector<ZEL_INTERCONNECT_STATUS_T>& records) {
+    for (int i = 0; i < links; ++i) {
+        const std::size_t at = records.size();
+        ZEL_INTERCONNECT_STATUS_T& link = records.emplace_back();
+        link.slotNo = slot;
+        link.ICCIndex = i;
+        query.read(key("Oper.Blade.%d.ICC.%d.State", slot, i), [&records, at](const Answer& answer) {
+            records[at].ICCState = zel_smlCnvICCStateToZELICCState(answer.value);
+            return ZEL_SUCCESS;
+        });
+        query.read(key("Oper.Blade.%d.ICC.%d.LSDBID", slot, i), [&records, at](const Answer& answer) {
+            records[at].LSDBID = zel::numbers::scan(answer.value, 16).asInt32();
+            return ZEL_SUCCESS;
+        });
+        query.read(key("Oper.Blade.%d.ICC.%d.IsoReason", slot, i), [&records, at](const Answer& answer) {
+            records[at].IsoReason = zel_smlCnvICCIsoReasonToZELICCIsoReason(answer.value);
+            return ZEL_SUCCESS;
+        });
+    }
+}
+
+}  // namespace
+
+extern "C" {
+
+ZEL_API ZEL_RESULT_T zel_swSwitchGetFaultList(ZEL_SWITCH_HANDLE_T hSwitch, int* pFaultCount,
+                                              ZEL_FAULT_RECORD_T** pFaultList) {
+    return zel::entry(__func__, hSwitch, [&](zel::Call& call) {
+        ZEL_TRY(call.feature(ZEL_SF_ENH_FAULT_MON, "ZEL_SF_ENH_FAULT_MON"));
+        ZEL_TRY(call.notNull(pFaultCount, "pFaultCount"));
+        ZEL_TRY(call.notNull(pFaultList, "pFaultList"));
+        return zel_smlSwitchGetFaultList(hSwitch, pFaultCount, pFaultList);
+    });
+}
+
+ZEL_API ZEL_RESULT_T zel_swBladeGetFaultList(ZEL_SWITCH_HANDLE_T hSwitch, int slotNo, int* pFaultCount,
+                                             ZEL_FAULT_RECORD_T** pFaultList) {
+    return zel::entry(__func__, hSwitch, [&](zel::Call& call) {
+        ZEL_TRY(call.feature(ZEL_SF_BLADED, "ZEL_SF_BLADED"));
+        ZEL_TRY(call.feature(ZEL_SF_ENH_FAULT_MON, "ZEL_SF_ENH_FAULT_MON"));
+        ZEL_TRY(call.notNull(pFaultCount, "pFaultCount"));
+        ZEL_TRY(call.notNull(pFaultList, "pFaultList"));
+        ZEL_TRY(call.value(slotNo >= 0, "slotNo < 0"));
+        return zel_smlBladeGetFaultList(hSwitch, slotNo, pFaultCount, pFaultList);
+    });
+}
+
+ZEL_API ZEL_RESULT_T zel_swGetInterconnectStatus(ZEL_SWITCH_HANDLE_T hSwitch,
+                                                 ZEL_INTERCONNECT_STATUS_T** pStatus, int* pCnt) {
+    return zel::entry(__func__, hSwitch, [&](zel::Call& call) {
+        ZEL_TRY(directorOrLater(hSwitch));
+        ZEL_TRY(call.feature(ZEL_SF_INTERCONNECT, "ZEL_SF_INTERCONNECT"));
+        ZEL_TRY(call.notNull(pStatus, "pStatus"));
+        ZEL_TRY(call.notNull(pCnt, "pCnt"));
+        return zel_smlGetInterconnectStatus(hSwitch, pStatus, pCnt);
+    });
+}
+
+ZEL_API ZEL_RESULT_T zel_swSwitchOver(ZEL_SWITCH_HANDLE_T hSwitch) {
+    return zel::entry(__func__, hSwitch, [&](zel::Call& call) {
+        ZEL_TRY(directorOrLater(hSwitch));
+        ZEL_TRY(call.feature(ZEL_SF_CPUFAILOVER, "ZEL_SF_CPUFAILOVER"));
+        return zel_smlSwitchOver(hSwitch);
+    });
+}
+
+ZEL_API ZEL_RESULT_T zel_smlSwitchGetFaultList(ZEL_CONNECTION_T* pConnection, int* pFaultCount,
+                                               ZEL_FAULT_RECORD_T** pFaultList) {
+    return zel::guarded([&] {
+        return faultList(
+            pConnection, "Oper.Switch.FaultCount",
+            [](int entry) { return key("Oper.Switch.Fault.%d", entry); }, pFaultCount, pFaultList);
+    });
+}
+
+ZEL_API ZEL_RESULT_T zel_smlBladeGetFaultList(ZEL_CONNECTION_T* pConnection, int slotNo, int* pFaultCount,
+                                              ZEL_FAULT_RECORD_T** pFaultList) {
+    return zel::guarded([&] {
+        return faultList(
+            pConnection, key("Oper.Blade.%d.FaultCount", slotNo).text,
+            [slotNo](int entry) { return key("Oper.Blade.%d.Fault.%d", slotNo, entry); }, pFaultCount,
+            pFaultList);
+    });
+}
+
+ZEL_API ZEL_RESULT_T zel_smlGetInterconnectStatus(ZEL_CONNECTION_T* pConnection,
+                                                  ZEL_INTERCONNECT_STATUS_T** pStatus, int* pCnt) {
+    *pCnt = 0;
+    *pStatus = nullptr;
+    return zel::guarded([&] {
+        int slot8 = 0;
+        int slot9 = 0;
+        ZEL_TRY(readCount(pConnection, "Oper.Blade.8.ICCEntries", slot8));
+        std::vector<ZEL_INTERCONNECT_STATUS_T> records;
+        Query query{pConnection};
+        askLinks(query, zel::sw::kCpuSlot0, slot8, records);
+        ZEL_TRY(readCount(pConnection, "Oper.Blade.9.ICCEntries", slot9));
+        askLinks(query, zel::sw::kCpuSlot1, slot9, records);
+        if (records.empty()) return ZEL_SUCCESS;
+        ZEL_TRY(query.run());
+        return zel::handOut(records, pStatus, pCnt);
+    });
+}
+
+ZEL_API ZEL_RESULT_T zel_smlSwitchOver(ZEL_CONNECTION_T* pConnection) {
+    return zel::guarded([&] {
+        return zel::sw::leavingAdmin(
+            pConnection, [&] { return zel_smlSetAttribute(pConnection, "Cmd.Switch.FTFailover"); });
+    });
+}
+
+}  // extern "C"

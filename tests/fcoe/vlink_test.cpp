@@ -1,0 +1,177 @@
+// Virtual links: the server tree, the virtual-link list, and their reset.
+#include "fcoe_fixture.h"
+#include "support/zel_test.h"
+
+namespace {
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+constexpr uint32_t kServerDoesNotExist = 484;
+constexpr uint32_t kHostDoesNotExist = 485;
+
+class FcoeVirtualLinks : public zel::test::FcoeTest {
+  protected:
+    void server(int n, const char* mac = "0a0b0c0d0e0f") {
+        zel::sim::Switch sw = fabric.gateway();
+        sw.set("Oper.Fcf.Server." + std::to_string(n) + ".Port", std::to_string(n + 1));
+        sw.set("Oper.Fcf.Server." + std::to_string(n) + ".Vlan", "100");
+        sw.set("Oper.Fcf.Server." + std::to_string(n) + ".MAC", mac);
+        sw.fail("Oper.Fcf.Server." + std::to_string(n) + ".VirtualHost.0.Port", kHostDoesNotExist);
+    }
+    void servers(int count) {
+        for (int n = 0; n < count; ++n) server(n);
+        for (int n = count; n < count + 4; ++n) {
+            fabric.gateway().fail("Oper.Fcf.Server." + std::to_string(n) + ".Port", kServerDoesNotExist);
+        }
+    }
+};
+
+TEST_F(FcoeVirtualLinks, FiveServersAreReadInTwoBatches) {
+    servers(5);
+    ZEL_FCOE_SERVER_T* list = nullptr;
+    int count = 0;
+    ASSERT_EQ(zel_fcoeGetVirtualLinks(handle, &list, &count), ZEL_SUCCESS);
+    ASSERT_EQ(count, 5);
+    EXPECT_EQ(list[4].Port, 5);
+    EXPECT_EQ(list[0].CnaMac[5], 0x0f);
+    EXPECT_EQ(list[0].VHostCount, 0u);
+    EXPECT_EQ(list[0].VHosts, nullptr);
+    zel_fcoeFreeVirtualLinks(&list, count);
+    const std::vector<std::string> sent = commands();
+    EXPECT_THAT(sent, Contains("Oper.Fcf.Server.7.MAC"));
+    EXPECT_THAT(sent, testing::Not(Contains("Oper.Fcf.Server.8.Port")));
+}
+
+TEST_F(FcoeVirtualLinks, AShortMacOrAPortWithoutDigitsFailsTheTreeAndHandsOutNothing) {
+    servers(1);
+    for (const auto& [key, value] :
+         {std::pair{"Oper.Fcf.Server.0.MAC", "0a0b0c"}, std::pair{"Oper.Fcf.Server.0.Port", "x"}}) {
+        server(0);
+        fabric.gateway().set(key, value);
+        ZEL_FCOE_SERVER_T* list = reinterpret_cast<ZEL_FCOE_SERVER_T*>(&list);
+        int count = 3;
+        EXPECT_EQ(zel_fcoeGetVirtualLinks(handle, &list, &count), ZEL_ERR_INVALID_RESPONSE) << key;
+        EXPECT_EQ(list, nullptr);
+        EXPECT_EQ(count, 0);
+    }
+}
+
+TEST_F(FcoeVirtualLinks, WithoutTheListEveryHostBecomesAnOldStyleLink) {
+    servers(1);
+    zel::sim::Switch sw = fabric.gateway();
+    const std::string host = "Oper.Fcf.Server.0.VirtualHost.0.";
+    sw.unscript(host + "Port");
+    sw.set(host + "Port", "9");
+    sw.set(host + "Vlan", "200");
+    sw.set(host + "MAC", "0e0fc0010203");
+    sw.set(host + "PortID", "010203");
+    sw.set(host + "PWWN", "2000001122334455");
+    sw.set(host + "Secs", "77");
+    sw.set(host + "State", "HOST_STATE_ADVERTISE_SENT_WITH_EXG_MAC");
+    sw.set(host + "LoginMethod", "FDISC");
+    sw.fail("Oper.Fcf.Server.0.VirtualHost.1.Port", kHostDoesNotExist);
+    ZEL_VLINK_T* links = nullptr;
+    size_t count = 0;
+    ASSERT_EQ(zel_fcoeGetVLinks(handle, &links, &count), ZEL_SUCCESS);
+    ASSERT_EQ(count, 1u);
+    EXPECT_EQ(links[0].Type, ZEL_VLINK_TYPE_VHOST_OLD);
+    const ZEL_VHOST_OLD_T& old = links[0].Val.VhostOld;
+    EXPECT_EQ(old.FipPort, 1);
+    EXPECT_EQ(old.FcoePort, 9);
+    EXPECT_EQ(old.VnportId[2], 0x03);
+    EXPECT_EQ(old.LoggedInTime, 77u);
+    EXPECT_EQ(old.VHostState, ZEL_VHOST_STATE_ADVERTISE_SENT_WITH_EXG_MAC);
+    EXPECT_STREQ(old.State, "HOST_STATE_ADVERTISE_SENT_WITH_EXG_MAC");
+    zel_fcoeFreeVLinks(links, count);
+}
+
+TEST_F(FcoeVirtualLinks, TheListIsPagedAndEachLinkAskedByName) {
+    zel::sim::Switch sw = fabric.gateway();
+    sw.set("Oper.Fcf.SMLSupport", "Trees,VLinkList");
+    sw.set("Oper.Fcf.VLinkList.64", "h1-ENODE,s2-FCF,");
+    sw.set("Oper.Fcf.VLinkList.64.s2-FCF", "");
+    sw.set("Oper.Fcf.VLink.h1-ENODE.VHost.State", "HOST_STATE_ADVERTISE_SENT_WITH_SWITCH_MAC");
+    sw.set("Oper.Fcf.VLink.h1-ENODE.VHost.LoginMethod", "FLOGI");
+    sw.set("Oper.Fcf.VLink.h1-ENODE.VHost.RouteToPort", "-2");
+    sw.set("Oper.Fcf.VLink.s2-FCF.VISL.DomainId", "260");
+    sw.set("Oper.Fcf.VLink.s2-FCF.VISL.State", "FCF_STATE_SOMETHING_NEW");
+    // Fields the switch leaves empty are passed over.
+    const char* vhost[] = {"ENodeMac", "FipPort",  "FipVlan", "VNPortMac", "FcoePort",
+                           "FcoeVlan", "VNPortID", "WWPN",    "WWNN",      "Secs"};
+    for (const char* f : vhost) sw.set(std::string("Oper.Fcf.VLink.h1-ENODE.VHost.") + f, "");
+    const char* visl[] = {"Mac", "LocalPort", "RemotePort", "Vlan", "WWPN", "WWNN", "Secs"};
+    for (const char* f : visl) sw.set(std::string("Oper.Fcf.VLink.s2-FCF.VISL.") + f, "");
+    ZEL_VLINK_T* links = nullptr;
+    size_t count = 0;
+    ASSERT_EQ(zel_fcoeGetVLinks(handle, &links, &count), ZEL_SUCCESS);
+    ASSERT_EQ(count, 2u);
+    EXPECT_EQ(links[0].Type, ZEL_VLINK_TYPE_VHOST);
+    EXPECT_EQ(links[0].Val.Vhost.VHostState, ZEL_VHOST_STATE_ADVERTISE_SENT_WITH_SWITCH_MAC);
+    EXPECT_EQ(links[0].Val.Vhost.LoginMethod, ZEL_HOST_LOGIN_FLOGI);
+    EXPECT_EQ(links[0].Val.Vhost.RouteToPort, -2);
+    EXPECT_EQ(links[1].Type, ZEL_VLINK_TYPE_VISL);
+    EXPECT_EQ(links[1].Val.Visl.DomainId, 4);
+    EXPECT_EQ(links[1].Val.Visl.VISLState, ZEL_VISL_STATE_UNKNOWN);
+    zel_fcoeFreeVLinks(links, count);
+    const std::vector<std::string> sent = commands();
+    EXPECT_EQ(std::count_if(sent.begin(), sent.end(),
+                            [](const std::string& c) { return c.rfind("Oper.Fcf.VLink.h1-ENODE.", 0) == 0; }),
+              13);
+    EXPECT_EQ(std::count_if(sent.begin(), sent.end(),
+                            [](const std::string& c) { return c.rfind("Oper.Fcf.VLink.s2-FCF.", 0) == 0; }),
+              9);
+    EXPECT_THAT(sent, Contains("Oper.Fcf.VLinkList.64.s2-FCF"));
+}
+
+TEST_F(FcoeVirtualLinks, ListAnswersThatCannotBeTrustedFail) {
+    zel::sim::Switch sw = fabric.gateway();
+    sw.set("Oper.Fcf.SMLSupport", "VLinkList");
+    struct Case {
+        const char* page;
+        ZEL_RESULT_T rc;
+    };
+    // A name of neither kind; a page whose cursor brings the same page again.
+    const Case cases[] = {{"oddname", ZEL_ERR_INVALID_RESPONSE}, {"a-FCF,", ZEL_ERR_INVALID_RESPONSE}};
+    sw.set("Oper.Fcf.VLinkList.64.a-FCF", "a-FCF,");
+    for (const char* f :
+         {"Mac", "LocalPort", "RemotePort", "Vlan", "WWPN", "WWNN", "DomainId", "Secs", "State"}) {
+        sw.set(std::string("Oper.Fcf.VLink.a-FCF.VISL.") + f, "");
+    }
+    for (const Case& c : cases) {
+        sw.set("Oper.Fcf.VLinkList.64", c.page);
+        ZEL_VLINK_T* links = nullptr;
+        size_t count = 5;
+        EXPECT_EQ(zel_fcoeGetVLinks(handle, &links, &count), c.rc) << c.page;
+        EXPECT_EQ(links, nullptr);
+        EXPECT_EQ(count, 0u);
+    }
+}
+
+TEST_F(FcoeVirtualLinks, ResetSendsOneGroupUnderAdminOnly) {
+    ZEL_WWN_T wwns[] = {{0x20, 0, 0, 0, 0, 0, 0, 1}, {0x20, 0, 0, 0, 0, 0, 0, 2}};
+    ASSERT_EQ(zel_fcoeClearVirtualLinks(handle, wwns, 2), ZEL_SUCCESS);
+    EXPECT_THAT(commands(), ElementsAre("Cmd.Switch.ReqAdmin", "Cmd.Fcf.ResetVirtualLink.2000000000000001",
+                                        "Cmd.Fcf.ResetVirtualLink.2000000000000002", "Cmd.Switch.RelAdmin"));
+    fabric.clearLog();
+    EXPECT_EQ(zel_fcoeClearVirtualLinks(handle, wwns, 0), ZEL_SUCCESS);
+    EXPECT_EQ(zel_fcoeClearVirtualLinks(handle, nullptr, 0), ZEL_ERR_INVALID_PARAMETER);
+    EXPECT_THAT(commands(), IsEmpty());
+}
+
+TEST_F(FcoeVirtualLinks, ResetWithoutAdminReleasesNothingAndIsRefusedWhenDeferred) {
+    ZEL_WWN_T wwn[] = {{0x20, 0, 0, 0, 0, 0, 0, 1}};
+    fabric.gateway().fail("Cmd.Switch.ReqAdmin", zel::sim::smlerr::kAlreadyAdmin);
+    EXPECT_NE(zel_fcoeClearVirtualLinks(handle, wwn, 1), ZEL_SUCCESS);
+    // Admin mode is asked for again while another holds it, and never released.
+    EXPECT_THAT(commands(), testing::Each(std::string("Cmd.Switch.ReqAdmin")));
+    fabric.gateway().unscript("Cmd.Switch.ReqAdmin");
+    ASSERT_EQ(zel_beginDeferredActivation(handle), ZEL_SUCCESS);
+    fabric.clearLog();
+    EXPECT_EQ(zel_fcoeClearVirtualLinks(handle, wwn, 1), ZEL_ERR_DEFERRED_MODE_ACTIVE);
+    EXPECT_THAT(commands(), IsEmpty());
+    EXPECT_EQ(zel_cancelDeferredActivation(handle), ZEL_SUCCESS);
+}
+
+}  // namespace
