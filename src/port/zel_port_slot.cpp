@@ -22,6 +22,11 @@ namespace {
 constexpr const char* kIoBlade = "IO";
 constexpr const char* kNotInstalled = "NotInstalled";
 
+// Every entry of the connection's plain byte array is reached only through an atomic view of it, which
+// a byte's own alignment must allow and which must not fall back to a lock.
+static_assert(std::atomic_ref<unsigned char>::required_alignment <= alignof(unsigned char));
+static_assert(std::atomic_ref<unsigned char>::is_always_lock_free);
+
 std::atomic_ref<unsigned char> entry(ZEL_CONNECTION_T* connection, int port) {
     return std::atomic_ref<unsigned char>(connection->portSlots[port]);
 }
