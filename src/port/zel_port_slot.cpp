@@ -19,10 +19,13 @@ namespace zel::port::slots {
 
 namespace {
 
-// Firmware from which a bladed switch reports its blades' port ranges.
-constexpr unsigned int kBladeRangesRevision = 0x0103FFFF;
 constexpr const char* kIoBlade = "IO";
 constexpr const char* kNotInstalled = "NotInstalled";
+
+// Every entry of the connection's plain byte array is reached only through an atomic view of it, which
+// a byte's own alignment must allow and which must not fall back to a lock.
+static_assert(std::atomic_ref<unsigned char>::required_alignment <= alignof(unsigned char));
+static_assert(std::atomic_ref<unsigned char>::is_always_lock_free);
 
 std::atomic_ref<unsigned char> entry(ZEL_CONNECTION_T* connection, int port) {
     return std::atomic_ref<unsigned char>(connection->portSlots[port]);
@@ -128,7 +131,7 @@ ZEL_RESULT_T cachedSlotHolds(ZEL_CONNECTION_T* connection, int port, uint8_t slo
 
 ZEL_RESULT_T findSlot(ZEL_CONNECTION_T* connection, int portNo, int& slotNo) {
     if (portNo < 0 || portNo >= kCachedPorts) return ZEL_ERR_INVALID_VALUE;
-    if (zel_connGetRevision(connection) <= kBladeRangesRevision ||
+    if (zel_connGetRevision(connection) < kBladeRangesRevision ||
         zel_connCheckFeature(connection, ZEL_SF_BLADED) != ZEL_SUCCESS) {
         slotNo = 0;
         return ZEL_SUCCESS;

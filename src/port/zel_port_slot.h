@@ -21,6 +21,9 @@ ZEL_EXTERN_C_END
 
 namespace zel::port::slots {
 
+// Firmware from which a bladed switch reports its blades' port ranges; older firmware has every port in
+// slot 0.
+inline constexpr unsigned int kBladeRangesRevision = 0x01040000;
 inline constexpr uint8_t kUnknownSlot = 255;
 inline constexpr int kCachedPorts = 256;
 
