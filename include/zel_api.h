@@ -18,6 +18,7 @@
 #include "zel/events.h"
 #include "zel/fabric.h"
 #include "zel/features.h"
+#include "zel/firmware.h"
 #include "zel/library.h"
 #include "zel/port_states.h"
 #include "zel/result.h"

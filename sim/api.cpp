@@ -439,4 +439,46 @@ bool Fabric::waitFor(const std::function<bool()>& predicate, milliseconds timeou
     }
 }
 
+// Firmware.
+
+void Switch::setUnpackText(std::optional<std::string> text) {
+    Lock lock(core_->mutex);
+    state(core_, index_).firmware.unpackText = std::move(text);
+}
+
+void Switch::setTftpText(std::optional<std::string> text) {
+    Lock lock(core_->mutex);
+    state(core_, index_).firmware.tftpText = std::move(text);
+}
+
+Bytes Switch::codeLoaded() const {
+    Lock lock(core_->mutex);
+    return state(core_, index_).firmware.codeLoaded;
+}
+
+std::vector<CodeLoadBlock> Switch::codeLoadBlocks() const {
+    Lock lock(core_->mutex);
+    return state(core_, index_).firmware.blocks;
+}
+
+std::vector<std::string> Switch::unpacked() const {
+    Lock lock(core_->mutex);
+    return state(core_, index_).firmware.unpacked;
+}
+
+std::vector<std::string> Switch::tftpSetup() const {
+    Lock lock(core_->mutex);
+    return state(core_, index_).firmware.tftpSetup;
+}
+
+int Switch::cleanups() const {
+    Lock lock(core_->mutex);
+    return state(core_, index_).firmware.cleanups;
+}
+
+int Switch::fallbacks() const {
+    Lock lock(core_->mutex);
+    return state(core_, index_).firmware.fallbacks;
+}
+
 }  // namespace zel::sim

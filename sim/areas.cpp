@@ -1,5 +1,7 @@
 #include "sim/areas.h"
 
+#include "sim/firmware.h"
+
 namespace zel::sim {
 
 namespace {
@@ -8,7 +10,7 @@ using Handler = std::optional<Outcome> (*)(Context& ctx, const std::string& comm
 
 // One line an area, each declared in the area's own header.
 constexpr Handler kAreas[] = {
-    nullptr,
+    firmwareCommand,
 };
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/firmware.h"
 #include "sim/sim.h"
 
 namespace zel::sim {
@@ -76,6 +77,8 @@ struct SwitchState {
     std::optional<std::string> pingText;
     std::string busyText = "Waiting";
     std::vector<std::string> acknowledged;
+
+    FirmwareState firmware;
 };
 
 // The answer to one SML command and what executing the command changes. The change is made only once

@@ -25,9 +25,21 @@ ZEL_RESULT_T Call::value(bool ok, const char* what) const {
     return ZEL_ERR_INVALID_VALUE;
 }
 
+ZEL_RESULT_T Call::keyComponent(const char* value, const char* what, KeyPlace place) const {
+    ZEL_TRY(notNull(value, what));
+    const char* forbidden = place == KeyPlace::kMiddle ? ";." : ";";
+    return this->value(std::strpbrk(value, forbidden) == nullptr, what);
+}
+
 ZEL_RESULT_T Call::feature(ZEL_SWITCHFEATURE_T wanted) const {
     const ZEL_RESULT_T rc = zel_connCheckFeature(connection_, wanted);
     return rc == ZEL_SUCCESS ? ZEL_SUCCESS : ZEL_ERR_COMMAND_NOT_SUPPORTED;
+}
+
+ZEL_RESULT_T Call::feature(ZEL_SWITCHFEATURE_T wanted, const char* featureName) const {
+    const ZEL_RESULT_T rc = feature(wanted);
+    if (rc != ZEL_SUCCESS) trace::line(ZEL_TRACE_WARNINGS, name_, "ERROR: %s not supported", featureName);
+    return rc;
 }
 
 ZEL_RESULT_T Call::revisionAbove(unsigned int threshold) const {

@@ -32,8 +32,18 @@ class Call {
     ZEL_RESULT_T text(const char* value, const char* what, std::size_t maxLength) const;
     // ZEL_ERR_INVALID_VALUE, traced "ZEL_ERR_INVALID_VALUE: <what>", when `ok` is false.
     ZEL_RESULT_T value(bool ok, const char* what) const;
+    // Where caller text stands in an SML key: a middle component ends at the next '.', the last one runs
+    // to the end of the command.
+    enum class KeyPlace : unsigned char { kMiddle, kLast };
+    // Caller text placed in an SML key: ZEL_ERR_INVALID_VALUE, traced "ZEL_ERR_INVALID_VALUE: <what>",
+    // for a ';' (it would start another command) and, in a middle component, a '.' (it would shift the
+    // components after it).
+    ZEL_RESULT_T keyComponent(const char* value, const char* what = "key component",
+                              KeyPlace place = KeyPlace::kMiddle) const;
     // ZEL_ERR_COMMAND_NOT_SUPPORTED unless the switch has the feature.
     ZEL_RESULT_T feature(ZEL_SWITCHFEATURE_T feature) const;
+    // The same, traced as a warning "ERROR: <featureName> not supported".
+    ZEL_RESULT_T feature(ZEL_SWITCHFEATURE_T feature, const char* featureName) const;
     // ZEL_ERR_COMMAND_NOT_SUPPORTED unless the switch's firmware revision is above `threshold`.
     ZEL_RESULT_T revisionAbove(unsigned int threshold) const;
     // ZEL_ERR_DEFERRED_MODE_ACTIVE while the handle is in deferred activation.
