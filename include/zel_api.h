@@ -22,6 +22,7 @@
 #include "zel/library.h"
 #include "zel/port_states.h"
 #include "zel/result.h"
+#include "zel/setup.h"
 #include "zel/sml.h"
 #include "zel/states.h"
 #include "zel/trace.h"

@@ -1,0 +1,76 @@
+/* Switch setup: what a switch lets a client set up, and its management services. */
+#ifndef ZEL_SETUP_H
+#define ZEL_SETUP_H
+
+#include "zel/base.h"
+#include "zel/result.h"
+#include "zel/states.h"
+
+ZEL_EXTERN_C_BEGIN
+
+/** A switch's out-of-band management security. */
+typedef enum zel_securitymode_e ZEL_ENUM_BASE {
+    ZEL_SM_UNKNOWN = 0, /* a cleared record */
+    ZEL_SM_NONE = 1,
+    ZEL_SM_FABRIC = 2,
+    ZEL_SM_SWITCH = 3,
+    ZEL_SM_OTHER = 255
+} ZEL_SECURITYMODE_T;
+
+/** The setup settings a switch accepts, from what the library learned at login. Slots past each count
+ *  are zero. */
+typedef struct zel_switch_setup_caps_s {
+    ZEL_BOOLEAN_T ReadServices;
+    ZEL_BOOLEAN_T EditServices;
+    ZEL_IP_ADDR_MODE_T SupportedNetworkDiscoveryTypes[8];
+    int SupportedNetworkDiscoveryTypesCount;
+    ZEL_SECURITYMODE_T SupportedSecurityModes[8];
+    int SupportedSecurityModesCount;
+    ZEL_OPERATING_MODE_T SupportedOperatingModes[8];
+    int SupportedOperatingModesCount;
+    int EthernetPortCount;
+    ZEL_BOOLEAN_T ConfigSNMP;
+    ZEL_BOOLEAN_T ConfigTempMon;
+    ZEL_BOOLEAN_T ConfigNTPClient;
+    ZEL_BOOLEAN_T ReadDateTime;
+    ZEL_BOOLEAN_T EditDateTime;
+    ZEL_BOOLEAN_T ConfigTimeZone;
+    ZEL_BOOLEAN_T ConfigRadius;
+    ZEL_BOOLEAN_T FirmwareFallbackSupported;
+    ZEL_BOOLEAN_T HotResetSupported;
+    ZEL_BOOLEAN_T FetchFirmwareSupported;
+    ZEL_BOOLEAN_T Harvon239DomainsSupported;
+    ZEL_BOOLEAN_T IPV6Supported;
+} ZEL_SWITCH_SETUP_CAPS_T;
+
+/** The switch's management services, each on or off. UtilEnable is the interface that management
+ *  applications such as this library use. */
+typedef struct zel_services_config_e {
+    ZEL_BOOLEAN_T EmbeddedGUIEnable;
+    ZEL_BOOLEAN_T TelnetEnable;
+    ZEL_BOOLEAN_T UtilEnable;
+    ZEL_BOOLEAN_T SSHEnable;
+    ZEL_BOOLEAN_T SSLEnable;
+    ZEL_BOOLEAN_T SNMPEnable;
+    ZEL_BOOLEAN_T NTPEnable;
+    ZEL_BOOLEAN_T CIMAgentEnable;
+    ZEL_BOOLEAN_T FTPEnable;
+    ZEL_BOOLEAN_T MSEnable;
+} ZEL_SERVICES_CONFIG_T;
+
+/** What the switch lets a client set up; no traffic. */
+ZEL_API ZEL_RESULT_T zel_swGetSetupCapabilities(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_SWITCH_SETUP_CAPS_T* pCaps);
+
+/** The services settings, the factory defaults when `defaults` is ZEL_TRUE. A switch without a Services
+ *  database answers for the NTP client and the embedded GUI only (firmware above 4.0), or not at all
+ *  (ZEL_ERR_COMMAND_NOT_SUPPORTED); the other flags then hold the usual factory values. */
+ZEL_API ZEL_RESULT_T zel_swServicesGetConfig(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_BOOLEAN_T defaults,
+                                             ZEL_SERVICES_CONFIG_T* pConfig);
+
+/** Changes the services that differ from the switch's current settings and activates them; sends
+ *  nothing further when none differs. Refused in deferred activation. */
+ZEL_API ZEL_RESULT_T zel_swServicesSetConfig(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_SERVICES_CONFIG_T config);
+
+ZEL_EXTERN_C_END
+
+#endif
