@@ -17,6 +17,42 @@ typedef enum zel_securitymode_e ZEL_ENUM_BASE {
     ZEL_SM_OTHER = 255
 } ZEL_SECURITYMODE_T;
 
+typedef char ZEL_CONTACT_T[65];   /* at most 64 characters */
+typedef char ZEL_LOCATION_T[65];  /* at most 64 characters */
+typedef char ZEL_COMMUNITY_T[33]; /* at most 32 characters */
+
+/** The least severity of the events an SNMP trap destination is sent. */
+typedef enum zel_snmp_trapseverity_e ZEL_ENUM_BASE {
+    ZEL_STS_UNKNOWN = 0,
+    ZEL_STS_EMERGENCY = 1,
+    ZEL_STS_ALERT = 2,
+    ZEL_STS_CRITICAL = 3,
+    ZEL_STS_ERROR = 4,
+    ZEL_STS_WARNING = 5,
+    ZEL_STS_NOTIFY = 6,
+    ZEL_STS_INFO = 7,
+    ZEL_STS_DEBUG = 8,
+    ZEL_STS_MARK = 9,
+    ZEL_STS_OTHER = 255
+} ZEL_SNMP_TRAPSEVERITY_T;
+
+/** The SNMP agent's settings. Index 0 of the trap destination arrays is the switch's first
+ *  destination, 1 to 4 its further ones. Texts placed in settings may not hold ';'. */
+typedef struct zel_snmp_config_s {
+    ZEL_STRING_T Name; /* the switch's symbolic name */
+    ZEL_CONTACT_T Contact;
+    ZEL_LOCATION_T Location;
+    ZEL_COMMUNITY_T ReadCommunity;
+    ZEL_COMMUNITY_T WriteCommunity;
+    ZEL_COMMUNITY_T TrapCommunity;
+    char TrapAddress[5][256]; /* printable IPv4 or IPv6 */
+    uint16_t TrapPort[5];
+    uint16_t TrapVersion[5];
+    ZEL_SNMP_TRAPSEVERITY_T TrapSeverity[5];
+    ZEL_BOOLEAN_T TrapEnable[5];
+    ZEL_BOOLEAN_T TrapAuthentication;
+} ZEL_SNMP_CONFIG_T;
+
 /** The setup settings a switch accepts, from what the library learned at login. Slots past each count
  *  are zero. */
 typedef struct zel_switch_setup_caps_s {
@@ -70,6 +106,16 @@ ZEL_API ZEL_RESULT_T zel_swServicesGetConfig(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_BO
 /** Changes the services that differ from the switch's current settings and activates them; sends
  *  nothing further when none differs. Refused in deferred activation. */
 ZEL_API ZEL_RESULT_T zel_swServicesSetConfig(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_SERVICES_CONFIG_T config);
+
+/** The SNMP agent's settings, the factory defaults when `defaults` is ZEL_TRUE; needs ZEL_SF_SNMP. */
+ZEL_API ZEL_RESULT_T zel_swSnmpGetConfig(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_BOOLEAN_T defaults,
+                                         ZEL_SNMP_CONFIG_T* pConfig);
+
+/** Sets every SNMP setting and, when it differs, the switch's name, which is activated on its own first
+ *  and stays changed when the SNMP part fails. Needs ZEL_SF_SNMP; refused in deferred activation.
+ *  ZEL_ERR_STRING_TOO_LARGE for a text beyond its limit, ZEL_ERR_INVALID_VALUE for a ';' in the name,
+ *  contact, location or a community. */
+ZEL_API ZEL_RESULT_T zel_swSnmpSetConfig(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_SNMP_CONFIG_T config);
 
 ZEL_EXTERN_C_END
 

@@ -2,7 +2,13 @@
 // database that they share.
 #pragma once
 
+#include <cstring>
+#include <string>
+#include <type_traits>
+
+#include "client/zel_fields.h"
 #include "session/zel_records.h"
+#include "sml/zel_smlcnv.h"
 #include "zel/setup.h"
 
 struct zel_sml_msggroup_s;
@@ -15,9 +21,20 @@ ZEL_API ZEL_RESULT_T zel_smlServicesGetConfig(ZEL_CONNECTION_T* pConnection, ZEL
                                               ZEL_SERVICES_CONFIG_T* pConfig);
 ZEL_API ZEL_RESULT_T zel_smlServicesSetConfig(ZEL_CONNECTION_T* pConnection, ZEL_SERVICES_CONFIG_T config);
 
+ZEL_API ZEL_RESULT_T zel_smlSnmpGetConfig(ZEL_CONNECTION_T* pConnection, ZEL_BOOLEAN_T defaults,
+                                          ZEL_SNMP_CONFIG_T* pConfig);
+ZEL_API ZEL_RESULT_T zel_smlSnmpSetConfig(ZEL_CONNECTION_T* pConnection, ZEL_SNMP_CONFIG_T config);
+// The severity's switch text into dest (at least 10 characters), "Other" outside 0 to 9; returns dest.
+ZEL_API char* zel_smlCnvFromZEL_SNMP_TrapSevLevel(char* dest, ZEL_SNMP_TRAPSEVERITY_T level);
+// The severity whose text matches exactly; ZEL_STS_OTHER for NULL or any other text.
+ZEL_API ZEL_SNMP_TRAPSEVERITY_T zel_smlCnvToZEL_SNMP_TrapSevLevel(const char* level);
+
 ZEL_EXTERN_C_END
 
 namespace zel::setup {
+
+// An address in the switch's form: "2-" and 32 hexadecimal digits at most, and the terminator.
+inline constexpr std::size_t kSmlAddressSize = 35;
 
 // Sends the settings of `group` as one change of `db`, each step only after the one before succeeded:
 // admin mode, the edit, the settings and their verification, the save, then "Cmd.System.ActSetup" with
@@ -25,5 +42,34 @@ namespace zel::setup {
 // releases admin mode; their own results are not reported.
 ZEL_RESULT_T activateChange(ZEL_CONNECTION_T* connection, ZEL_MGMT_DB_T db, zel_sml_msggroup_s* group,
                             unsigned int timeoutMs);
+
+// An address member (a char array): read from the switch's form into printable text, written in the
+// switch's form (zel_smlCnvFromIPString), an unparsable text going out empty.
+template <typename P>
+constexpr fields::Field<typename P::Record> address() {
+    using R = typename P::Record;
+    using T = typename P::Type;
+    static_assert(std::is_array_v<T> && std::is_same_v<std::remove_extent_t<T>, char>, "an address is text");
+    struct Ops {
+        static ZEL_RESULT_T read(R& record, const char* value, const fields::Facts&) {
+            char* field = P::in(record);
+            if (zel_smlCnvToIPString(field, sizeof(T), value) == nullptr) field[0] = '\0';
+            return ZEL_SUCCESS;
+        }
+        static ZEL_RESULT_T write(const R& record, std::string& value, const fields::Facts& facts) {
+            const char* field = P::in(record);
+            if (strnlen(field, sizeof(T)) == sizeof(T)) return ZEL_ERR_STRING_TOO_LARGE;
+            char sml[kSmlAddressSize] = {};
+            value = zel_smlCnvFromIPString(facts.connection, sml, field);
+            return ZEL_SUCCESS;
+        }
+        static bool same(const R& left, const R& right) {
+            return std::strncmp(P::in(left), P::in(right), sizeof(T)) == 0;
+        }
+        static void makeAbsent(R& record) { std::memset(P::in(record), 0, sizeof(T)); }
+        static bool isAbsent(const R& record) { return P::in(record)[0] == '\0'; }
+    };
+    return {&Ops::read, &Ops::write, &Ops::same, &Ops::makeAbsent, &Ops::isAbsent};
+}
 
 }  // namespace zel::setup
