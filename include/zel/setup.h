@@ -53,6 +53,18 @@ typedef struct zel_snmp_config_s {
     ZEL_BOOLEAN_T TrapAuthentication;
 } ZEL_SNMP_CONFIG_T;
 
+/** The IP settings of one Ethernet management port. ARPTimeout always reads 30000 and is never sent.
+ *  UseFrontPort is the port's own setting on switches with several management ports, else ZEL_TRUE. */
+typedef struct zel_network_config_s {
+    ZEL_STRING_T IPAddress;
+    ZEL_STRING_T NetworkMask;
+    ZEL_STRING_T GatewayAddress;
+    ZEL_IP_ADDR_MODE_T NetworkDiscovery;
+    unsigned int ARPTimeout;
+    ZEL_SECURITYMODE_T SecurityMode; /* out-of-band security: ZEL_SM_FABRIC on, ZEL_SM_NONE off */
+    ZEL_BOOLEAN_T UseFrontPort;
+} ZEL_NETWORK_CONFIG_T;
+
 /** The setup settings a switch accepts, from what the library learned at login. Slots past each count
  *  are zero. */
 typedef struct zel_switch_setup_caps_s {
@@ -116,6 +128,20 @@ ZEL_API ZEL_RESULT_T zel_swSnmpGetConfig(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_BOOLEA
  *  ZEL_ERR_STRING_TOO_LARGE for a text beyond its limit, ZEL_ERR_INVALID_VALUE for a ';' in the name,
  *  contact, location or a community. */
 ZEL_API ZEL_RESULT_T zel_swSnmpSetConfig(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_SNMP_CONFIG_T config);
+
+/** The IP settings of management port `ethIndex`, the factory defaults when `defaults` is ZEL_TRUE.
+ *  A port above 0 exists only on the two-CPU director from firmware 6.2 on; elsewhere it gives
+ *  ZEL_ERR_INVALID_INSTANCE. */
+ZEL_API ZEL_RESULT_T zel_swNetworkGetSettings(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_BOOLEAN_T defaults,
+                                              int ethIndex, ZEL_NETWORK_CONFIG_T* pConfig);
+
+/** Sets and activates every IP setting of management port `ethIndex`. UseFrontPort must be ZEL_TRUE
+ *  where the switch has one management port (else ZEL_ERR_INVALID_VALUE). When the address of the port
+ *  the handle runs over changes, the handle follows it at its next reconnect; the switch may drop the
+ *  link while it answers, which gives ZEL_ERR_CONNECTION_LOST although the settings were applied.
+ *  Refused in deferred activation. */
+ZEL_API ZEL_RESULT_T zel_swNetworkSetSettings(ZEL_SWITCH_HANDLE_T hSwitch, int ethIndex,
+                                              ZEL_NETWORK_CONFIG_T config);
 
 ZEL_EXTERN_C_END
 

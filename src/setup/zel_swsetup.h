@@ -29,6 +29,17 @@ ZEL_API char* zel_smlCnvFromZEL_SNMP_TrapSevLevel(char* dest, ZEL_SNMP_TRAPSEVER
 // The severity whose text matches exactly; ZEL_STS_OTHER for NULL or any other text.
 ZEL_API ZEL_SNMP_TRAPSEVERITY_T zel_smlCnvToZEL_SNMP_TrapSevLevel(const char* level);
 
+ZEL_API ZEL_RESULT_T zel_smlNetworkGetSettings(ZEL_CONNECTION_T* pConnection, ZEL_BOOLEAN_T defaults,
+                                               int ethIndex, ZEL_NETWORK_CONFIG_T* pConfig);
+ZEL_API ZEL_RESULT_T zel_smlNetworkSetSettings(ZEL_CONNECTION_T* pConnection, int ethIndex,
+                                               ZEL_NETWORK_CONFIG_T config);
+// The texts of the address modes and security modes: "Other" for a value without one; dest holds at
+// least 7 characters. The readers match exactly and give ZEL_IAM_OTHER and ZEL_SM_OTHER otherwise.
+ZEL_API char* zel_smlCnvFromZELAddrResMode(char* dest, ZEL_IP_ADDR_MODE_T mode);
+ZEL_API char* zel_smlCnvFromZELAddrSecurityMode(char* dest, ZEL_SECURITYMODE_T mode);
+ZEL_API ZEL_IP_ADDR_MODE_T zel_smlCnvToZELAddrResMode(const char* mode);
+ZEL_API ZEL_SECURITYMODE_T zel_smlCnvToZELSecurityMode(const char* outband);
+
 ZEL_EXTERN_C_END
 
 namespace zel::setup {
@@ -36,12 +47,20 @@ namespace zel::setup {
 // An address in the switch's form: "2-" and 32 hexadecimal digits at most, and the terminator.
 inline constexpr std::size_t kSmlAddressSize = 35;
 
+// What a failed activation leaves to cancel.
+enum class AfterFailedActivation : unsigned char {
+    kNothing,     // the save stands
+    kCancelEdit,  // the edit is cancelled although it was saved
+};
+
 // Sends the settings of `group` as one change of `db`, each step only after the one before succeeded:
 // admin mode, the edit, the settings and their verification, the save, then "Cmd.System.ActSetup" with
 // the release of admin mode in one group. A failure cancels an edit that was opened and not saved and
-// releases admin mode; their own results are not reported.
+// releases admin mode; their own results are not reported. A failed activation releases admin mode
+// itself; `afterFailedActivation` says whether the edit is then cancelled too.
 ZEL_RESULT_T activateChange(ZEL_CONNECTION_T* connection, ZEL_MGMT_DB_T db, zel_sml_msggroup_s* group,
-                            unsigned int timeoutMs);
+                            unsigned int timeoutMs,
+                            AfterFailedActivation afterFailedActivation = AfterFailedActivation::kNothing);
 
 // An address member (a char array): read from the switch's form into printable text, written in the
 // switch's form (zel_smlCnvFromIPString), an unparsable text going out empty.

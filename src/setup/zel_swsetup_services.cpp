@@ -125,7 +125,7 @@ struct GroupFree {
 namespace zel::setup {
 
 ZEL_RESULT_T activateChange(ZEL_CONNECTION_T* connection, ZEL_MGMT_DB_T db, zel_sml_msggroup_s* group,
-                            unsigned int timeoutMs) {
+                            unsigned int timeoutMs, AfterFailedActivation afterFailedActivation) {
     ZEL_TRY(zel_mgmtRequestAdmin(connection));
     bool editOpen = false;
     const auto step = [&]() -> ZEL_RESULT_T {
@@ -151,7 +151,13 @@ ZEL_RESULT_T activateChange(ZEL_CONNECTION_T* connection, ZEL_MGMT_DB_T db, zel_
         return rc;
     }
     // The activation releases admin mode itself, also when it fails.
-    return zel_smlActivateSetupReleaseAdmin(connection, timeoutMs);
+    const ZEL_RESULT_T activated = zel_smlActivateSetupReleaseAdmin(connection, timeoutMs);
+    // A link lost while the switch answered counts as made: a new address is applied that way.
+    if (activated != ZEL_SUCCESS && activated != ZEL_ERR_CONNECTION_LOST &&
+        afterFailedActivation == AfterFailedActivation::kCancelEdit) {
+        zel_mgmtRequestCancel(connection, db);
+    }
+    return activated;
 }
 
 }  // namespace zel::setup
