@@ -65,6 +65,19 @@ typedef struct zel_network_config_s {
     ZEL_BOOLEAN_T UseFrontPort;
 } ZEL_NETWORK_CONFIG_T;
 
+/** The switch's NTP client. */
+typedef struct zel_ntp_config_s {
+    ZEL_STRING_T IPAddress; /* the time server, printable IPv4 or IPv6 */
+    ZEL_BOOLEAN_T ClientEnabled;
+} ZEL_NTP_CONFIG_T;
+
+/** The switch's temperature monitor; TempFailure must be greater than TempWarning. */
+typedef struct zel_temp_mon_config_s {
+    unsigned int TempWarning;
+    unsigned int TempFailure;
+    ZEL_BOOLEAN_T TempMonEnable;
+} ZEL_TEMP_MON_CONFIG_T;
+
 /** The setup settings a switch accepts, from what the library learned at login. Slots past each count
  *  are zero. */
 typedef struct zel_switch_setup_caps_s {
@@ -142,6 +155,22 @@ ZEL_API ZEL_RESULT_T zel_swNetworkGetSettings(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_B
  *  Refused in deferred activation. */
 ZEL_API ZEL_RESULT_T zel_swNetworkSetSettings(ZEL_SWITCH_HANDLE_T hSwitch, int ethIndex,
                                               ZEL_NETWORK_CONFIG_T config);
+
+/** The NTP client's settings, the factory defaults when `defaults` is ZEL_TRUE; needs ZEL_SF_NTP. */
+ZEL_API ZEL_RESULT_T zel_swNTPGetConfig(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_BOOLEAN_T defaults,
+                                        ZEL_NTP_CONFIG_T* pConfig);
+
+/** Sets and activates the NTP client's settings; needs ZEL_SF_NTP; refused in deferred activation. */
+ZEL_API ZEL_RESULT_T zel_swNTPSetConfig(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_NTP_CONFIG_T config);
+
+/** The temperature monitor's settings, the factory defaults when `defaults` is ZEL_TRUE; needs
+ *  ZEL_SF_TEMP_CONFIG. */
+ZEL_API ZEL_RESULT_T zel_swTempMonGetConfig(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_BOOLEAN_T defaults,
+                                            ZEL_TEMP_MON_CONFIG_T* pConfig);
+
+/** Sets and activates the temperature monitor's settings; needs ZEL_SF_TEMP_CONFIG; ZEL_ERR_INVALID_VALUE
+ *  unless TempFailure is above TempWarning; refused in deferred activation. */
+ZEL_API ZEL_RESULT_T zel_swTempMonSetConfig(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_TEMP_MON_CONFIG_T config);
 
 ZEL_EXTERN_C_END
 

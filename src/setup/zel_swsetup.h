@@ -40,6 +40,13 @@ ZEL_API char* zel_smlCnvFromZELAddrSecurityMode(char* dest, ZEL_SECURITYMODE_T m
 ZEL_API ZEL_IP_ADDR_MODE_T zel_smlCnvToZELAddrResMode(const char* mode);
 ZEL_API ZEL_SECURITYMODE_T zel_smlCnvToZELSecurityMode(const char* outband);
 
+ZEL_API ZEL_RESULT_T zel_smlNTPGetConfig(ZEL_CONNECTION_T* pConnection, ZEL_BOOLEAN_T defaults,
+                                         ZEL_NTP_CONFIG_T* pConfig);
+ZEL_API ZEL_RESULT_T zel_smlNTPSetConfig(ZEL_CONNECTION_T* pConnection, ZEL_NTP_CONFIG_T config);
+ZEL_API ZEL_RESULT_T zel_smlTempMonGetConfig(ZEL_CONNECTION_T* pConnection, ZEL_BOOLEAN_T defaults,
+                                             ZEL_TEMP_MON_CONFIG_T* pConfig);
+ZEL_API ZEL_RESULT_T zel_smlTempMonSetConfig(ZEL_CONNECTION_T* pConnection, ZEL_TEMP_MON_CONFIG_T config);
+
 ZEL_EXTERN_C_END
 
 namespace zel::setup {
@@ -47,20 +54,19 @@ namespace zel::setup {
 // An address in the switch's form: "2-" and 32 hexadecimal digits at most, and the terminator.
 inline constexpr std::size_t kSmlAddressSize = 35;
 
-// What a failed activation leaves to cancel.
-enum class AfterFailedActivation : unsigned char {
-    kNothing,     // the save stands
-    kCancelEdit,  // the edit is cancelled although it was saved
+// What a failure late in a change leaves to cancel; the edit is always cancelled when its settings fail.
+struct ChangePolicy {
+    bool failedSaveCancels = true;         // a save that failed is followed by a cancel of the edit
+    bool failedActivationCancels = false;  // so is an activation that failed, although the save stood
 };
 
 // Sends the settings of `group` as one change of `db`, each step only after the one before succeeded:
 // admin mode, the edit, the settings and their verification, the save, then "Cmd.System.ActSetup" with
-// the release of admin mode in one group. A failure cancels an edit that was opened and not saved and
-// releases admin mode; their own results are not reported. A failed activation releases admin mode
-// itself; `afterFailedActivation` says whether the edit is then cancelled too.
+// the release of admin mode in one group. A failure cancels the edit as `policy` says and releases
+// admin mode (the activation releases it itself); their own results are not reported. An activation
+// that lost the link counts as made and cancels nothing: a new address is applied that way.
 ZEL_RESULT_T activateChange(ZEL_CONNECTION_T* connection, ZEL_MGMT_DB_T db, zel_sml_msggroup_s* group,
-                            unsigned int timeoutMs,
-                            AfterFailedActivation afterFailedActivation = AfterFailedActivation::kNothing);
+                            unsigned int timeoutMs, ChangePolicy policy = {});
 
 // An address member (a char array): read from the switch's form into printable text, written in the
 // switch's form (zel_smlCnvFromIPString), an unparsable text going out empty.

@@ -125,36 +125,37 @@ struct GroupFree {
 namespace zel::setup {
 
 ZEL_RESULT_T activateChange(ZEL_CONNECTION_T* connection, ZEL_MGMT_DB_T db, zel_sml_msggroup_s* group,
-                            unsigned int timeoutMs, AfterFailedActivation afterFailedActivation) {
+                            unsigned int timeoutMs, ChangePolicy policy) {
     ZEL_TRY(zel_mgmtRequestAdmin(connection));
-    bool editOpen = false;
-    const auto step = [&]() -> ZEL_RESULT_T {
+    enum class Stage : unsigned char { kNoEdit, kSettings, kSave } stage = Stage::kNoEdit;
+    const auto steps = [&]() -> ZEL_RESULT_T {
         ZEL_TRY(zel_mgmtRequestEdit(connection, db));
-        editOpen = true;
+        stage = Stage::kSettings;
         ZEL_TRY(zel_smlMgExchange(connection, group, timeoutMs));
         ZEL_TRY(zel_smlMgVerifyResponseList(group));
-        ZEL_TRY(zel_mgmtRequestSave(connection, db));
-        editOpen = false;
-        return ZEL_SUCCESS;
+        stage = Stage::kSave;
+        return zel_mgmtRequestSave(connection, db);
+    };
+    const auto undo = [&] {
+        if (stage == Stage::kSettings || (stage == Stage::kSave && policy.failedSaveCancels)) {
+            zel_mgmtRequestCancel(connection, db);
+        }
+        zel_mgmtReleaseAdmin(connection);
     };
     ZEL_RESULT_T rc = ZEL_ERR_FAILED;
     try {
-        rc = step();
+        rc = steps();
     } catch (...) {
-        if (editOpen) zel_mgmtRequestCancel(connection, db);
-        zel_mgmtReleaseAdmin(connection);
+        undo();
         throw;
     }
     if (rc != ZEL_SUCCESS) {
-        if (editOpen) zel_mgmtRequestCancel(connection, db);
-        zel_mgmtReleaseAdmin(connection);
+        undo();
         return rc;
     }
     // The activation releases admin mode itself, also when it fails.
     const ZEL_RESULT_T activated = zel_smlActivateSetupReleaseAdmin(connection, timeoutMs);
-    // A link lost while the switch answered counts as made: a new address is applied that way.
-    if (activated != ZEL_SUCCESS && activated != ZEL_ERR_CONNECTION_LOST &&
-        afterFailedActivation == AfterFailedActivation::kCancelEdit) {
+    if (activated != ZEL_SUCCESS && activated != ZEL_ERR_CONNECTION_LOST && policy.failedActivationCancels) {
         zel_mgmtRequestCancel(connection, db);
     }
     return activated;
