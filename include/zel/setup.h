@@ -172,6 +172,23 @@ ZEL_API ZEL_RESULT_T zel_swTempMonGetConfig(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_BOO
  *  unless TempFailure is above TempWarning; refused in deferred activation. */
 ZEL_API ZEL_RESULT_T zel_swTempMonSetConfig(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_TEMP_MON_CONFIG_T config);
 
+/** The switch's operating (interoperability) mode, read from its settings. */
+ZEL_API ZEL_RESULT_T zel_swGetOperatingMode(ZEL_SWITCH_HANDLE_T hSwitch,
+                                            ZEL_OPERATING_MODE_T* pOperatingMode);
+
+/** Changes the operating mode to one of the setup capabilities' list (else ZEL_ERR_INVALID_VALUE),
+ *  taking the switch offline around the change and back to its earlier administrative state. In
+ *  deferred activation the handle works in the new mode at once and returns to the earlier one when the
+ *  deferred edit is cancelled. */
+ZEL_API ZEL_RESULT_T zel_swSetOperatingMode(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_OPERATING_MODE_T operatingMode);
+
+/** Whether 239-domain interoperability is on; needs ZEL_SF_HARVON_239_DOMAINS. */
+ZEL_API ZEL_RESULT_T zel_swGetHarvon239DomainsEnabled(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_BOOLEAN_T* pEnabled);
+
+/** Turns 239-domain interoperability on or off; needs ZEL_SF_HARVON_239_DOMAINS, refused in transparent
+ *  mode with ZEL_ERR_NOT_SUPPORTED_BY_MODE. */
+ZEL_API ZEL_RESULT_T zel_swSetHarvon239DomainsEnabled(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_BOOLEAN_T enabled);
+
 ZEL_EXTERN_C_END
 
 #endif

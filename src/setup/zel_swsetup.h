@@ -47,6 +47,11 @@ ZEL_API ZEL_RESULT_T zel_smlTempMonGetConfig(ZEL_CONNECTION_T* pConnection, ZEL_
                                              ZEL_TEMP_MON_CONFIG_T* pConfig);
 ZEL_API ZEL_RESULT_T zel_smlTempMonSetConfig(ZEL_CONNECTION_T* pConnection, ZEL_TEMP_MON_CONFIG_T config);
 
+ZEL_API ZEL_RESULT_T zel_smlGetOperatingMode(ZEL_CONNECTION_T* pConnection,
+                                             ZEL_OPERATING_MODE_T* pOperatingMode);
+ZEL_API ZEL_RESULT_T zel_smlSetOperatingMode(ZEL_CONNECTION_T* pConnection,
+                                             ZEL_OPERATING_MODE_T operatingMode);
+
 ZEL_EXTERN_C_END
 
 namespace zel::setup {
