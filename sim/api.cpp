@@ -481,4 +481,31 @@ int Switch::fallbacks() const {
     return state(core_, index_).firmware.fallbacks;
 }
 
+// Setup.
+
+void Switch::addUser(const std::string& name, const std::string& hash, bool admin, int daysToExpire) {
+    Lock lock(core_->mutex);
+    state(core_, index_).setup.users[name] = UserAccount{hash, admin, daysToExpire};
+}
+
+std::optional<std::string> Switch::userHash(const std::string& name) const {
+    Lock lock(core_->mutex);
+    const auto& users = state(core_, index_).setup.users;
+    const auto user = users.find(name);
+    if (user == users.end()) return std::nullopt;
+    return user->second.hash;
+}
+
+std::vector<std::string> Switch::users() const {
+    Lock lock(core_->mutex);
+    std::vector<std::string> names;
+    for (const auto& [name, account] : state(core_, index_).setup.users) names.push_back(name);
+    return names;
+}
+
+void Switch::setCurrentUsers(std::vector<std::string> entries) {
+    Lock lock(core_->mutex);
+    state(core_, index_).setup.currentUsers = std::move(entries);
+}
+
 }  // namespace zel::sim

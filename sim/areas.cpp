@@ -1,6 +1,7 @@
 #include "sim/areas.h"
 
 #include "sim/firmware.h"
+#include "sim/setup.h"
 
 namespace zel::sim {
 
@@ -11,6 +12,7 @@ using Handler = std::optional<Outcome> (*)(Context& ctx, const std::string& comm
 // One line an area, each declared in the area's own header.
 constexpr Handler kAreas[] = {
     firmwareCommand,
+    setupCommand,
 };
 
 }  // namespace

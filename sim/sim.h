@@ -271,6 +271,13 @@ class Switch {
     int cleanups() const;
     int fallbacks() const;
 
+    // Setup. The accounts of the user administration (apart from the login accounts above), with the
+    // MD5-crypt text the library sent for each, and the users listed as logged in.
+    void addUser(const std::string& name, const std::string& hash, bool admin, int daysToExpire);
+    std::optional<std::string> userHash(const std::string& name) const;  // nullopt: no such account
+    std::vector<std::string> users() const;
+    void setCurrentUsers(std::vector<std::string> entries);
+
   private:
     Core* core_;
     int index_;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "sim/firmware.h"
+#include "sim/setup.h"
 #include "sim/sim.h"
 
 namespace zel::sim {
@@ -79,6 +80,7 @@ struct SwitchState {
     std::vector<std::string> acknowledged;
 
     FirmwareState firmware;
+    SetupState setup;
 };
 
 // The answer to one SML command and what executing the command changes. The change is made only once

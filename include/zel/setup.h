@@ -78,6 +78,25 @@ typedef struct zel_temp_mon_config_s {
     ZEL_BOOLEAN_T TempMonEnable;
 } ZEL_TEMP_MON_CONFIG_T;
 
+/** A user name of at most 15 characters, and a password in the clear of at most 20. */
+typedef char ZEL_USERNAME_T[16];
+typedef char ZEL_PASSWORD_T[21];
+
+/** One account of the switch. */
+typedef struct zel_user_info_s {
+    ZEL_USERNAME_T Name;
+    ZEL_BOOLEAN_T AdminAccess;
+    int DaysToExpire;
+} ZEL_USER_INFO_T;
+
+/** A new account. */
+typedef struct zel_new_user_info_s {
+    ZEL_USERNAME_T Name;
+    ZEL_PASSWORD_T Password;
+    ZEL_BOOLEAN_T AdminAccess;
+    int DaysToExpire;
+} ZEL_NEW_USER_INFO_T;
+
 /** The setup settings a switch accepts, from what the library learned at login. Slots past each count
  *  are zero. */
 typedef struct zel_switch_setup_caps_s {
@@ -188,6 +207,41 @@ ZEL_API ZEL_RESULT_T zel_swGetHarvon239DomainsEnabled(ZEL_SWITCH_HANDLE_T hSwitc
 /** Turns 239-domain interoperability on or off; needs ZEL_SF_HARVON_239_DOMAINS, refused in transparent
  *  mode with ZEL_ERR_NOT_SUPPORTED_BY_MODE. */
 ZEL_API ZEL_RESULT_T zel_swSetHarvon239DomainsEnabled(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_BOOLEAN_T enabled);
+
+/* User accounts. Names may not hold ';' or '.'. Passwords travel only as their MD5-crypt hashes and
+ * need 8 characters from firmware above 5.0, 4 before. None of these calls is refused in deferred
+ * activation. */
+
+/** Lists the switch's accounts. Free *ppUserList with zel_libFreeMemory(); on failure the count is 0
+ *  and the list NULL. */
+ZEL_API ZEL_RESULT_T zel_swUserGetList(ZEL_SWITCH_HANDLE_T hSwitch, int* pUserCount,
+                                       ZEL_USER_INFO_T** ppUserList);
+
+/** Adds an account; DaysToExpire 0 is an account that does not expire. */
+ZEL_API ZEL_RESULT_T zel_swUserAddNew(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_NEW_USER_INFO_T newUser);
+
+/** Adds an account that does not expire. */
+ZEL_API ZEL_RESULT_T zel_swUserAdd(ZEL_SWITCH_HANDLE_T hSwitch, const char* name, const char* password,
+                                   ZEL_BOOLEAN_T adminAccess);
+
+ZEL_API ZEL_RESULT_T zel_swUserRemove(ZEL_SWITCH_HANDLE_T hSwitch, const char* name);
+
+/** Changes a password; the switch checks the old one. */
+ZEL_API ZEL_RESULT_T zel_swUserChangePW(ZEL_SWITCH_HANDLE_T hSwitch, const char* name,
+                                        const char* oldPassword, const char* newPassword);
+
+/** Needs firmware 4.0 or later. */
+ZEL_API ZEL_RESULT_T zel_swUserChangeExpiration(ZEL_SWITCH_HANDLE_T hSwitch, const char* name,
+                                                int daysToExpire);
+
+/** Needs firmware 4.0 or later. */
+ZEL_API ZEL_RESULT_T zel_swUserChangeAdminAccess(ZEL_SWITCH_HANDLE_T hSwitch, const char* name,
+                                                 ZEL_BOOLEAN_T adminAccess);
+
+/** The names of the users logged in now, as often as the switch lists each. Free *ppUserList with
+ *  zel_libFreeMemory(); on failure the count is 0 and the list NULL. */
+ZEL_API ZEL_RESULT_T zel_swCurrUserList(ZEL_SWITCH_HANDLE_T hSwitch, int* pUserCount,
+                                        ZEL_USERNAME_T** ppUserList);
 
 ZEL_EXTERN_C_END
 

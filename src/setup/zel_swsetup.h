@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "client/zel_fields.h"
+#include "client/zel_query.h"
 #include "session/zel_records.h"
 #include "sml/zel_smlcnv.h"
 #include "zel/setup.h"
@@ -52,6 +53,19 @@ ZEL_API ZEL_RESULT_T zel_smlGetOperatingMode(ZEL_CONNECTION_T* pConnection,
 ZEL_API ZEL_RESULT_T zel_smlSetOperatingMode(ZEL_CONNECTION_T* pConnection,
                                              ZEL_OPERATING_MODE_T operatingMode);
 
+ZEL_API ZEL_RESULT_T zel_smlUserGetList(ZEL_CONNECTION_T* pConnection, int* pUserCount,
+                                        ZEL_USER_INFO_T** ppUserList);
+ZEL_API ZEL_RESULT_T zel_smlUserAddNew(ZEL_CONNECTION_T* pConnection, const ZEL_NEW_USER_INFO_T* newUser);
+ZEL_API ZEL_RESULT_T zel_smlUserRemove(ZEL_CONNECTION_T* pConnection, const char* name);
+ZEL_API ZEL_RESULT_T zel_smlUserChangePW(ZEL_CONNECTION_T* pConnection, const char* name,
+                                         const char* oldPassword, const char* newPassword);
+ZEL_API ZEL_RESULT_T zel_smlUserChangeExpiration(ZEL_CONNECTION_T* pConnection, const char* name,
+                                                 int daysToExpire);
+ZEL_API ZEL_RESULT_T zel_smlUserChangeAdminAccess(ZEL_CONNECTION_T* pConnection, const char* name,
+                                                  ZEL_BOOLEAN_T adminAccess);
+ZEL_API ZEL_RESULT_T zel_smlCurrUserList(ZEL_CONNECTION_T* pConnection, int* pUserCount,
+                                         ZEL_USERNAME_T** ppUserList);
+
 ZEL_EXTERN_C_END
 
 namespace zel::setup {
@@ -72,6 +86,10 @@ struct ChangePolicy {
 // that lost the link counts as made and cancels nothing: a new address is applied that way.
 ZEL_RESULT_T activateChange(ZEL_CONNECTION_T* connection, ZEL_MGMT_DB_T db, zel_sml_msggroup_s* group,
                             unsigned int timeoutMs, ChangePolicy policy = {});
+
+// Runs `command` under admin mode: a failed request is the result at once and sends nothing more; the
+// release's result counts only when the command succeeded.
+ZEL_RESULT_T commandUnderAdmin(ZEL_CONNECTION_T* connection, const zel::Command& command);
 
 // An address member (a char array): read from the switch's form into printable text, written in the
 // switch's form (zel_smlCnvFromIPString), an unparsable text going out empty.
