@@ -243,6 +243,31 @@ ZEL_API ZEL_RESULT_T zel_swUserChangeAdminAccess(ZEL_SWITCH_HANDLE_T hSwitch, co
 ZEL_API ZEL_RESULT_T zel_swCurrUserList(ZEL_SWITCH_HANDLE_T hSwitch, int* pUserCount,
                                         ZEL_USERNAME_T** ppUserList);
 
+/* The switch's clock and time zone; seconds are never set. */
+
+/** The switch's clock as a calendar time of the host's local time. */
+ZEL_API ZEL_RESULT_T zel_swGetSwitchDate(ZEL_SWITCH_HANDLE_T hSwitch, long* pDate);
+
+/** Sets the switch's clock from a calendar time, broken down in the host's local time. */
+ZEL_API ZEL_RESULT_T zel_swSetSwitchDate(ZEL_SWITCH_HANDLE_T hSwitch, long newDate);
+
+/** The switch's clock, weekday included. */
+ZEL_API ZEL_RESULT_T zel_swGetSwitchDateTime(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_DATETIME_T* pDateTime);
+
+/** Sets the switch's clock from the record's fields as they are. */
+ZEL_API ZEL_RESULT_T zel_swSetSwitchDateTime(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_DATETIME_T newDateTime);
+
+/** The switch's time zone; needs firmware 5.0 or later. */
+ZEL_API ZEL_RESULT_T zel_swGetSwitchTimeZoneID(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_STRING_T* pTimeZoneID);
+
+/** Sets the switch's time zone, one of its identifiers (no ';'); needs firmware 5.0 or later. */
+ZEL_API ZEL_RESULT_T zel_swSetSwitchTimeZoneID(ZEL_SWITCH_HANDLE_T hSwitch, const char* timeZoneID);
+
+/** The time-zone identifiers the switch knows; needs firmware 5.0 or later. Free *ppIdentifiers with
+ *  zel_libFreeMemory(); on failure the count is 0 and the list NULL. */
+ZEL_API ZEL_RESULT_T zel_swGetTimeZoneIdentifiers(ZEL_SWITCH_HANDLE_T hSwitch, int* pIdentifierCount,
+                                                  ZEL_STRING_T** ppIdentifiers);
+
 ZEL_EXTERN_C_END
 
 #endif

@@ -66,6 +66,15 @@ ZEL_API ZEL_RESULT_T zel_smlUserChangeAdminAccess(ZEL_CONNECTION_T* pConnection,
 ZEL_API ZEL_RESULT_T zel_smlCurrUserList(ZEL_CONNECTION_T* pConnection, int* pUserCount,
                                          ZEL_USERNAME_T** ppUserList);
 
+ZEL_API ZEL_RESULT_T zel_smlGetSwitchDate(ZEL_CONNECTION_T* pConnection, long* pDate);
+ZEL_API ZEL_RESULT_T zel_smlSetSwitchDate(ZEL_CONNECTION_T* pConnection, long newDate);
+ZEL_API ZEL_RESULT_T zel_smlGetSwitchDateTime(ZEL_CONNECTION_T* pConnection, ZEL_DATETIME_T* pDateTime);
+ZEL_API ZEL_RESULT_T zel_smlSetSwitchDateTime(ZEL_CONNECTION_T* pConnection, ZEL_DATETIME_T newDateTime);
+ZEL_API ZEL_RESULT_T zel_smlGetSwitchTimeZoneID(ZEL_CONNECTION_T* pConnection, ZEL_STRING_T* pTimeZoneID);
+ZEL_API ZEL_RESULT_T zel_smlSetSwitchTimeZoneID(ZEL_CONNECTION_T* pConnection, const char* timeZoneID);
+ZEL_API ZEL_RESULT_T zel_smlGetTimeZoneIdentifiers(ZEL_CONNECTION_T* pConnection, int* pIdentifierCount,
+                                                   ZEL_STRING_T** ppIdentifiers);
+
 ZEL_EXTERN_C_END
 
 namespace zel::setup {
