@@ -97,6 +97,28 @@ typedef struct zel_new_user_info_s {
     int DaysToExpire;
 } ZEL_NEW_USER_INFO_T;
 
+/** A RADIUS server's shared secret. */
+typedef unsigned char ZEL_RADIUS_SERVER_SECRET_T[16];
+
+/** One RADIUS server; an empty address marks an unused slot. */
+typedef struct zel_radius_server_config_s {
+    ZEL_STRING_T ServerIPAddress;
+    unsigned short ServerUDPPort; /* 1812 unless set */
+    int Timeout;                  /* as the switch counts it; 2 unless set */
+    int Retries;
+    ZEL_BOOLEAN_T DeviceAuthentication;
+    ZEL_BOOLEAN_T UserAuthentication;
+    ZEL_BOOLEAN_T SignPackets; /* the secret is sent only for a server that signs */
+    ZEL_RADIUS_SERVER_SECRET_T Secret;
+} ZEL_RADIUS_SERVER_CONFIG_T;
+
+/** The switch's RADIUS configuration: the authentication sources and up to five servers. */
+typedef struct zel_radius_config_s {
+    ZEL_AUTHENTICATION_SERVER_T DeviceAuthenticationServer;
+    ZEL_AUTHENTICATION_SERVER_T UserAuthenticationServer;
+    ZEL_RADIUS_SERVER_CONFIG_T RadiusServers[5];
+} ZEL_RADIUS_CONFIG_T;
+
 /** The setup settings a switch accepts, from what the library learned at login. Slots past each count
  *  are zero. */
 typedef struct zel_switch_setup_caps_s {
@@ -267,6 +289,14 @@ ZEL_API ZEL_RESULT_T zel_swSetSwitchTimeZoneID(ZEL_SWITCH_HANDLE_T hSwitch, cons
  *  zel_libFreeMemory(); on failure the count is 0 and the list NULL. */
 ZEL_API ZEL_RESULT_T zel_swGetTimeZoneIdentifiers(ZEL_SWITCH_HANDLE_T hSwitch, int* pIdentifierCount,
                                                   ZEL_STRING_T** ppIdentifiers);
+
+/** The RADIUS configuration; needs ZEL_SF_RADIUS. Unused slots hold port 1812 and time-out 2. */
+ZEL_API ZEL_RESULT_T zel_swGetRadiusServerConfig(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_RADIUS_CONFIG_T* pConfig);
+
+/** Replaces the RADIUS configuration with the servers whose address is not empty, numbered in slot
+ *  order; needs ZEL_SF_RADIUS; refused in deferred activation. A refused write leaves the switch's
+ *  earlier configuration. */
+ZEL_API ZEL_RESULT_T zel_swSetRadiusServerConfig(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_RADIUS_CONFIG_T config);
 
 ZEL_EXTERN_C_END
 

@@ -75,6 +75,10 @@ ZEL_API ZEL_RESULT_T zel_smlSetSwitchTimeZoneID(ZEL_CONNECTION_T* pConnection, c
 ZEL_API ZEL_RESULT_T zel_smlGetTimeZoneIdentifiers(ZEL_CONNECTION_T* pConnection, int* pIdentifierCount,
                                                    ZEL_STRING_T** ppIdentifiers);
 
+ZEL_API ZEL_RESULT_T zel_smlGetRadiusServerConfig(ZEL_CONNECTION_T* pConnection,
+                                                  ZEL_RADIUS_CONFIG_T* pConfig);
+ZEL_API ZEL_RESULT_T zel_smlSetRadiusServerConfig(ZEL_CONNECTION_T* pConnection, ZEL_RADIUS_CONFIG_T config);
+
 ZEL_EXTERN_C_END
 
 namespace zel::setup {
