@@ -43,11 +43,6 @@ fields::Source sourceOf(ZEL_BOOLEAN_T defaults) {
     return defaults == ZEL_TRUE ? fields::Source::kDefaults : fields::Source::kCurrent;
 }
 
-struct GroupFree {
-    void operator()(zel_sml_msggroup_s* group) const { zel_smlMgFree(group); }
-};
-using Group = std::unique_ptr<zel_sml_msggroup_s, GroupFree>;
-
 template <typename R, std::size_t N>
 ZEL_RESULT_T read(ZEL_CONNECTION_T* connection, const fields::Row<R> (&rows)[N], ZEL_BOOLEAN_T defaults,
                   R& record) {
@@ -60,7 +55,7 @@ ZEL_RESULT_T read(ZEL_CONNECTION_T* connection, const fields::Row<R> (&rows)[N],
 // The group of every field of `record`, changed or not.
 template <typename R, std::size_t N>
 ZEL_RESULT_T settings(ZEL_CONNECTION_T* connection, const fields::Row<R> (&rows)[N], const R& record,
-                      Group& group) {
+                      zel::sml::Group& group) {
     group.reset(zel_smlMgCreate(ZEL_MGT_SMLSET, static_cast<int>(N)));
     if (!group) return ZEL_ERR_MEMORY_ALLOC_ERROR;
     return fields::addSettings(group.get(), rows, fields::factsOf(connection), record, nullptr);
@@ -76,7 +71,7 @@ ZEL_API ZEL_RESULT_T zel_smlNTPGetConfig(ZEL_CONNECTION_T* pConnection, ZEL_BOOL
 }
 
 ZEL_API ZEL_RESULT_T zel_smlNTPSetConfig(ZEL_CONNECTION_T* pConnection, ZEL_NTP_CONFIG_T config) {
-    Group group;
+    zel::sml::Group group;
     ZEL_TRY(settings(pConnection, kNtp, config, group));
     return zel::setup::activateChange(pConnection, ZEL_MGMT_SYSTEM_DB, group.get(), kTimeoutMs);
 }
@@ -90,7 +85,7 @@ ZEL_API ZEL_RESULT_T zel_smlTempMonSetConfig(ZEL_CONNECTION_T* pConnection, ZEL_
     // The switch is read first, although what it answers is not needed.
     ZEL_TEMP_MON_CONFIG_T current{};
     ZEL_TRY(zel_smlTempMonGetConfig(pConnection, ZEL_FALSE, &current));
-    Group group;
+    zel::sml::Group group;
     ZEL_TRY(settings(pConnection, kTemperature, config, group));
     return zel::setup::activateChange(pConnection, ZEL_MGMT_SYSTEM_DB, group.get(), kTimeoutMs,
                                       {.failedSaveCancels = false});

@@ -109,10 +109,6 @@ constexpr fields::Row<S> kServerSecret[] = {
     {.key = "Config.Radius.Server.%d.Secret", .defaultKey = nullptr, .field = secretField(), .secret = true},
 };
 
-struct GroupFree {
-    void operator()(zel_sml_msggroup_s* group) const { zel_smlMgFree(group); }
-};
-
 void presetUnused(C& config, int from) {
     for (int i = from; i < kMaxServers; ++i) {
         config.RadiusServers[i].ServerUDPPort = kDefaultPort;
@@ -158,7 +154,7 @@ ZEL_API ZEL_RESULT_T zel_smlGetRadiusServerConfig(ZEL_CONNECTION_T* pConnection,
 
 ZEL_API ZEL_RESULT_T zel_smlSetRadiusServerConfig(ZEL_CONNECTION_T* pConnection, ZEL_RADIUS_CONFIG_T config) {
     const fields::Facts facts = fields::factsOf(pConnection);
-    const std::unique_ptr<zel_sml_msggroup_s, GroupFree> group(zel_smlMgCreate(ZEL_MGT_SMLSET, 43));
+    const zel::sml::Group group(zel_smlMgCreate(ZEL_MGT_SMLSET, 43));
     if (!group) return ZEL_ERR_MEMORY_ALLOC_ERROR;
     int count = 0;
     for (const S& server : config.RadiusServers) count += server.ServerIPAddress[0] != '\0' ? 1 : 0;

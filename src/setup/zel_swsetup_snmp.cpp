@@ -271,10 +271,6 @@ constexpr fields::Row<C> kWrite[] = {
      .field = fields::boolean<fields::at<&C::TrapAuthentication>>()},
 };
 
-struct GroupFree {
-    void operator()(zel_sml_msggroup_s* group) const { zel_smlMgFree(group); }
-};
-
 // The name's change of the Switch database, activated on its own; a failure is the result, with the
 // edit cancelled when the name was refused.
 ZEL_RESULT_T changeName(ZEL_CONNECTION_T* connection, const char* name) {
@@ -295,8 +291,7 @@ ZEL_RESULT_T sendSettings(ZEL_CONNECTION_T* connection, const C& config) {
     ZEL_TRY(zel_mgmtRequestEdit(connection, ZEL_MGMT_SNMP_DB));
     ZEL_RESULT_T rc = ZEL_ERR_MEMORY_ALLOC_ERROR;
     {
-        const std::unique_ptr<zel_sml_msggroup_s, GroupFree> group(
-            zel_smlMgCreate(ZEL_MGT_SMLSET, static_cast<int>(std::size(kWrite))));
+        const zel::sml::Group group(zel_smlMgCreate(ZEL_MGT_SMLSET, static_cast<int>(std::size(kWrite))));
         if (group) {
             rc = fields::addSettings(group.get(), kWrite, fields::factsOf(connection), config, nullptr);
             if (rc == ZEL_SUCCESS) rc = zel_smlMgExchange(connection, group.get(), kTimeoutMs);

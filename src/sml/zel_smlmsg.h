@@ -10,6 +10,8 @@
 // the group owns; they die with zel_smlMgFree.
 #pragma once
 
+#include <memory>
+
 #include <cstddef>
 
 #include "zel/base.h"
@@ -152,6 +154,12 @@ ZEL_RESULT_T addRawCommand(ZEL_SML_MSGGROUP_T* mg, const char* commandString);
 // Appends a command; a secret one (a password, a hash, a secret, a community) has its message and the
 // answer masked in message dumps.
 ZEL_RESULT_T addCommand(ZEL_SML_MSGGROUP_T* mg, const char* commandString, bool secret);
+
+struct GroupFree {
+    void operator()(ZEL_SML_MSGGROUP_T* mg) const { zel_smlMgFree(mg); }
+};
+// A group owned by a scope: freed on every way out.
+using Group = std::unique_ptr<ZEL_SML_MSGGROUP_T, GroupFree>;
 
 // Whether the message that carries commands [offset, offset + count) must be masked in dumps.
 inline bool anySecret(const ZEL_SML_MSGGROUP_T* mg, int /*offset*/, int /*count*/) {
