@@ -55,7 +55,7 @@ ZEL_RESULT_T read(ZEL_CONNECTION_T* connection, const fields::Row<R> (&rows)[N],
 // The group of every field of `record`, changed or not.
 template <typename R, std::size_t N>
 ZEL_RESULT_T settings(ZEL_CONNECTION_T* connection, const fields::Row<R> (&rows)[N], const R& record,
-                      zel::sml::Group& group) {
+                      zel::sml::GroupPtr& group) {
     group.reset(zel_smlMgCreate(ZEL_MGT_SMLSET, static_cast<int>(N)));
     if (!group) return ZEL_ERR_MEMORY_ALLOC_ERROR;
     return fields::addSettings(group.get(), rows, fields::factsOf(connection), record, nullptr);
@@ -71,7 +71,7 @@ ZEL_API ZEL_RESULT_T zel_smlNTPGetConfig(ZEL_CONNECTION_T* pConnection, ZEL_BOOL
 }
 
 ZEL_API ZEL_RESULT_T zel_smlNTPSetConfig(ZEL_CONNECTION_T* pConnection, ZEL_NTP_CONFIG_T config) {
-    zel::sml::Group group;
+    zel::sml::GroupPtr group;
     ZEL_TRY(settings(pConnection, kNtp, config, group));
     return zel::setup::activateChange(pConnection, ZEL_MGMT_SYSTEM_DB, group.get(), kTimeoutMs);
 }
@@ -85,7 +85,7 @@ ZEL_API ZEL_RESULT_T zel_smlTempMonSetConfig(ZEL_CONNECTION_T* pConnection, ZEL_
     // The switch is read first, although what it answers is not needed.
     ZEL_TEMP_MON_CONFIG_T current{};
     ZEL_TRY(zel_smlTempMonGetConfig(pConnection, ZEL_FALSE, &current));
-    zel::sml::Group group;
+    zel::sml::GroupPtr group;
     ZEL_TRY(settings(pConnection, kTemperature, config, group));
     return zel::setup::activateChange(pConnection, ZEL_MGMT_SYSTEM_DB, group.get(), kTimeoutMs,
                                       {.failedSaveCancels = false});

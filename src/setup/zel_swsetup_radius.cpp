@@ -154,7 +154,7 @@ ZEL_API ZEL_RESULT_T zel_smlGetRadiusServerConfig(ZEL_CONNECTION_T* pConnection,
 
 ZEL_API ZEL_RESULT_T zel_smlSetRadiusServerConfig(ZEL_CONNECTION_T* pConnection, ZEL_RADIUS_CONFIG_T config) {
     const fields::Facts facts = fields::factsOf(pConnection);
-    const zel::sml::Group group(zel_smlMgCreate(ZEL_MGT_SMLSET, 43));
+    const zel::sml::GroupPtr group(zel_smlMgCreate(ZEL_MGT_SMLSET, 43));
     if (!group) return ZEL_ERR_MEMORY_ALLOC_ERROR;
     int count = 0;
     for (const S& server : config.RadiusServers) count += server.ServerIPAddress[0] != '\0' ? 1 : 0;

@@ -211,7 +211,7 @@ ZEL_API ZEL_RESULT_T zel_smlServicesGetConfig(ZEL_CONNECTION_T* pConnection, ZEL
 ZEL_API ZEL_RESULT_T zel_smlServicesSetConfig(ZEL_CONNECTION_T* pConnection, ZEL_SERVICES_CONFIG_T config) {
     ZEL_SERVICES_CONFIG_T current{};
     ZEL_TRY(zel_smlServicesGetConfig(pConnection, ZEL_FALSE, &current));
-    const zel::sml::Group group(zel_smlMgCreate(ZEL_MGT_SMLSET, static_cast<int>(std::size(kServices))));
+    const zel::sml::GroupPtr group(zel_smlMgCreate(ZEL_MGT_SMLSET, static_cast<int>(std::size(kServices))));
     if (!group) return ZEL_ERR_MEMORY_ALLOC_ERROR;
     ZEL_TRY(fields::addSettings(group.get(), kServices, fields::factsOf(pConnection), config, &current));
     if (group->cmdcount == 0) return ZEL_SUCCESS;

@@ -291,7 +291,7 @@ ZEL_RESULT_T sendSettings(ZEL_CONNECTION_T* connection, const C& config) {
     ZEL_TRY(zel_mgmtRequestEdit(connection, ZEL_MGMT_SNMP_DB));
     ZEL_RESULT_T rc = ZEL_ERR_MEMORY_ALLOC_ERROR;
     {
-        const zel::sml::Group group(zel_smlMgCreate(ZEL_MGT_SMLSET, static_cast<int>(std::size(kWrite))));
+        const zel::sml::GroupPtr group(zel_smlMgCreate(ZEL_MGT_SMLSET, static_cast<int>(std::size(kWrite))));
         if (group) {
             rc = fields::addSettings(group.get(), kWrite, fields::factsOf(connection), config, nullptr);
             if (rc == ZEL_SUCCESS) rc = zel_smlMgExchange(connection, group.get(), kTimeoutMs);

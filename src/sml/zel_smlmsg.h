@@ -10,9 +10,8 @@
 // the group owns; they die with zel_smlMgFree.
 #pragma once
 
-#include <memory>
-
 #include <cstddef>
+#include <memory>
 
 #include "zel/base.h"
 #include "zel/result.h"
@@ -136,6 +135,12 @@ ZEL_EXTERN_C_END
 
 namespace zel::sml {
 
+// Owns a group: frees it on every way out.
+struct GroupFree {
+    void operator()(ZEL_SML_MSGGROUP_T* group) const { zel_smlMgFree(group); }
+};
+using GroupPtr = std::unique_ptr<ZEL_SML_MSGGROUP_T, GroupFree>;
+
 inline constexpr std::size_t kMaxCommand = 1396;        // what a group accepts
 inline constexpr std::size_t kMaxPackedCommand = 1395;  // what can travel as a message's first command
 inline constexpr std::size_t kMaxRequestText = 1396;    // the text of one group message
@@ -154,12 +159,6 @@ ZEL_RESULT_T addRawCommand(ZEL_SML_MSGGROUP_T* mg, const char* commandString);
 // Appends a command; a secret one (a password, a hash, a secret, a community) has its message and the
 // answer masked in message dumps.
 ZEL_RESULT_T addCommand(ZEL_SML_MSGGROUP_T* mg, const char* commandString, bool secret);
-
-struct GroupFree {
-    void operator()(ZEL_SML_MSGGROUP_T* mg) const { zel_smlMgFree(mg); }
-};
-// A group owned by a scope: freed on every way out.
-using Group = std::unique_ptr<ZEL_SML_MSGGROUP_T, GroupFree>;
 
 // Whether the message that carries commands [offset, offset + count) must be masked in dumps.
 inline bool anySecret(const ZEL_SML_MSGGROUP_T* mg, int /*offset*/, int /*count*/) {
