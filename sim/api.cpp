@@ -508,4 +508,73 @@ bool Fabric::waitFor(const std::function<bool()>& predicate, milliseconds timeou
     }
 }
 
+// Firmware.
+
+void Switch::setUnpackText(std::optional<std::string> text) {
+    Lock lock(core_->mutex);
+    state(core_, index_).firmware.unpackText = std::move(text);
+}
+
+void Switch::setTftpText(std::optional<std::string> text) {
+    Lock lock(core_->mutex);
+    state(core_, index_).firmware.tftpText = std::move(text);
+}
+
+Bytes Switch::codeLoaded() const {
+    Lock lock(core_->mutex);
+    return state(core_, index_).firmware.codeLoaded;
+}
+
+std::vector<CodeLoadBlock> Switch::codeLoadBlocks() const {
+    Lock lock(core_->mutex);
+    return state(core_, index_).firmware.blocks;
+}
+
+std::vector<std::string> Switch::unpacked() const {
+    Lock lock(core_->mutex);
+    return state(core_, index_).firmware.unpacked;
+}
+
+std::vector<std::string> Switch::tftpSetup() const {
+    Lock lock(core_->mutex);
+    return state(core_, index_).firmware.tftpSetup;
+}
+
+int Switch::cleanups() const {
+    Lock lock(core_->mutex);
+    return state(core_, index_).firmware.cleanups;
+}
+
+int Switch::fallbacks() const {
+    Lock lock(core_->mutex);
+    return state(core_, index_).firmware.fallbacks;
+}
+
+// Setup.
+
+void Switch::addUser(const std::string& name, const std::string& hash, bool admin, int daysToExpire) {
+    Lock lock(core_->mutex);
+    state(core_, index_).setup.users[name] = UserAccount{hash, admin, daysToExpire};
+}
+
+std::optional<std::string> Switch::userHash(const std::string& name) const {
+    Lock lock(core_->mutex);
+    const auto& users = state(core_, index_).setup.users;
+    const auto user = users.find(name);
+    if (user == users.end()) return std::nullopt;
+    return user->second.hash;
+}
+
+std::vector<std::string> Switch::users() const {
+    Lock lock(core_->mutex);
+    std::vector<std::string> names;
+    for (const auto& [name, account] : state(core_, index_).setup.users) names.push_back(name);
+    return names;
+}
+
+void Switch::setCurrentUsers(std::vector<std::string> entries) {
+    Lock lock(core_->mutex);
+    state(core_, index_).setup.currentUsers = std::move(entries);
+}
+
 }  // namespace zel::sim

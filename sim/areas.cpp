@@ -2,10 +2,12 @@
 
 #include "sim/diagnostics.h"
 #include "sim/fcoe.h"
+#include "sim/firmware.h"
 #include "sim/nameserver.h"
 #include "sim/port.h"
 #include "sim/routing.h"
 #include "sim/security.h"
+#include "sim/setup.h"
 #include "sim/switch.h"
 #include "sim/zoning.h"
 
@@ -17,8 +19,8 @@ using Handler = std::optional<Outcome> (*)(Context& ctx, const std::string& comm
 
 // The areas, each declared in its own header; the first that knows a command answers it.
 constexpr Handler kAreas[] = {
-    nameServerCommand,  portCommand,    switchCommand,   fcoeCommand,
-    diagnosticsCommand, routingCommand, securityCommand, zoningCommand,
+    firmwareCommand, setupCommand,       nameServerCommand, portCommand,     switchCommand,
+    fcoeCommand,     diagnosticsCommand, routingCommand,    securityCommand, zoningCommand,
 };
 
 }  // namespace

@@ -181,6 +181,14 @@ struct Received {
     std::string password;     // login only: the password field as sent
 };
 
+// One code-load block (util command 14) as the switch received it.
+struct CodeLoadBlock {
+    uint16_t sequence = 0;  // seq_num
+    uint16_t length = 0;    // buf_length
+    uint32_t total = 0;     // total_length
+    size_t size = 0;        // the whole message in bytes
+};
+
 // One util message the fabric sent: a reply or a notification.
 struct Sent {
     int link = 0;
@@ -298,6 +306,25 @@ class Switch {
     // Security: whether a security edit is open, and the page size of the security lists.
     bool securityEditOpen() const;
     void setSecurityPageSize(size_t size);
+
+    // Firmware. The unpack ("Cmd.Switch.UnpackImage.<name>") and the TFTP fetch ("Cmd.Switch.TFTPGet")
+    // raise their completion events (92, 91) with these texts ("Passed" unless set); nullopt: no event.
+    void setUnpackText(std::optional<std::string> text);
+    void setTftpText(std::optional<std::string> text);
+    Bytes codeLoaded()
+        const;  // the image assembled from code-load blocks; "Cmd.Switch.CleanupImage" empties it
+    std::vector<CodeLoadBlock> codeLoadBlocks() const;
+    std::vector<std::string> unpacked() const;   // the image names unpacked, in order
+    std::vector<std::string> tftpSetup() const;  // the last fetch's TFTPSetup settings, after the prefix
+    int cleanups() const;
+    int fallbacks() const;
+
+    // Setup. The accounts of the user administration (apart from the login accounts above), with the
+    // MD5-crypt text the library sent for each, and the users listed as logged in.
+    void addUser(const std::string& name, const std::string& hash, bool admin, int daysToExpire);
+    std::optional<std::string> userHash(const std::string& name) const;  // nullopt: no such account
+    std::vector<std::string> users() const;
+    void setCurrentUsers(std::vector<std::string> entries);
 
   private:
     Core* core_;

@@ -15,9 +15,11 @@
 
 #include "sim/diagnostics.h"
 #include "sim/fcoe.h"
+#include "sim/firmware.h"
 #include "sim/port.h"
 #include "sim/routing.h"
 #include "sim/security.h"
+#include "sim/setup.h"
 #include "sim/sim.h"
 #include "sim/switch_state.h"
 
@@ -99,6 +101,8 @@ struct SwitchState {
     RoutingState routing;
     SecurityState security;
     std::shared_ptr<ZoningState> zoning;  // made by the first command the switch sees
+    FirmwareState firmware;
+    SetupState setup;
 };
 
 // The answer to one SML command and what executing the command changes. The change is made only once

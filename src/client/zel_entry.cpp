@@ -25,13 +25,14 @@ ZEL_RESULT_T Call::value(bool ok, const char* what) const {
     return ZEL_ERR_INVALID_VALUE;
 }
 
-bool isKeyComponent(const char* value) {
-    return value != nullptr && std::strpbrk(value, ";.") == nullptr;
+bool isKeyComponent(const char* value, Call::KeyPlace place) {
+    const char* forbidden = place == Call::KeyPlace::kMiddle ? ";." : ";";
+    return value != nullptr && std::strpbrk(value, forbidden) == nullptr;
 }
 
-ZEL_RESULT_T Call::keyComponent(const char* value, const char* what) const {
+ZEL_RESULT_T Call::keyComponent(const char* value, const char* what, KeyPlace place) const {
     ZEL_TRY(notNull(value, what));
-    return this->value(isKeyComponent(value), what);
+    return this->value(isKeyComponent(value, place), what);
 }
 
 ZEL_RESULT_T Call::feature(ZEL_SWITCHFEATURE_T wanted) const {
