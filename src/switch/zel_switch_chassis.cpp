@@ -213,7 +213,7 @@ ZEL_API ZEL_RESULT_T zel_smlBladeForceReset(ZEL_CONNECTION_T* pConnection, int s
             type = zel_smlCnvToZELBladeType(value.text);
         }
         if (type != ZEL_BLADETYPE_IO && type != ZEL_BLADETYPE_CPU) return ZEL_ERR_NOT_SUPPORTED_BY_BLADE;
-        return zel::sw::commandUnderAdmin(pConnection, key("Cmd.Blade.%d.Reset", slotNo).text.c_str());
+        return zel::commandUnderAdmin(pConnection, key("Cmd.Blade.%d.Reset", slotNo).text.c_str());
     });
 }
 
@@ -232,7 +232,7 @@ ZEL_API ZEL_RESULT_T zel_smlBladeSetBeacon(ZEL_CONNECTION_T* pConnection, int sl
     return zel::guarded([&] {
         const zel::Command command = status == ZEL_BS_ON ? key("Cmd.Blade.%d.Beacon.True", slotNo)
                                                          : key("Cmd.Blade.%d.Beacon.False", slotNo);
-        return zel::sw::commandUnderAdmin(pConnection, command.text.c_str());
+        return zel::commandUnderAdmin(pConnection, command.text.c_str());
     });
 }
 
