@@ -5,7 +5,10 @@
 
 #include <stdint.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <span>
+#include <string_view>
 
 #include "zel/base.h"
 #include "zel/library.h"
@@ -49,3 +52,19 @@ namespace zel::wwn {
 bool isMakerCompanyId(int companyId, std::span<const int> makerIds);
 
 }  // namespace zel::wwn
+
+namespace zel {
+
+// Copies `text` into a fixed character field of a public record: cut to the field and terminated.
+inline void copyText(char* field, std::size_t size, std::string_view text) {
+    if (size == 0) return;
+    zel_charcpy(field, static_cast<int>(std::min<std::size_t>(size, INT32_MAX)), text.data(),
+                static_cast<int>(std::min(text.size(), size - 1)));
+}
+
+template <std::size_t N>
+void copyText(char (&field)[N], std::string_view text) {
+    copyText(field, N, text);
+}
+
+}  // namespace zel

@@ -18,6 +18,8 @@ ZEL_EXTERN_C_END
 
 namespace {
 
+using zel::copyText;
+
 using zel::Answer;
 using zel::key;
 using zel::Query;
@@ -27,10 +29,6 @@ using D = ZEL_TRANSCEIVER_DIAGNOSTICS_T;
 // Firmware from which a port reports its media module, and then its media's speeds.
 constexpr unsigned int kMediaModuleRevision = 0x04010000;
 constexpr unsigned int kMediaSpeedsRevision = 0x04020000;
-
-void copyText(ZEL_STRING_T& into, const char* text) {
-    zel_charcpy(into, sizeof(ZEL_STRING_T), text, static_cast<int>(strnlen(text, sizeof(ZEL_STRING_T))));
-}
 
 ZEL_RESULT_T transceiverAttributes(ZEL_CONNECTION_T* connection, int portNo,
                                    ZEL_TRANSCEIVER_ATTRIBUTES_T& attrs) {

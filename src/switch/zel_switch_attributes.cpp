@@ -5,6 +5,7 @@
 
 #include "client/zel_entry.h"
 #include "client/zel_query.h"
+#include "foundation/zel_lib.h"
 #include "foundation/zel_numbers.h"
 #include "session/zel_connection.h"
 #include "session/zel_smlsingle.h"
@@ -13,6 +14,8 @@
 #include "zel/convert.h"
 
 namespace {
+
+using zel::copyText;
 
 using zel::Answer;
 using zel::key;
@@ -26,13 +29,6 @@ constexpr unsigned int kFailoverRevision = 0x06060000;
 constexpr int kWwnDigits = 16;
 constexpr int kNoUpstreamPort = 65535;
 constexpr std::size_t kNotApplicableLength = 13;  // "NotApplicable"
-
-template <std::size_t N>
-void copyText(char (&field)[N], const char* value) {
-    const std::size_t length = strnlen(value, N - 1);
-    std::memcpy(field, value, length);
-    field[length] = '\0';
-}
 
 int decimal(const char* value) {
     return zel::numbers::scan(value, 10).asInt32();

@@ -8,12 +8,15 @@
 
 #include "client/zel_entry.h"
 #include "client/zel_query.h"
+#include "foundation/zel_lib.h"
 #include "foundation/zel_numbers.h"
 #include "session/zel_connection.h"
 #include "sml/zel_smlcnv.h"
 #include "switch/zel_switch.h"
 
 namespace {
+
+using zel::copyText;
 
 using zel::Answer;
 using zel::Command;
@@ -30,13 +33,6 @@ constexpr double kVoltageNotApplicable = 9999.99;
 
 // What a refused answer of one blade key leads to.
 enum class Refused { kFails, kEmpty, kEmptyWhenUnknown };
-
-template <std::size_t N>
-void copyText(char (&field)[N], const char* value) {
-    const std::size_t length = strnlen(value, N - 1);
-    std::memcpy(field, value, length);
-    field[length] = '\0';
-}
 
 int decimal(const char* value) {
     return zel::numbers::scan(value, 10).asInt32();

@@ -9,6 +9,7 @@
 #include "client/zel_entry.h"
 #include "client/zel_handout.h"
 #include "client/zel_query.h"
+#include "foundation/zel_lib.h"
 #include "foundation/zel_numbers.h"
 #include "foundation/zel_trace.h"
 #include "session/zel_connection.h"
@@ -18,6 +19,8 @@
 
 namespace {
 
+using zel::copyText;
+
 using zel::Answer;
 using zel::key;
 using zel::Query;
@@ -26,13 +29,6 @@ constexpr unsigned int kDirectorAnyRevision = 0x06060000;  // below it only the 
 constexpr std::size_t kFaultStampLength = 28;              // a timestamp with a zone between time and year
 constexpr std::size_t kZoneAt = 20;
 constexpr std::size_t kZoneLength = 4;
-
-template <std::size_t N>
-void copyText(char (&field)[N], std::string_view text) {
-    const std::size_t length = text.size() < N - 1 ? text.size() : N - 1;
-    std::memcpy(field, text.data(), length);
-    field[length] = '\0';
-}
 
 // A count the switch gives: a negative one is no answer.
 ZEL_RESULT_T readCount(ZEL_CONNECTION_T* connection, const std::string& countKey, int& count) {
