@@ -50,6 +50,11 @@ Integer scan(std::string_view text, int base, Sign sign = Sign::Allowed);
 // The same up to the terminator; a null text gives length 0.
 Integer scan(const char* text, int base, Sign sign = Sign::Allowed);
 
+// What atoi gives, in base 10 and saturated: the number at the front of the text, 0 without one.
+inline int32_t decimal(const char* text) {
+    return scan(text, 10).asInt32();
+}
+
 // The whole text as one number. Nothing for a null or empty text, a text that is no number, or any
 // character left over, trailing blanks included.
 std::optional<int32_t> toInt32(const char* text, int base = 0);

@@ -20,6 +20,8 @@
 
 namespace {
 
+using zel::numbers::decimal;
+
 using zel::Answer;
 using zel::key;
 using zel::Query;
@@ -35,10 +37,6 @@ ZEL_RESULT_T invalid(const char* functionName, const char* what, std::string_vie
     zel::trace::error(ZEL_ERR_INVALID_RESPONSE, functionName, "%s: [%.*s]", what,
                       static_cast<int>(value.size()), value.data());
     return ZEL_ERR_INVALID_RESPONSE;
-}
-
-int decimal(const char* text) {
-    return zel::numbers::scan(text, 10).asInt32();
 }
 
 // A C integer literal (decimal, "0x" hexadecimal, leading-0 octal), as strtoul reads it.

@@ -15,6 +15,8 @@
 
 namespace {
 
+using zel::numbers::decimal;
+
 using zel::copyText;
 
 using zel::Answer;
@@ -29,10 +31,6 @@ constexpr unsigned int kFailoverRevision = 0x06060000;
 constexpr int kWwnDigits = 16;
 constexpr int kNoUpstreamPort = 65535;
 constexpr std::size_t kNotApplicableLength = 13;  // "NotApplicable"
-
-int decimal(const char* value) {
-    return zel::numbers::scan(value, 10).asInt32();
-}
 
 // A reader that copies the answer, cut to the field.
 template <std::size_t N>

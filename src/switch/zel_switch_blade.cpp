@@ -16,6 +16,8 @@
 
 namespace {
 
+using zel::numbers::decimal;
+
 using zel::copyText;
 
 using zel::Answer;
@@ -33,10 +35,6 @@ constexpr double kVoltageNotApplicable = 9999.99;
 
 // What a refused answer of one blade key leads to.
 enum class Refused { kFails, kEmpty, kEmptyWhenUnknown };
-
-int decimal(const char* value) {
-    return zel::numbers::scan(value, 10).asInt32();
-}
 
 // A sensor count in C notation, kept within the record's arrays.
 int sensorCount(const char* value) {

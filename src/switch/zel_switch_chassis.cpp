@@ -14,6 +14,8 @@
 
 namespace {
 
+using zel::numbers::decimal;
+
 using zel::Answer;
 using zel::key;
 using zel::Query;
@@ -24,10 +26,6 @@ constexpr unsigned int kTimeoutMs = 5000;
 constexpr int kMaxPowerSupplies = 9;
 constexpr int kMaxFans = 9;
 constexpr int kMaxSlots = 16;
-
-int decimal(const char* value) {
-    return zel::numbers::scan(value, 10).asInt32();
-}
 
 bool bladed(ZEL_CONNECTION_T* connection) {
     return zel_connCheckFeature(connection, ZEL_SF_BLADED) == ZEL_SUCCESS;

@@ -32,7 +32,7 @@ ZEL_RESULT_T commandLeavingAdmin(ZEL_CONNECTION_T* connection, const char* comma
 }
 
 int decimal(const Value& value) {
-    return zel::numbers::scan(value.text, 10).asInt32();
+    return zel::numbers::decimal(value.text);
 }
 
 struct GroupFree {
