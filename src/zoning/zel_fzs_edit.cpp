@@ -15,14 +15,6 @@ constexpr unsigned int kChecksumRevision = 0x01040001;
 constexpr unsigned int kLastWithoutCaptureRevision = 0x0607FFFF;
 constexpr unsigned int kSaveTimeoutMs = 60000;
 
-// Refuses a change while the connection holds admin mode already: its own admin request and release
-// would end the other change's edit.
-ZEL_RESULT_T notInAdmin(ZEL_CONNECTION_T* connection) {
-    int nesting = 0;
-    ZEL_TRY(zel_mgmtGetAdminNestingLevel(connection, &nesting));
-    return nesting > 0 ? ZEL_ERR_ADMINMODE_MISMATCH : ZEL_SUCCESS;
-}
-
 }  // namespace
 
 namespace zel::fzs {
@@ -35,6 +27,12 @@ ZEL_RESULT_T sendGroup(ZEL_CONNECTION_T* connection, const std::vector<std::stri
     for (const std::string& command : commands) ZEL_TRY(zel_smlMgAddCommand(group.get(), command.c_str()));
     ZEL_TRY(zel_smlMgExchange(connection, group.get(), timeout));
     return verify ? zel_smlMgVerifyResponseList(group.get()) : ZEL_SUCCESS;
+}
+
+ZEL_RESULT_T notInAdmin(ZEL_CONNECTION_T* connection) {
+    int nesting = 0;
+    ZEL_TRY(zel_mgmtGetAdminNestingLevel(connection, &nesting));
+    return nesting > 0 ? ZEL_ERR_ADMINMODE_MISMATCH : ZEL_SUCCESS;
 }
 
 ZEL_RESULT_T nameArgument(const Call& call, const char* name, const char* what) {
@@ -94,7 +92,7 @@ ZEL_API ZEL_RESULT_T zel_fzsRestoreZoneDB(ZEL_SWITCH_HANDLE_T hSwitch) {
     return zel::entry(__func__, hSwitch, [&](zel::Call& call) {
         ZEL_TRY(zel::fzs::notTransparent(call));
         ZEL_TRY(call.notDeferred());
-        ZEL_TRY(notInAdmin(hSwitch));
+        ZEL_TRY(zel::fzs::notInAdmin(hSwitch));
         return zel::fzs::sendGroup(
             hSwitch, {"Cmd.Switch.ReqAdmin", "Cmd.Zoning.RestoreConfig", "Cmd.Switch.RelAdmin"});
     });

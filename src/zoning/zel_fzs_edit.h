@@ -59,6 +59,10 @@ inline ZEL_RESULT_T zoningEditSingle(ZEL_CONNECTION_T* connection, const std::st
     return zoningEdit(connection, [&] { return zel_smlSetAttribute(connection, command.c_str()); });
 }
 
+// Refuses a change that carries its own admin request and release inside a group while the connection
+// holds admin mode already: they would end the other change's edit or admin mode.
+ZEL_RESULT_T notInAdmin(ZEL_CONNECTION_T* connection);
+
 // A zone, alias or zone set name argument: present, at most 64 characters, and one key component.
 ZEL_RESULT_T nameArgument(const Call& call, const char* name, const char* what);
 

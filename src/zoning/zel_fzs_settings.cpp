@@ -41,7 +41,7 @@ using zel::trace::line;
 constexpr unsigned int kLastFixedLimitsRevision = 0x0103FFFF;
 constexpr unsigned int kDefaultZoneRevision = 0x05000000;
 constexpr unsigned int kVersionMask = 0xFFFF0000;
-constexpr unsigned int kVersionBrocadeText = 0x01030000;
+constexpr unsigned int kVersionWithOldMergeAllText = 0x01030000;
 constexpr unsigned int kVersionsWithoutMergeAll[] = {0x01020000, 0x01040000, 0x01050000};
 constexpr unsigned int kSettingTimeoutMs = 5000;
 
@@ -152,7 +152,7 @@ ZEL_API ZEL_RESULT_T zel_smlSetZoneMergeMode(ZEL_CONNECTION_T* pConnection, ZEL_
         for (const unsigned int without : kVersionsWithoutMergeAll) {
             if (version == without) return ZEL_ERR_INVALID_VALUE;
         }
-        text = version == kVersionBrocadeText ? "Brocade" : "NonSW2";
+        text = version == kVersionWithOldMergeAllText ? "Brocade" : "NonSW2";
     } else {
         // Only the two named modes are written: any other value would change the interoperability
         // mode of the switch.

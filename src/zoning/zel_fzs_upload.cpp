@@ -20,8 +20,6 @@ using zel::trace::error;
 
 constexpr unsigned int kZoneTypeRevision = 0x01030000;
 constexpr unsigned int kActivateTimeoutMs = 30000;
-constexpr int kNoZonesetHolds =
-    ZEL_ERR_SML_END_OF_LIST - ZEL_SMLERR_START;  // the probe's answer for an orphan
 
 // Everything an upload sends for the set's content, composed before anything is sent, so that a member
 // that cannot travel stops the upload before admin mode.

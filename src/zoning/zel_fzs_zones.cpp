@@ -361,10 +361,7 @@ ZEL_API ZEL_RESULT_T zel_fzsCopyZone(ZEL_SWITCH_HANDLE_T hSwitch, const char* zo
 ZEL_API ZEL_RESULT_T zel_fzsAddZone(ZEL_SWITCH_HANDLE_T hSwitch, const char* zoneName,
                                     const char* zonesetName) {
     return zoneInSetCall(__func__, hSwitch, zoneName, zonesetName, [&] {
-        // Its admin request travels inside its own group, which would end another change's edit.
-        int nesting = 0;
-        ZEL_TRY(zel_mgmtGetAdminNestingLevel(hSwitch, &nesting));
-        if (nesting > 0) return ZEL_ERR_ADMINMODE_MISMATCH;
+        ZEL_TRY(zel::fzs::notInAdmin(hSwitch));
         return zel_smlAddZone(hSwitch, zoneName, zonesetName);
     });
 }

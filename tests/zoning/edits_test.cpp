@@ -96,6 +96,37 @@ TEST_F(Edits, OlderFirmwareOpensThePlainEditAndCannotCapture) {
     EXPECT_THAT(commands(), IsEmpty());
 }
 
+TEST_F(Edits, CaptureBringsTheActiveSetBackIntoTheDatabase) {
+    upload("s", {"z1", "z2"});
+    ASSERT_EQ(zel_fzsActivateZoneset(handle, "s"), ZEL_SUCCESS);
+    ASSERT_EQ(zel_fzsRemoveZoneset(handle, "s"), ZEL_SUCCESS);
+    fabric.clearLog();
+    ASSERT_EQ(zel_fzsCaptureActiveZoneset(handle), ZEL_SUCCESS);
+    EXPECT_THAT(commands(),
+                ElementsAre("Cmd.Switch.ReqAdmin", "Cmd.Zoning.Capture.Active", "Cmd.Switch.RelAdmin"));
+    ZEL_FZS_ZONESET_T back = nullptr;
+    ASSERT_EQ(zel_fzsGetZoneset(handle, "s", &back), ZEL_SUCCESS);
+    ASSERT_EQ(zel_ZonesetGetZoneCount(back), 2);
+    ZEL_FZS_ZONE_T z2 = zel_ZonesetFindZone(back, "z2");
+    ASSERT_NE(z2, nullptr);
+    ASSERT_EQ(zel_ZoneGetMemberCount(z2), 1);
+    ZEL_FZS_ZONEMEMBER_T member = zel_ZoneListMembers(z2, 0);
+    ZEL_FZS_ZONEMEMBER_TYPE_T type{};
+    ZEL_FZS_ZONEMEMBER_IDENTIFIER_T id{};
+    ASSERT_EQ(zel_MemberGetAttr(member, &type, &id), ZEL_SUCCESS);
+    EXPECT_EQ(type, ZEL_ZMT_DOMAIN_PORT);
+    EXPECT_EQ(id.DomainPortID.PortNo, 2);
+    zel_ZonesetDestroy(&back);
+
+    fabric.clearLog();
+    ASSERT_EQ(zel_fzsDeactivateZoneset(handle), ZEL_SUCCESS);
+    EXPECT_THAT(commands(),
+                ElementsAre("Cmd.Switch.ReqAdmin", "Cmd.Zoning.ZoneSet.Deactivate", "Cmd.Switch.RelAdmin"));
+    // Nothing active to capture: the refusal comes back and admin mode is released.
+    EXPECT_EQ(zel_fzsCaptureActiveZoneset(handle), ZEL_ERR_NO_ACTIVE_ZONESET);
+    clean();
+}
+
 TEST_F(Edits, UploadOfAnEmptySetAndOfOneThatTheSwitchRefuses) {
     ZEL_FZS_ZONESET_T empty = zel_ZonesetCreate("s");
     ASSERT_EQ(zel_fzsAddZoneset(handle, empty), ZEL_SUCCESS);

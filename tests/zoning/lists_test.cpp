@@ -112,8 +112,16 @@ TEST_F(Lists, TheActiveZoneSetName) {
     std::memset(name, 'x', sizeof name);
     EXPECT_EQ(zel_fzsGetActiveZonesetName(handle, &name), ZEL_ERR_NO_ACTIVE_ZONESET);
     EXPECT_STREQ(name, "");
-    fabric.gateway().answers("Oper.Zoning.ActiveZoneSet", {Answer::of(std::string(65, 'a'))});
+    // A cut name could be another zone set's, for the name as for the whole active set.
+    const std::string longName(65, 'a');
+    fabric.gateway().answers("Oper.Zoning.ActiveZoneSet", {Answer::of(longName), Answer::of(longName)});
     EXPECT_EQ(zel_fzsGetActiveZonesetName(handle, &name), ZEL_ERR_INVALID_RESPONSE);
+    EXPECT_STREQ(name, "");
+    ZEL_FZS_ZONESET_T active = reinterpret_cast<ZEL_FZS_ZONESET_T>(0x1);
+    EXPECT_EQ(zel_fzsGetActiveZoneset(handle, &active), ZEL_ERR_INVALID_RESPONSE);
+    EXPECT_EQ(active, nullptr);
+    EXPECT_THAT(commands(), ElementsAre("Oper.Zoning.ActiveZoneSet", "Oper.Zoning.ActiveZoneSet",
+                                        "Oper.Zoning.ActiveZoneSet"));
 }
 
 TEST_F(Lists, OrphanZonesAreTheZonesNoSetHolds) {
@@ -164,7 +172,7 @@ class Retrieval : public Lists {};
 TEST_F(Retrieval, PassesGrowWithTheDepthOfTheData) {
     pages("Oper.Zoning.ZoneSet.s.ZoneList.1024", {Answer::of("z1,z2,"), Answer::of("z2,z3")});
     pages("Oper.Zoning.Zone.z1.ZoneMemberList.1024", {Answer::of("4:al_a")});
-    pages("Oper.Zoning.Zone.z2.ZoneMemberList.1024", {Answer::of("")});
+    pages("Oper.Zoning.Zone.z2.ZoneMemberList.1024", {Answer::of("1:2100aabbccddeeff")});
     pages("Oper.Zoning.Zone.z3.ZoneMemberList.1024", {Answer::of("4:al_a,2:0105")});
     pages("Oper.Zoning.Alias.al_a.ZoneMemberList.1024", {Answer::of("1:2100aabbccddeeff")});
     pages("Oper.Zoning.Zone.z1.ZoneType", {Answer::of("Soft")});
@@ -174,6 +182,8 @@ TEST_F(Retrieval, PassesGrowWithTheDepthOfTheData) {
     ASSERT_EQ(zel_fzsGetZoneset(handle, "s", &set), ZEL_SUCCESS);
     EXPECT_EQ(zel_ZonesetGetZoneCount(set), 3);   // z2 once, though two pages name it
     EXPECT_EQ(zel_ZonesetGetAliasCount(set), 1);  // fetched once for both zones
+    // The switch's hard type stands although the zone holds a port name, so that an upload of what was
+    // read keeps it hard.
     ZEL_FZS_ZONE_TYPE_T type{};
     zel_ZoneGetType(zel_ZonesetFindZone(set, "z2"), &type);
     EXPECT_EQ(type, ZEL_ZT_HARD_ACL);
