@@ -188,6 +188,9 @@ TEST_F(NameServer, EntriesThatAreLeftOutOrFailTheList) {
         ZEL_RESULT_T rc;
     } cases[] = {
         {"FC4TypeBitMap", "0008", ZEL_ERR_INVALID_RESPONSE},
+        // One pair beyond the 32 bytes of the bitmap.
+        {"FC4TypeBitMap", "000000000000000000000000000000000000000000000000000000000000000800",
+         ZEL_ERR_INVALID_RESPONSE},
         {"PortWwn", "21", ZEL_ERR_INVALID_RESPONSE},
         {"PortNumber", "port", ZEL_ERR_INVALID_RESPONSE},
     };
