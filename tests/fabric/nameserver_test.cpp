@@ -16,6 +16,7 @@ extern "C" ZEL_RESULT_T zel_smlGetFabricNameserverData(ZEL_SWITCH_HANDLE_T pConn
 namespace {
 
 using ::testing::Contains;
+using ::testing::Each;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using zel::sim::NsDevice;
@@ -188,6 +189,9 @@ TEST_F(NameServer, EntriesThatAreLeftOutOrFailTheList) {
         ZEL_RESULT_T rc;
     } cases[] = {
         {"FC4TypeBitMap", "0008", ZEL_ERR_INVALID_RESPONSE},
+        // One pair beyond the 32 bytes of the bitmap.
+        {"FC4TypeBitMap", "000000000000000000000000000000000000000000000000000000000000000800",
+         ZEL_ERR_INVALID_RESPONSE},
         {"PortWwn", "21", ZEL_ERR_INVALID_RESPONSE},
         {"PortNumber", "port", ZEL_ERR_INVALID_RESPONSE},
     };
@@ -282,6 +286,13 @@ TEST_F(NameServer, DeviceStatesEachWithItsOwnResult) {
     EXPECT_EQ(zel_unsGetNsDeviceState(handle, devices, 0, states, results), ZEL_SUCCESS);
     EXPECT_THAT(commands(), IsEmpty());
     EXPECT_EQ(zel_unsGetNsDeviceState(handle, devices, 1, states, nullptr), ZEL_ERR_INVALID_PARAMETER);
+
+    // An exchange that fails as a whole is the call's result; no device has one of its own.
+    gw.fault(zel::sim::Match::sml("Oper.NameServer.PortWwn." + zel::sim::wwnText(loggedOut.portWwn) +
+                                  ".DeviceState"),
+             zel::sim::Fault::close());
+    EXPECT_EQ(zel_unsGetNsDeviceState(handle, devices, 4, states, results), ZEL_ERR_CONNECTION_LOST);
+    EXPECT_THAT(results, Each(ZEL_ERR_FAILED));
 }
 
 TEST_F(NameServer, StatisticsReadAsUnsignedCountersOfAWholeLayout) {

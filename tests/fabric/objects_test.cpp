@@ -105,6 +105,33 @@ TEST_F(FabricObjectsRead, TheWholeFabricInAFewBatchedQueries) {
     EXPECT_THAT(other.commands(), IsEmpty());
 }
 
+TEST_F(FabricObjectsRead, AFabricLeftWithOneSwitchIsReadFromTheFirstQueryAlone) {
+    Switch gw = fabric.gateway();
+    Switch other = fabric.at(1);
+    // The other switch is out of reach, and domain 77 has no record.
+    gw.set("Oper.Eport.LsdbRecordList.255", d(gw) + "," + d(other) + ",77");
+    gw.set("Oper.Eport.LsdbRecord." + d(other) + ".Hops", "255");
+    gw.set("Oper.Fabric.Entry." + d(gw) + ".NodeIPAddress", "fe80::1234:5678:9abc");
+    connect();
+    fabric.clearLog();
+    ZEL_FCS_FABRIC_T* built = readFabric(ZEL_SUCCESS);
+    ASSERT_NE(built, nullptr);
+    ASSERT_EQ(zel_FCSFabricSwitchesCount(built), 1);
+    ZEL_FCS_SWITCH_ELEMENT_T* own = zel_FCSFabricSwitchByIndex(built, 0);
+    EXPECT_EQ(zel_FCSSwitchElementDomainID(own), gw.domain());
+    EXPECT_EQ(zel_FCSSwitchElementPortsCount(own), 1);
+    // Longer than an IPv4 address can be: left empty, the rest still read.
+    EXPECT_STREQ(zel_FCSSwitchElementIPv4MgmtAddr(own), "");
+    EXPECT_EQ(zel_FCSSwitchElementMgmtHostname(own), "sw" + d(gw));
+    EXPECT_EQ(zel_FCSFabricSwitchByDomainID(built, other.domain()), nullptr);
+    zel_FCSFabricDestroy(built);
+    for (const std::string& command : commands()) {
+        EXPECT_NE(command, "Oper.Fabric.Entry." + d(other) + ".WWN");
+        EXPECT_NE(command, "Oper.Fabric.Entry.77.WWN");
+    }
+    EXPECT_THAT(commands(), Contains("Oper.TopologyAll." + d(gw) + ".Entry.0.RemotePortList"));
+}
+
 TEST_F(FabricObjectsRead, PortFieldsTheSwitchCouldNotFetchKeepTheirDefaults) {
     Switch gw = fabric.gateway();
     const std::string port = "Oper.TopologyAll." + d(gw) + ".Entry.0.";

@@ -108,6 +108,28 @@ TEST_F(Ports, AnotherSwitchIsReachedInBandForTheCallOnly) {
     EXPECT_TRUE(noTemporaryLogins());
 }
 
+TEST_F(Ports, ASwitchThatCannotBeReachedLeavesNoLoginBehind) {
+    seedSwitch(fabric.at(2));
+    connect();
+    // The in-band login is refused, then the switch named is in no fabric.
+    fabric.at(2).refuseLogins(1, zel::sim::status::kLoginRefused);
+    EXPECT_EQ(read(fabric.at(2)), ZEL_ERR_INVALID_LOGIN);
+    EXPECT_TRUE(ports.empty());
+    EXPECT_TRUE(noTemporaryLogins());
+    int count = -1;
+    ZEL_FCS_PORT_T* list = reinterpret_cast<ZEL_FCS_PORT_T*>(1);
+    const unsigned char stranger[8] = {0x10, 0, 0, 0, 0, 0, 0, 0x77};
+    EXPECT_EQ(zel_fcsGetPortList(handle, stranger, &count, &list), ZEL_ERR_INVALID_TARGET);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(list, nullptr);
+    EXPECT_TRUE(noTemporaryLogins());
+    // The caller's own connection is untouched and the switch is reached again.
+    EXPECT_EQ(fabric.gateway().sessionCount(), 1);
+    EXPECT_EQ(read(fabric.at(2)), ZEL_SUCCESS);
+    EXPECT_EQ(ports.size(), 2U);
+    EXPECT_TRUE(noTemporaryLogins());
+}
+
 TEST_F(Ports, OlderFirmwareHasNoMediaModuleKey) {
     seedSwitch(fabric.gateway());
     fabric.gateway().setRevision(0x04000000);
