@@ -340,6 +340,9 @@ ZEL_API ZEL_RESULT_T zel_sessionUpdateStatus(ZEL_SESSION_T* pSession, int status
     Held data(pSession->dataLock);
     if (!data.ok()) return ZEL_ERR_SYNCH_FAILURE;
     const int previous = pSession->status.load();
+    // The new status stands before any connection hears of it: a client that acts on the restored
+    // event at once must find its handle open.
+    pSession->status.store(status != 0 ? 1 : 0);
     if ((previous != 0) != (status != 0)) {
         if (pSession->asyncProcess != ZEL_SAP_OPEN) {
             for (int i = 0; i < pSession->connectionList->count; ++i) {
@@ -358,7 +361,6 @@ ZEL_API ZEL_RESULT_T zel_sessionUpdateStatus(ZEL_SESSION_T* pSession, int status
         if (pSession->asyncProcess == ZEL_SAP_REOPEN) pSession->asyncProcess = ZEL_SAP_NONE;
     }
     if (status != 0) pSession->everOpened = 1;
-    pSession->status.store(status != 0 ? 1 : 0);
     return ZEL_SUCCESS;
 }
 
