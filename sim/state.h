@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "sim/port.h"
 #include "sim/diagnostics.h"
 #include "sim/fcoe.h"
+#include "sim/port.h"
 #include "sim/sim.h"
 #include "sim/switch_state.h"
 
@@ -54,6 +54,7 @@ struct SessionState {
 struct Edit {
     uint64_t session = 0;
     std::map<std::string, std::string> pending;
+    std::optional<FcoeConfig> fcoe;  // the FCoE databases as this edit changed them, once it did
 };
 
 struct SwitchState {

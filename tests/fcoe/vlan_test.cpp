@@ -63,7 +63,8 @@ TEST_F(WithoutFcoe, EveryGatedCallRefusesBeforeLookingAtItsArguments) {
     EXPECT_EQ(zel_fcoeVlanCreate(handle, 0, 1, nullptr), ZEL_ERR_COMMAND_NOT_SUPPORTED);
     EXPECT_EQ(zel_fcoeVlanGetList(handle, 1, nullptr, nullptr), ZEL_ERR_COMMAND_NOT_SUPPORTED);
     EXPECT_EQ(zel_fcoeVlanDelete(handle, 0), ZEL_ERR_COMMAND_NOT_SUPPORTED);
-    EXPECT_EQ(zel_fcoeFcfCreate(handle, nullptr, nullptr, 0, nullptr, 0, nullptr), ZEL_ERR_COMMAND_NOT_SUPPORTED);
+    EXPECT_EQ(zel_fcoeFcfCreate(handle, nullptr, nullptr, 0, nullptr, 0, nullptr),
+              ZEL_ERR_COMMAND_NOT_SUPPORTED);
     EXPECT_EQ(zel_fcoeFcfGet(handle, nullptr, nullptr), ZEL_ERR_COMMAND_NOT_SUPPORTED);
     EXPECT_EQ(zel_fcoeGetVLinks(handle, nullptr, nullptr), ZEL_ERR_COMMAND_NOT_SUPPORTED);
     EXPECT_EQ(zel_fcoeClearVirtualLinks(handle, nullptr, 1), ZEL_ERR_COMMAND_NOT_SUPPORTED);
@@ -107,11 +108,12 @@ TEST_F(FcoeVlans, DefaultVlanWithoutDigitsIsAnInvalidResponse) {
 TEST_F(FcoeVlans, ANewVlanIsCreatedWithItsPortsInOneTransaction) {
     const unsigned short wanted[] = {3, 5};
     ASSERT_EQ(zel_fcoeVlanCreate(handle, 10, 2, wanted), ZEL_SUCCESS);
-    EXPECT_THAT(commandsFrom("Cmd.Switch.ReqAdmin"),
-                ElementsAre("Cmd.Switch.ReqAdmin", "Oper.Switch.MaxPorts", "Oper.Switch.SetContext.Running",
-                            "Oper.Vlan.Entry.10.UserPortList.20", "Cmd.Switch.EditConfig", "Cmd.Vlan.Create.10",
-                            "Cmd.Vlan.Entry.10.AddPort.3", "Cmd.Vlan.Entry.10.AddPort.5", "Cmd.Switch.SaveConfig",
-                            "Cmd.Switch.ActConfig", "Cmd.Switch.RelAdmin"));
+    EXPECT_THAT(
+        commandsFrom("Cmd.Switch.ReqAdmin"),
+        ElementsAre("Cmd.Switch.ReqAdmin", "Oper.Switch.MaxPorts", "Oper.Switch.SetContext.Running",
+                    "Oper.Vlan.Entry.10.UserPortList.20", "Cmd.Switch.EditConfig", "Cmd.Vlan.Create.10",
+                    "Cmd.Vlan.Entry.10.AddPort.3", "Cmd.Vlan.Entry.10.AddPort.5", "Cmd.Switch.SaveConfig",
+                    "Cmd.Switch.ActConfig", "Cmd.Switch.RelAdmin"));
     EXPECT_THAT(ports(10), ElementsAre(3, 5));
     EXPECT_FALSE(fabric.gateway().adminHeld());
 }
@@ -121,9 +123,10 @@ TEST_F(FcoeVlans, AnExistingVlanGetsRemovalsBeforeAdditionsAndNoEditWhenEqual) {
     ASSERT_EQ(zel_fcoeVlanCreate(handle, 7, 3, first), ZEL_SUCCESS);
     fabric.clearLog();
     ASSERT_EQ(zel_fcoeVlanCreate(handle, 7, 3, second), ZEL_SUCCESS);
-    EXPECT_THAT(commandsFrom("Cmd.Switch.EditConfig"),
-                ElementsAre("Cmd.Switch.EditConfig", "Cmd.Vlan.Entry.7.RemovePort.1", "Cmd.Vlan.Entry.7.AddPort.4",
-                            "Cmd.Switch.SaveConfig", "Cmd.Switch.ActConfig", "Cmd.Switch.RelAdmin"));
+    EXPECT_THAT(
+        commandsFrom("Cmd.Switch.EditConfig"),
+        ElementsAre("Cmd.Switch.EditConfig", "Cmd.Vlan.Entry.7.RemovePort.1", "Cmd.Vlan.Entry.7.AddPort.4",
+                    "Cmd.Switch.SaveConfig", "Cmd.Switch.ActConfig", "Cmd.Switch.RelAdmin"));
     EXPECT_THAT(ports(7), ElementsAre(2, 3, 4));
 
     fabric.clearLog();
@@ -156,12 +159,13 @@ TEST_F(FcoeVlans, PortsAreAddedAsGivenAndRefusalsCancelTheEdit) {
     const unsigned short twice[] = {6, 6};
     ASSERT_EQ(zel_fcoeVlanAddPorts(handle, 4, 2, twice), ZEL_SUCCESS);
     EXPECT_THAT(commandsFrom("Cmd.Vlan.Entry.4.AddPort.6"),
-                ElementsAre("Cmd.Vlan.Entry.4.AddPort.6", "Cmd.Vlan.Entry.4.AddPort.6", "Cmd.Switch.SaveConfig",
-                            "Cmd.Switch.ActConfig", "Cmd.Switch.RelAdmin"));
+                ElementsAre("Cmd.Vlan.Entry.4.AddPort.6", "Cmd.Vlan.Entry.4.AddPort.6",
+                            "Cmd.Switch.SaveConfig", "Cmd.Switch.ActConfig", "Cmd.Switch.RelAdmin"));
     const unsigned short absent[] = {9};
     fabric.clearLog();
     EXPECT_EQ(zel_fcoeVlanRemovePorts(handle, 4, 1, absent), ZEL_SMLERR_FCOE_PORT_NOT_IN_VLAN);
-    EXPECT_THAT(commandsFrom("Cmd.Switch.CancelConfig"), ElementsAre("Cmd.Switch.CancelConfig", "Cmd.Switch.RelAdmin"));
+    EXPECT_THAT(commandsFrom("Cmd.Switch.CancelConfig"),
+                ElementsAre("Cmd.Switch.CancelConfig", "Cmd.Switch.RelAdmin"));
     ASSERT_EQ(zel_fcoeVlanDelete(handle, 4), ZEL_SUCCESS);
     ZEL_FCOE_VLAN_T* vlan = nullptr;
     EXPECT_EQ(zel_fcoeVlanGet(handle, 4, &vlan), ZEL_SMLERR_FCOE_VLAN_ENTRY_DOES_NOT_EXIST);
@@ -169,7 +173,8 @@ TEST_F(FcoeVlans, PortsAreAddedAsGivenAndRefusalsCancelTheEdit) {
 }
 
 TEST_F(FcoeVlans, VlanIdListsExpandRangesAndRefuseBackwardOnes) {
-    fabric.gateway().answers("Oper.Vlan.VlanList.64", {Answer::of("1-3,10"), Answer::of("5-3"), Answer::of("")});
+    fabric.gateway().answers("Oper.Vlan.VlanList.64",
+                             {Answer::of("1-3,10"), Answer::of("5-3"), Answer::of("")});
     unsigned short count = 0;
     unsigned short* vids = nullptr;
     ASSERT_EQ(zel_fcoeVlanGetVids(handle, &count, &vids), ZEL_SUCCESS);
@@ -200,11 +205,40 @@ TEST_F(FcoeVlans, DeferredActivationLeavesOutTheContextAndHoldsTheChange) {
     ASSERT_EQ(zel_beginDeferredActivation(handle), ZEL_SUCCESS);
     fabric.clearLog();
     ASSERT_EQ(zel_fcoeVlanCreate(handle, 12, 0, nullptr), ZEL_SUCCESS);
-    const std::vector<std::string> sent = commands();
+    std::vector<std::string> sent = commands();
     EXPECT_EQ(std::count(sent.begin(), sent.end(), "Oper.Switch.SetContext.Running"), 0);
     EXPECT_THAT(sent, testing::Contains("Cmd.Vlan.Create.12"));
     EXPECT_EQ(std::count(sent.begin(), sent.end(), "Cmd.Switch.SaveConfig"), 0);
+    // The open edit is what the next call reads: the VLAN is there, and only the port is added.
+    const unsigned short port[] = {2};
+    fabric.clearLog();
+    ASSERT_EQ(zel_fcoeVlanCreate(handle, 12, 1, port), ZEL_SUCCESS);
+    sent = commands();
+    EXPECT_THAT(sent, testing::Contains("Cmd.Vlan.Entry.12.AddPort.2"));
+    EXPECT_THAT(sent, testing::Not(testing::Contains("Cmd.Vlan.Create.12")));
     EXPECT_EQ(zel_cancelDeferredActivation(handle), ZEL_SUCCESS);
+    ZEL_FCOE_VLAN_T* vlan = nullptr;
+    EXPECT_EQ(zel_fcoeVlanGet(handle, 12, &vlan), ZEL_SMLERR_FCOE_VLAN_ENTRY_DOES_NOT_EXIST);
+
+    ASSERT_EQ(zel_beginDeferredActivation(handle), ZEL_SUCCESS);
+    ASSERT_EQ(zel_fcoeVlanCreate(handle, 12, 1, port), ZEL_SUCCESS);
+    ASSERT_EQ(zel_finalizeDeferredActivation(handle), ZEL_SUCCESS);
+    EXPECT_THAT(ports(12), ElementsAre(2));
+}
+
+TEST_F(FcoeVlans, ARefusedChangeLeavesTheSwitchAsItWas) {
+    constexpr uint32_t kGlPortInVlan = 499;  // the switch's number for 4595
+    fabric.gateway().fail("Cmd.Vlan.Entry.10.AddPort.5", kGlPortInVlan);
+    const unsigned short wanted[] = {3, 5};
+    EXPECT_EQ(zel_fcoeVlanCreate(handle, 10, 2, wanted), ZEL_SMLERR_FCOE_CANNOT_ASSIGN_GL_PORT_TO_VLAN);
+    EXPECT_THAT(commandsFrom("Cmd.Vlan.Create.10"),
+                ElementsAre("Cmd.Vlan.Create.10", "Cmd.Vlan.Entry.10.AddPort.3",
+                            "Cmd.Vlan.Entry.10.AddPort.5", "Cmd.Switch.CancelConfig", "Cmd.Switch.RelAdmin"));
+    // The create and the first port went with the cancelled edit.
+    ZEL_FCOE_VLAN_T* vlan = nullptr;
+    EXPECT_EQ(zel_fcoeVlanGet(handle, 10, &vlan), ZEL_SMLERR_FCOE_VLAN_ENTRY_DOES_NOT_EXIST);
+    EXPECT_EQ(vlan, nullptr);
+    EXPECT_THAT(fabric.gateway().openEdits(), IsEmpty());
 }
 
 }  // namespace
