@@ -253,7 +253,7 @@ TEST_F(FcoeVirtualLinks, ResetSendsOneGroupUnderAdminOnly) {
 TEST_F(FcoeVirtualLinks, ResetWithoutAdminReleasesNothingAndIsRefusedWhenDeferred) {
     ZEL_WWN_T wwn[] = {{0x20, 0, 0, 0, 0, 0, 0, 1}};
     fabric.gateway().fail("Cmd.Switch.ReqAdmin", zel::sim::smlerr::kAlreadyAdmin);
-    EXPECT_NE(zel_fcoeClearVirtualLinks(handle, wwn, 1), ZEL_SUCCESS);
+    EXPECT_EQ(zel_fcoeClearVirtualLinks(handle, wwn, 1), ZEL_ERR_ADMIN_LOCKED);
     // Admin mode is asked for again while another holds it, and never released.
     EXPECT_THAT(commands(), testing::Each(std::string("Cmd.Switch.ReqAdmin")));
     fabric.gateway().unscript("Cmd.Switch.ReqAdmin");
