@@ -10,6 +10,7 @@
 #include "sim/keys.h"
 #include "sim/sim.h"
 #include "sim/switch.h"
+#include "sim/zoning.h"
 
 namespace zel::sim {
 
@@ -173,6 +174,33 @@ void Switch::setFcoeMacPage(size_t macs) {
     state(core_, index_).fcoe.macPage = macs;
 }
 
+void Switch::addDevice(const NsDevice& device) {
+    Lock lock(core_->mutex);
+    std::vector<NsDevice>& devices = state(core_, index_).nameServer.devices;
+    auto at = std::upper_bound(
+        devices.begin(), devices.end(), device,
+        [](const NsDevice& one, const NsDevice& other) { return one.portId < other.portId; });
+    devices.insert(at, device);
+}
+
+void Switch::setNameServerPageSize(size_t items) {
+    Lock lock(core_->mutex);
+    state(core_, index_).nameServer.pageSize = items == 0 ? 1 : items;
+}
+
+void Switch::setZoningPageSize(size_t items) {
+    Lock lock(core_->mutex);
+    SwitchState& sw = state(core_, index_);
+    if (!sw.zoning) sw.zoning = std::make_shared<ZoningState>();
+    sw.zoning->pageSize = items;
+}
+
+bool Switch::zoningEditOpen() const {
+    Lock lock(core_->mutex);
+    const SwitchState& sw = state(core_, index_);
+    return sw.zoning && sw.zoning->edit && sw.adminHolder == sw.zoning->editSession;
+}
+
 void Switch::fault(const Match& match, const Fault& fault) {
     Lock lock(core_->mutex);
     state(core_, index_).rules.push_back(Rule{match, fault});
@@ -243,6 +271,31 @@ int Switch::sessionCount() const {
         if (!link->dead && session != link->sessions.end() && session->second.open) ++count;
     }
     return count;
+}
+
+void Switch::setPingReplies(std::optional<std::vector<std::string>> texts) {
+    Lock lock(core_->mutex);
+    state(core_, index_).routing.pingReplies = std::move(texts);
+}
+
+void Switch::setTraceRoute(std::optional<std::string> text) {
+    Lock lock(core_->mutex);
+    state(core_, index_).routing.traceRoute = std::move(text);
+}
+
+int Switch::fspfCounterResets() const {
+    Lock lock(core_->mutex);
+    return state(core_, index_).routing.counterResets;
+}
+
+bool Switch::securityEditOpen() const {
+    Lock lock(core_->mutex);
+    return state(core_, index_).security.edit.has_value();
+}
+
+void Switch::setSecurityPageSize(size_t size) {
+    Lock lock(core_->mutex);
+    state(core_, index_).security.pageSize = size;
 }
 
 int Switch::push(const Event& event) {
@@ -453,6 +506,75 @@ bool Fabric::waitFor(const std::function<bool()>& predicate, milliseconds timeou
         lock.unlock();
         if (!moved) return predicate();
     }
+}
+
+// Firmware.
+
+void Switch::setUnpackText(std::optional<std::string> text) {
+    Lock lock(core_->mutex);
+    state(core_, index_).firmware.unpackText = std::move(text);
+}
+
+void Switch::setTftpText(std::optional<std::string> text) {
+    Lock lock(core_->mutex);
+    state(core_, index_).firmware.tftpText = std::move(text);
+}
+
+Bytes Switch::codeLoaded() const {
+    Lock lock(core_->mutex);
+    return state(core_, index_).firmware.codeLoaded;
+}
+
+std::vector<CodeLoadBlock> Switch::codeLoadBlocks() const {
+    Lock lock(core_->mutex);
+    return state(core_, index_).firmware.blocks;
+}
+
+std::vector<std::string> Switch::unpacked() const {
+    Lock lock(core_->mutex);
+    return state(core_, index_).firmware.unpacked;
+}
+
+std::vector<std::string> Switch::tftpSetup() const {
+    Lock lock(core_->mutex);
+    return state(core_, index_).firmware.tftpSetup;
+}
+
+int Switch::cleanups() const {
+    Lock lock(core_->mutex);
+    return state(core_, index_).firmware.cleanups;
+}
+
+int Switch::fallbacks() const {
+    Lock lock(core_->mutex);
+    return state(core_, index_).firmware.fallbacks;
+}
+
+// Setup.
+
+void Switch::addUser(const std::string& name, const std::string& hash, bool admin, int daysToExpire) {
+    Lock lock(core_->mutex);
+    state(core_, index_).setup.users[name] = UserAccount{hash, admin, daysToExpire};
+}
+
+std::optional<std::string> Switch::userHash(const std::string& name) const {
+    Lock lock(core_->mutex);
+    const auto& users = state(core_, index_).setup.users;
+    const auto user = users.find(name);
+    if (user == users.end()) return std::nullopt;
+    return user->second.hash;
+}
+
+std::vector<std::string> Switch::users() const {
+    Lock lock(core_->mutex);
+    std::vector<std::string> names;
+    for (const auto& [name, account] : state(core_, index_).setup.users) names.push_back(name);
+    return names;
+}
+
+void Switch::setCurrentUsers(std::vector<std::string> entries) {
+    Lock lock(core_->mutex);
+    state(core_, index_).setup.currentUsers = std::move(entries);
 }
 
 }  // namespace zel::sim

@@ -2,8 +2,14 @@
 
 #include "sim/diagnostics.h"
 #include "sim/fcoe.h"
+#include "sim/firmware.h"
+#include "sim/nameserver.h"
 #include "sim/port.h"
+#include "sim/routing.h"
+#include "sim/security.h"
+#include "sim/setup.h"
 #include "sim/switch.h"
+#include "sim/zoning.h"
 
 namespace zel::sim {
 
@@ -11,12 +17,10 @@ namespace {
 
 using Handler = std::optional<Outcome> (*)(Context& ctx, const std::string& command, bool set);
 
-// One line an area, each declared in the area's own header.
+// The areas, each declared in its own header; the first that knows a command answers it.
 constexpr Handler kAreas[] = {
-    portCommand,
-    switchCommand,
-    fcoeCommand,
-    diagnosticsCommand,
+    firmwareCommand, setupCommand,       nameServerCommand, portCommand,     switchCommand,
+    fcoeCommand,     diagnosticsCommand, routingCommand,    securityCommand, zoningCommand,
 };
 
 }  // namespace

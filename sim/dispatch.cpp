@@ -124,6 +124,10 @@ Bytes execute(Core& core, Link& link, int index, const Request& request, Receive
         Context ctx{core, index, sw, link, session->second, now};
         return smlReply(ctx, request);
     }
+    if (command == wire::kCmdCodeLoad) {
+        Context ctx{core, index, sw, link, session->second, now};
+        return codeLoadReply(ctx, request.message, request.header.sequence);
+    }
     if (command == wire::kCmdConfig) {
         if (request.message.size() < kConfigRequest) return statusReply(request, from, status::kBadData);
         return wire::build(command, from, request.header.sequence, status::kOk,

@@ -51,6 +51,8 @@ std::optional<Answer> entryAnswer(const Core& core, int domain, const std::strin
         return Answer::of(name == sw.values.end() ? "" : name->second);
     }
     if (attribute == "NodeIPAddress") return Answer::of(addressText(sw, sw.ipText));
+    if (attribute == "NodeIPv6Address") return Answer::of("");
+    if (attribute == "NodeHostname") return Answer::of("sw" + std::to_string(sw.domain));
     return Answer::fail(smlerr::kAttributeNotFound);
 }
 

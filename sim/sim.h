@@ -181,6 +181,14 @@ struct Received {
     std::string password;     // login only: the password field as sent
 };
 
+// One code-load block (util command 14) as the switch received it.
+struct CodeLoadBlock {
+    uint16_t sequence = 0;  // seq_num
+    uint16_t length = 0;    // buf_length
+    uint32_t total = 0;     // total_length
+    size_t size = 0;        // the whole message in bytes
+};
+
 // One util message the fabric sent: a reply or a notification.
 struct Sent {
     int link = 0;
@@ -197,6 +205,25 @@ struct Command {
     int switchIndex = -1;
     bool set = false;  // command 0x401 (settings and commands) rather than 0x400 (queries)
     std::string text;
+};
+
+// A device registered with a switch's name server. Texts are the switch's own; the port number may be
+// "Unknown", in which the fabric port's name tells the port.
+struct NsDevice {
+    FcAddr portId{};
+    Wwn portWwn{};
+    Wwn nodeWwn{};
+    std::string portNumber = "0";
+    Wwn fabricPortName{};
+    std::string classes = "3";
+    std::string ipAddress;
+    std::string fc4Types = std::string(64, '0');
+    std::string symPortName = "Unknown";
+    std::string symNodeName = "Unknown";
+    std::string portType = "N";
+    bool loggedIn = true;
+    bool scnRegistered = false;
+    std::vector<Wwn> visible;  // the port WWNs zoning lets it see
 };
 
 class Core;
@@ -228,7 +255,7 @@ class Switch {
     void fail(const std::string& key, uint32_t smlError);
     void answers(const std::string& key, std::vector<Answer> sequence);
     void unscript(const std::string& key);
-    void setItemCap(size_t items);  // items per SML reply; 0 is no cap beyond the message size
+    void setItemCap(size_t items);     // items per SML reply; 0 is no cap beyond the message size
     void setFcoeMacPage(size_t macs);  // ENode MACs per FCF MAC list answer; 0 is all of them
 
     // Faults on replies, applied in the order they were added.
@@ -258,8 +285,46 @@ class Switch {
     bool adminHeld() const;
     std::vector<int> openEdits() const;
 
+    // The name server: the devices registered with this switch (answered by every switch of the fabric
+    // for this switch's domain) and the number of items a page of its lists holds.
+    void addDevice(const NsDevice& device);
+    void setNameServerPageSize(size_t items);
+    // Zoning: the most names or members a list page holds (0: what each key asks for), and whether a
+    // zoning edit is open.
+    void setZoningPageSize(size_t items);
+    bool zoningEditOpen() const;
+
     // The SML commands this switch received, in order.
     std::vector<std::string> commands() const;
+
+    // Routing: the texts of the replies a fabric ping raises (unset: one "Passed" reply per request),
+    // the text of the event a trace route raises (unset: none), and the FSPF counter resets executed.
+    void setPingReplies(std::optional<std::vector<std::string>> texts);
+    void setTraceRoute(std::optional<std::string> text);
+    int fspfCounterResets() const;
+
+    // Security: whether a security edit is open, and the page size of the security lists.
+    bool securityEditOpen() const;
+    void setSecurityPageSize(size_t size);
+
+    // Firmware. The unpack ("Cmd.Switch.UnpackImage.<name>") and the TFTP fetch ("Cmd.Switch.TFTPGet")
+    // raise their completion events (92, 91) with these texts ("Passed" unless set); nullopt: no event.
+    void setUnpackText(std::optional<std::string> text);
+    void setTftpText(std::optional<std::string> text);
+    Bytes codeLoaded()
+        const;  // the image assembled from code-load blocks; "Cmd.Switch.CleanupImage" empties it
+    std::vector<CodeLoadBlock> codeLoadBlocks() const;
+    std::vector<std::string> unpacked() const;   // the image names unpacked, in order
+    std::vector<std::string> tftpSetup() const;  // the last fetch's TFTPSetup settings, after the prefix
+    int cleanups() const;
+    int fallbacks() const;
+
+    // Setup. The accounts of the user administration (apart from the login accounts above), with the
+    // MD5-crypt text the library sent for each, and the users listed as logged in.
+    void addUser(const std::string& name, const std::string& hash, bool admin, int daysToExpire);
+    std::optional<std::string> userHash(const std::string& name) const;  // nullopt: no such account
+    std::vector<std::string> users() const;
+    void setCurrentUsers(std::vector<std::string> entries);
 
   private:
     Core* core_;

@@ -8,13 +8,18 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "sim/diagnostics.h"
 #include "sim/fcoe.h"
+#include "sim/firmware.h"
 #include "sim/port.h"
+#include "sim/routing.h"
+#include "sim/security.h"
+#include "sim/setup.h"
 #include "sim/sim.h"
 #include "sim/switch_state.h"
 
@@ -57,6 +62,13 @@ struct Edit {
     std::optional<FcoeConfig> fcoe;  // the FCoE databases as this edit changed them, once it did
 };
 
+// The name server of one switch.
+struct NameServerState {
+    std::vector<NsDevice> devices;  // in port ID order
+    size_t pageSize = 16;
+};
+struct ZoningState;
+
 struct SwitchState {
     Wwn wwn{};
     uint8_t domain = 1;
@@ -84,8 +96,14 @@ struct SwitchState {
     std::string busyText = "Waiting";
     std::vector<std::string> acknowledged;
 
+    NameServerState nameServer;
     PortState ports;
     SwitchArea switchArea;
+    RoutingState routing;
+    SecurityState security;
+    std::shared_ptr<ZoningState> zoning;  // made by the first command the switch sees
+    FirmwareState firmware;
+    SetupState setup;
 };
 
 // The answer to one SML command and what executing the command changes. The change is made only once

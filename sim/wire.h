@@ -19,6 +19,7 @@ inline constexpr size_t kMaxReply = 1468;    // what a client's stream scan stil
 
 inline constexpr uint16_t kVersionWord = 0x1100;
 inline constexpr uint16_t kCmdVersion = 7;
+inline constexpr uint16_t kCmdCodeLoad = 14;
 inline constexpr uint16_t kCmdConfig = 48;
 inline constexpr uint16_t kCmdQuery = 0x400;
 inline constexpr uint16_t kCmdSet = 0x401;

@@ -1,11 +1,13 @@
 // Serves a simulated fabric on one address for the demo and the benchmarks:
 //   zel_simd ADDRESS [IN-BAND-SWITCHES] [--user NAME --password WORD] [--port-events SECONDS]
-//            [--port-attributes PORTS]
+//            [--port-attributes PORTS] [--ns-devices COUNT[,COUNT...]]
 // It prints the address, the gateway's WWN and domain and those of the in-band switches, then "ready",
 // and serves until it is killed or its standard input closes. With --port-events every switch pushes a
 // port state change to the sessions registered for it every SECONDS, going round its ports and taking
 // each one offline and online again. With --port-attributes every switch answers the operational
-// attributes of that many user ports (up to 256) with values.
+// attributes of that many user ports (up to 256) with values. With --ns-devices the switches' name
+// servers hold that many devices, the first count for the gateway, the next for the first in-band switch
+// and so on.
 #include <poll.h>
 #include <unistd.h>
 
@@ -17,6 +19,7 @@
 #include <exception>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "sim/portobj.h"
 #include "sim/sim.h"
@@ -33,7 +36,7 @@ constexpr long kMostAttributePorts = 256;
 int usage() {
     std::fprintf(stderr,
                  "usage: zel_simd ADDRESS [IN-BAND-SWITCHES] [--user NAME --password WORD] "
-                 "[--port-events SECONDS] [--port-attributes PORTS]\n");
+                 "[--port-events SECONDS] [--port-attributes PORTS] [--ns-devices COUNT[,COUNT...]]\n");
     return 2;
 }
 
@@ -65,6 +68,21 @@ class PortEvents {
     int step_ = 0;
 };
 
+constexpr long kMostDevices = 65536;  // one domain's port IDs
+
+// Device `n` of a switch: its port ID counts up through the domain's areas.
+zel::sim::NsDevice nsDevice(const zel::sim::Switch& sw, long n) {
+    const auto area = static_cast<uint8_t>(n >> 8);
+    const auto port = static_cast<uint8_t>(n);
+    zel::sim::NsDevice device;
+    device.portId = {sw.domain(), area, port};
+    device.portWwn = {0x21, 0x00, 0x00, 0x24, 0xff, sw.domain(), area, port};
+    device.nodeWwn = {0x20, 0x00, 0x00, 0x24, 0xff, sw.domain(), area, port};
+    device.portNumber = std::to_string(area);
+    device.symNodeName = "host-" + std::to_string(n);
+    return device;
+}
+
 // Serves until standard input closes, pushing port events when they are due.
 void serve(zel::sim::Fabric& fabric, std::optional<PortEvents>& events) {
     char buffer[256];
@@ -87,6 +105,7 @@ int main(int argc, char** argv) {
     std::string password;
     std::optional<PortEvents> events;
     int attributePorts = 0;
+    std::vector<long> devices;
     for (int i = 2; i < argc; ++i) {
         if (std::strcmp(argv[i], "--user") == 0 && i + 1 < argc) {
             user = argv[++i];
@@ -103,6 +122,15 @@ int main(int argc, char** argv) {
             long ports = std::strtol(argv[++i], &end, 10);
             if (*end != '\0' || ports < 0 || ports > kMostAttributePorts) return usage();
             attributePorts = static_cast<int>(ports);
+        } else if (std::strcmp(argv[i], "--ns-devices") == 0 && i + 1 < argc) {
+            char* end = argv[++i];
+            do {
+                const char* start = end + (*end == ',' ? 1 : 0);
+                const long count = std::strtol(start, &end, 10);
+                if (end == start || count < 0 || count > kMostDevices) return usage();
+                devices.push_back(count);
+            } while (*end == ',');
+            if (*end != '\0') return usage();
         } else {
             char* end = nullptr;
             long count = std::strtol(argv[i], &end, 10);
@@ -118,6 +146,8 @@ int main(int argc, char** argv) {
             zel::sim::Switch sw = fabric.at(i);
             if (!user.empty()) sw.addAccount(user, password);
             zel::sim::seedPortAttributes(sw, attributePorts);
+            const long count = static_cast<size_t>(i) < devices.size() ? devices[static_cast<size_t>(i)] : 0;
+            for (long n = 0; n < count; ++n) sw.addDevice(nsDevice(sw, n));
             std::printf("%s %s domain %u\n", i == 0 ? "gateway" : "inband",
                         zel::sim::wwnText(sw.wwn()).c_str(), sw.domain());
         }

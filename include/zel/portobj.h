@@ -439,13 +439,16 @@ ZEL_API ZEL_RESULT_T zel_swPortCfgGet(ZEL_SWITCH_HANDLE_T hSwitch, int defaults,
  *  the library refuses before anything is sent (a feature, revision or value check) puts its code into
  *  its object's entry and nothing is sent for any object. When the switch refuses a command, each
  *  object whose command was refused holds that refusal; the others keep 0. A symbolic name may not
- *  hold ";" (ZEL_ERR_INVALID_VALUE). The objects are not changed. */
+ *  hold ";" (ZEL_ERR_INVALID_VALUE) nor make its command longer than 1395 characters
+ *  (ZEL_ERR_INVALID_SML_CMD_LEN; it is never cut). ZEL_ERR_ADMINMODE_MISMATCH, with nothing sent, while
+ *  another operation of the connection holds admin mode. The objects are not changed. */
 ZEL_API ZEL_RESULT_T zel_swPortCfgSet(ZEL_SWITCH_HANDLE_T hSwitch, size_t count, ZEL_PORTCFG_T** cfgList,
                                       ZEL_RESULT_T* rcList);
 
 /** Fills each object with its port's operational attributes and its blade slot (255 when no IO blade
  *  holds it). Objects are reset and entries set as by zel_swPortCapsGet. A failure of the slot lookup
- *  is the call's result, ahead of the entries, and leaves every Slot nil. */
+ *  is the call's result, ahead of the entries, and leaves every Slot nil: on a bladed switch
+ *  ZEL_ERR_INVALID_INSTANCE for a port at or past the switch's port count, or above 255. */
 ZEL_API ZEL_RESULT_T zel_swPortAttrsGet(ZEL_SWITCH_HANDLE_T hSwitch, size_t count,
                                         ZEL_PORTATTRS_T** attrsList, ZEL_RESULT_T* rcList);
 

@@ -25,15 +25,31 @@ ZEL_RESULT_T Call::value(bool ok, const char* what) const {
     return ZEL_ERR_INVALID_VALUE;
 }
 
+bool isKeyComponent(const char* value, Call::KeyPlace place) {
+    const char* forbidden = place == Call::KeyPlace::kMiddle ? ";." : ";";
+    return value != nullptr && std::strpbrk(value, forbidden) == nullptr;
+}
+
+ZEL_RESULT_T Call::keyComponent(const char* value, const char* what, KeyPlace place) const {
+    ZEL_TRY(notNull(value, what));
+    return this->value(isKeyComponent(value, place), what);
+}
+
 ZEL_RESULT_T Call::feature(ZEL_SWITCHFEATURE_T wanted) const {
     const ZEL_RESULT_T rc = zel_connCheckFeature(connection_, wanted);
     return rc == ZEL_SUCCESS ? ZEL_SUCCESS : ZEL_ERR_COMMAND_NOT_SUPPORTED;
 }
 
-ZEL_RESULT_T Call::feature(ZEL_SWITCHFEATURE_T wanted, const char* name) const {
-    if (feature(wanted) == ZEL_SUCCESS) return ZEL_SUCCESS;
-    trace::line(ZEL_TRACE_WARNINGS, name_, "ERROR: %s not supported", name);
-    return ZEL_ERR_COMMAND_NOT_SUPPORTED;
+ZEL_RESULT_T Call::feature(ZEL_SWITCHFEATURE_T wanted, const char* featureName) const {
+    const ZEL_RESULT_T rc = zel_connCheckFeature(connection_, wanted);
+    if (rc != ZEL_SUCCESS) trace::line(ZEL_TRACE_WARNINGS, name_, "ERROR: %s not supported", featureName);
+    return rc;
+}
+
+ZEL_RESULT_T Call::notTransparent() const {
+    if (zel_connGetOperatingMode(connection_) != ZEL_OM_TRANSPARENT) return ZEL_SUCCESS;
+    trace::line(ZEL_TRACE_WARNINGS, name_, "ZEL_ERR_NOT_SUPPORTED_BY_MODE: in ZEL_OM_TRANSPARENT");
+    return ZEL_ERR_NOT_SUPPORTED_BY_MODE;
 }
 
 ZEL_RESULT_T Call::check(bool ok, ZEL_RESULT_T rc, const char* text) const {

@@ -32,10 +32,22 @@ class Call {
     ZEL_RESULT_T text(const char* value, const char* what, std::size_t maxLength) const;
     // ZEL_ERR_INVALID_VALUE, traced "ZEL_ERR_INVALID_VALUE: <what>", when `ok` is false.
     ZEL_RESULT_T value(bool ok, const char* what) const;
+    // Where caller text stands in an SML key: a middle component ends at the next '.', the last one runs
+    // to the end of the command.
+    enum class KeyPlace : unsigned char { kMiddle, kLast };
+    // Caller text placed in an SML key: ZEL_ERR_INVALID_PARAMETER when it is missing; ZEL_ERR_INVALID_VALUE,
+    // traced "ZEL_ERR_INVALID_VALUE: <what>", for a ';' (it would start another command) and, in a middle
+    // component, a '.' (it would shift the components after it).
+    ZEL_RESULT_T keyComponent(const char* value, const char* what = "key component",
+                              KeyPlace place = KeyPlace::kMiddle) const;
     // ZEL_ERR_COMMAND_NOT_SUPPORTED unless the switch has the feature.
     ZEL_RESULT_T feature(ZEL_SWITCHFEATURE_T feature) const;
-    // The same, traced "ERROR: <name> not supported" when the switch lacks it.
-    ZEL_RESULT_T feature(ZEL_SWITCHFEATURE_T feature, const char* name) const;
+    // The same with the check's own result (ZEL_ERR_FAILED, ZEL_ERR_SYNCH_FAILURE included), traced as a
+    // warning "ERROR: <featureName> not supported".
+    ZEL_RESULT_T feature(ZEL_SWITCHFEATURE_T feature, const char* featureName) const;
+    // ZEL_ERR_NOT_SUPPORTED_BY_MODE in ZEL_OM_TRANSPARENT: "ZEL_ERR_NOT_SUPPORTED_BY_MODE: in
+    // ZEL_OM_TRANSPARENT".
+    ZEL_RESULT_T notTransparent() const;
     // `rc`, traced with `text` as it stands, unless `ok`: a refusal whose trace text is the call's own.
     ZEL_RESULT_T check(bool ok, ZEL_RESULT_T rc, const char* text) const;
     // ZEL_ERR_COMMAND_NOT_SUPPORTED unless the switch's firmware revision is above `threshold`.
@@ -47,6 +59,9 @@ class Call {
     const char* name_;
     ZEL_CONNECTION_T* connection_;
 };
+
+// Whether a text can stand in an SML key at `place` (see Call::keyComponent).
+bool isKeyComponent(const char* value, Call::KeyPlace place = Call::KeyPlace::kMiddle);
 
 // A public call on a switch handle: traces the call, checks the handle (ZEL_ERR_INVALID_HANDLE,
 // ZEL_ERR_CONNECTION_LOST), then runs `body(call)` guarded.

@@ -78,7 +78,7 @@ ZEL_RESULT_T EventWait::begin() {
     if (const ZEL_RESULT_T rc = zel_connAddInternalListener(connection_, keepListener, this);
         rc != ZEL_SUCCESS) {
         error(rc, name_, "Failed to set internal listener.");
-        return rc;
+        return row_.listenerBusy != ZEL_SUCCESS ? row_.listenerBusy : rc;
     }
     attached_ = true;
     if (!registering) return ZEL_SUCCESS;

@@ -50,6 +50,9 @@ struct EventWaitRow {
     Keep keep = Keep::kCodes;
     int queueLimit = 1;  // kept events held at a time; one that finds the queue full is freed
     Deregistration deregistration = Deregistration::kAckFalse;
+    // The result when another operation holds the connection's listener; ZEL_SUCCESS: the attach's own
+    // (ZEL_ERR_SYNCH_FAILURE).
+    ZEL_RESULT_T listenerBusy = ZEL_SUCCESS;
     // The caller's trace texts (error level, with the result) for a failure of these steps; none when null.
     const char* checkFailed = nullptr;     // asking whether the client registered the event
     const char* wwnFailed = nullptr;       // reading the switch WWN for the tag

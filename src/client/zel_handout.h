@@ -12,9 +12,11 @@
 namespace zel {
 
 // Stores a cleared copy of `items` in *list and their number in *count. On failure *list is NULL and
-// *count 0. An empty list is handed out as NULL.
-template <typename T>
-ZEL_RESULT_T handOut(const std::vector<T>& items, T** list, int* count) {
+// *count 0. An empty list is handed out as NULL. The count is an int, or the unsigned count of a list
+// that has one.
+template <typename T, typename Count = int>
+ZEL_RESULT_T handOut(const std::vector<T>& items, T** list, Count* count) {
+    static_assert(std::is_integral_v<Count>, "a count is a whole number");
     static_assert(std::is_trivially_copyable_v<T>, "a list the client frees holds plain records");
     *list = nullptr;
     *count = 0;
@@ -23,7 +25,7 @@ ZEL_RESULT_T handOut(const std::vector<T>& items, T** list, int* count) {
     if (copy == nullptr) return ZEL_ERR_MEMORY_ALLOC_ERROR;
     std::memcpy(copy, items.data(), items.size() * sizeof(T));
     *list = copy;
-    *count = static_cast<int>(items.size());
+    *count = static_cast<Count>(items.size());
     return ZEL_SUCCESS;
 }
 

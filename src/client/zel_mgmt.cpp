@@ -341,7 +341,12 @@ ZEL_API ZEL_RESULT_T zel_mgmtEndDeferredActivation(ZEL_SWITCH_HANDLE_T hSwitch,
         const ZEL_RESULT_T cancelled = zel_smlSetAttribute(hSwitch, kDatabases[ZEL_MGMT_SWITCH_DB].cancel);
         if (cancelled != ZEL_SUCCESS) error(cancelled, __func__, "Failed to CancelConfig");
         zel_setErrIfNotSet(&rc, cancelled);
+        // The switch never entered a mode set inside the cancelled edit.
+        if (hSwitch->modeBeforeDeferred != ZEL_OM_UNKNOWN) {
+            zel_connSetOperatingMode(hSwitch, hSwitch->modeBeforeDeferred);
+        }
     }
+    hSwitch->modeBeforeDeferred = ZEL_OM_UNKNOWN;
     zel_setErrIfNotSet(&rc, sendRelAdmin(hSwitch, __func__));
     hSwitch->adminState = ZEL_ADMINMODE_UNPRIVILEGED;
     hSwitch->adminModeActive = 0;

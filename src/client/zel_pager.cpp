@@ -1,6 +1,7 @@
 #include "client/zel_pager.h"
 
 #include <array>
+#include <cstdio>
 
 #include "foundation/zel_trace.h"
 #include "foundation/zel_try.h"
@@ -13,9 +14,25 @@ namespace {
 
 using Value = std::array<char, sml::kMaxCommand + 1>;
 
+constexpr unsigned int kPageTimeoutMs = 5000;
+
 ZEL_RESULT_T repeated(const char* functionName, const std::string& key) {
     trace::error(ZEL_ERR_INVALID_RESPONSE, functionName, "The cursor did not move: %s", key.c_str());
     return ZEL_ERR_INVALID_RESPONSE;
+}
+
+// Reads a later page; `refused` tells a refusal the switch answered from an exchange that failed.
+ZEL_RESULT_T readPage(ZEL_CONNECTION_T* connection, const std::string& key, Value& value, bool& refused) {
+    refused = false;
+    value[0] = '\0';
+    sml::One one(ZEL_MGT_SMLGET, key.c_str(), false);
+    ZEL_SML_RESPONSE_T* response = one.exchange(connection, kPageTimeoutMs);
+    if (response == nullptr) return one.result();
+    char* text = nullptr;
+    const ZEL_RESULT_T rc = zel_smlMgResponseVal(response, &text);
+    refused = rc != ZEL_SUCCESS;
+    if (rc == ZEL_SUCCESS && text != nullptr) std::snprintf(value.data(), value.size(), "%s", text);
+    return rc;
 }
 
 ZEL_RESULT_T pages(ZEL_CONNECTION_T* connection, const PagedList& list, std::string_view text) {
@@ -39,9 +56,11 @@ ZEL_RESULT_T pages(ZEL_CONNECTION_T* connection, const PagedList& list, std::str
         }
         if (*next == asked) return repeated(kName, asked);
         asked = *next;
-        if (const ZEL_RESULT_T rc = zel_smlGetAttribute(connection, asked.c_str(), value.data());
-            rc != ZEL_SUCCESS) {
-            return list.laterPage == LaterPage::kFailureEnds ? ZEL_SUCCESS : rc;
+        bool refused = false;
+        if (const ZEL_RESULT_T rc = readPage(connection, asked, value, refused); rc != ZEL_SUCCESS) {
+            const bool ends = list.laterPage == LaterPage::kFailureEnds ||
+                              (list.laterPage == LaterPage::kRefusalEnds && refused);
+            return ends ? ZEL_SUCCESS : rc;
         }
         text = value.data();
     }

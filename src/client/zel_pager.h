@@ -62,6 +62,7 @@ enum class EmptyItems : unsigned char {
 enum class LaterPage : unsigned char {
     kFailureFails,  // the list fails with it
     kFailureEnds,   // the list ends there with what it has
+    kRefusalEnds,   // a refusal the switch answers ends the list there; a failed exchange fails it
 };
 
 // One page, valid while `take` and `next` look at it.

@@ -7,6 +7,7 @@
 
 #include "client/zel_entry.h"
 #include "sml/zel_smlcnv.h"
+#include "zel/convert.h"
 
 namespace zel {
 namespace {
@@ -43,6 +44,12 @@ Command secret(const char* format, ...) {
     return command;
 }
 
+std::string wwnKey(const unsigned char* wwn) {
+    char text[2 * sizeof(ZEL_WWN_T) + 1];
+    zel_ByteToStr(text, wwn, sizeof(ZEL_WWN_T));
+    return text;
+}
+
 Query::Read& Query::Read::orElse(std::function<void()> defaultValue) {
     fallback = std::move(defaultValue);
     if (policy == Policy::kRequired) policy = Policy::kDefault;
@@ -76,12 +83,15 @@ Query::Read& Query::answer(Command command, Reader reader) {
 }
 
 ZEL_RESULT_T Query::exchange(unsigned int timeout) {
+    failedStep_ = Step::kCreate;
     group_.reset(zel_smlMgCreate(type_, static_cast<int>(reads_.size())));
     if (!group_) return ZEL_ERR_MEMORY_ALLOC_ERROR;
     if (reads_.empty()) return ZEL_SUCCESS;
+    failedStep_ = Step::kAdd;
     for (const Read& read : reads_) {
         ZEL_TRY(zel::sml::addCommand(group_.get(), read.command.text.c_str(), read.command.secret));
     }
+    failedStep_ = Step::kExchange;
     return zel_smlMgExchange(connection_, group_.get(), timeout);
 }
 

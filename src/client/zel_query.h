@@ -32,6 +32,9 @@ Command key(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // The same for a command that carries a password, a hash, a secret or a community.
 Command secret(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// The 16 lowercase hexadecimal digits, without separators, that a WWN (8 bytes) takes in an SML key.
+std::string wwnKey(const unsigned char* wwn);
+
 // The answer to one key: its value when the switch's SML error is 0.
 struct Answer {
     const char* value;  // "" when the switch answered with an error
@@ -91,6 +94,9 @@ class Query {
 
     // The two halves of run(), for a worker that tells an exchange failure from a reading failure.
     ZEL_RESULT_T exchange(unsigned int timeout = kDefaultTimeoutMs);
+    // Where a failed exchange() stopped, for a worker that traces each step on its own.
+    enum class Step : unsigned char { kCreate, kAdd, kExchange };
+    Step failedStep() const { return failedStep_; }
     ZEL_RESULT_T readAll();
     // The first refusal of a required key, before any reader runs: the verification of a group of
     // settings, or of queries whose values are judged together.
@@ -103,6 +109,7 @@ class Query {
     ZEL_MSGGROUP_TYPE_T type_;
     std::deque<Read> reads_;  // a Read& stays valid while further keys are added
     std::vector<bool> judgesErrors_;
+    Step failedStep_ = Step::kExchange;
     struct GroupDeleter {
         void operator()(ZEL_SML_MSGGROUP_T* group) const { zel_smlMgFree(group); }
     };

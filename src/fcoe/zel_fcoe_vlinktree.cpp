@@ -107,12 +107,12 @@ ZEL_RESULT_T getFcfHostsBatch(ZEL_CONNECTION_T* pConnection, int serverIdx, bool
         unsigned int secs = 0;
         ZEL_TRY(parseUintResponse(at(5), 10, &secs));
         host.LoggedInTime = secs;
-        const char* state = nullptr;
+        const char* state = "";
         ZEL_TRY(textOf(at(6), state));
         std::snprintf(host.State, sizeof host.State, "%.*s", static_cast<int>(kMaxStateText), state);
         host.VHostState = vhostStateStrToEnum(state);
         if (loginMethod) {
-            const char* method = nullptr;
+            const char* method = "";
             ZEL_TRY(textOf(at(7), method));
             host.LoginMethod = text::read(kLoginMethods, method);
         }

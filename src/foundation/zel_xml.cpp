@@ -69,6 +69,36 @@ int writeElement(char** data, int* datalen, int* offset, const char* elementname
     return 1;
 }
 
+std::size_t findStartTag(std::string_view text, std::size_t from, std::string_view name) {
+    return findTag(text, from, kOpenLead, name);
+}
+
+std::optional<std::string_view> readElement(std::string_view text, std::size_t& offset,
+                                            std::string_view name) {
+    if (offset > text.size()) return std::nullopt;
+    const std::size_t open = findTag(text, offset, kOpenLead, name);
+    if (open == std::string_view::npos) return std::nullopt;
+    const std::size_t valueStart = open + kOpenLead.size() + name.size() + 1;
+    const std::size_t close = findTag(text, valueStart, kCloseLead, name);
+    if (close == std::string_view::npos) return std::nullopt;
+    offset = close + kCloseLead.size() + name.size() + 1;
+    return text.substr(valueStart, close - valueStart);
+}
+
+void appendStartTag(std::string& text, std::string_view name) {
+    text.append(kOpenLead).append(name).append(">");
+}
+
+void appendEndTag(std::string& text, std::string_view name) {
+    text.append(kCloseLead).append(name).append(">");
+}
+
+void appendElement(std::string& text, std::string_view name, std::string_view value) {
+    appendStartTag(text, name);
+    text.append(value);
+    appendEndTag(text, name);
+}
+
 }  // namespace zel::xml
 
 extern "C" {
@@ -78,20 +108,14 @@ ZEL_API char* zel_xmlReadElement(const char* data, int datalen, int* offset, con
         *offset > datalen) {
         return nullptr;
     }
-    const std::string_view text(data, static_cast<std::size_t>(datalen));
-    const std::string_view name(elementname);
-
-    const std::size_t open = findTag(text, static_cast<std::size_t>(*offset), kOpenLead, name);
-    if (open == std::string_view::npos) return nullptr;
-    const std::size_t valueStart = open + kOpenLead.size() + name.size() + 1;
-    const std::size_t close = findTag(text, valueStart, kCloseLead, name);
-    if (close == std::string_view::npos) return nullptr;
-
-    const std::size_t valueLength = close - valueStart;
-    auto* copy = static_cast<char*>(std::calloc(valueLength + 1, 1));
+    std::size_t at = static_cast<std::size_t>(*offset);
+    const std::optional<std::string_view> value =
+        zel::xml::readElement(std::string_view(data, static_cast<std::size_t>(datalen)), at, elementname);
+    if (!value) return nullptr;
+    auto* copy = static_cast<char*>(std::calloc(value->size() + 1, 1));
     if (copy == nullptr) return nullptr;
-    std::memcpy(copy, data + valueStart, valueLength);
-    *offset = static_cast<int>(close + kCloseLead.size() + name.size() + 1);
+    std::memcpy(copy, value->data(), value->size());
+    *offset = static_cast<int>(at);
     return copy;
 }
 

@@ -7,6 +7,9 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "zel/base.h"
 
@@ -34,5 +37,18 @@ using Reallocate = void* (*)(void* buffer, std::size_t size);
 // zel_xmlWriteElement with the buffer grown by `reallocate`: tests hand in one that fails.
 int writeElement(char** data, int* datalen, int* offset, const char* elementname, const char* value,
                  Reallocate reallocate);
+
+// zel_xmlReadElement without a copy: the value, a view into `text`, with `offset` moved past the closing
+// tag; nothing, with `offset` unchanged, when there is no such element at or after it.
+std::optional<std::string_view> readElement(std::string_view text, std::size_t& offset,
+                                            std::string_view name);
+// Where the start tag of `name` next begins at or after `from`, or npos.
+std::size_t findStartTag(std::string_view text, std::size_t from, std::string_view name);
+
+// A text composed in place, for documents too large to grow one element at a time: the element's
+// start tag, its content and its end tag are appended in turn. May throw std::bad_alloc.
+void appendStartTag(std::string& text, std::string_view name);
+void appendEndTag(std::string& text, std::string_view name);
+void appendElement(std::string& text, std::string_view name, std::string_view value);
 
 }  // namespace zel::xml

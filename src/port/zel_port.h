@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "client/zel_query.h"
 #include "session/zel_records.h"
@@ -61,13 +62,23 @@ inline constexpr int kMaxPortMap = 45;
 // The key of a table row: each "%d" of the format takes the port.
 Command portKey(const char* format, int port);
 
-// Calls `each` with every item of a list separated by ","; empty items are skipped.
+// Whether the switch does not know the key (96) or it is not for this port (4318).
+inline bool unknownHere(ZEL_RESULT_T rc) {
+    return rc == ZEL_ERR_BAD_SML_CMD || rc == ZEL_SMLERR_PORT_OPER_NOT_ALLOWED;
+}
+
+// What a list reader makes of an empty item ("a,,b", "a,"): the record reads pass over it, the batched
+// reads judge it.
+enum class EmptyItems { Skipped, Kept };
+
+// Calls `each` with every item of a list separated by ","; an empty list has no items.
 template <typename Each>
-void forEachItem(std::string_view list, Each&& each) {
-    while (!list.empty()) {
+void forEachItem(std::string_view list, Each&& each, EmptyItems empty = EmptyItems::Skipped) {
+    if (list.empty()) return;
+    for (;;) {
         const std::size_t comma = list.find(',');
         const std::string_view item = list.substr(0, comma);
-        if (!item.empty()) each(item);
+        if (!item.empty() || empty == EmptyItems::Kept) each(item);
         if (comma == std::string_view::npos) break;
         list.remove_prefix(comma + 1);
     }
@@ -87,6 +98,10 @@ ZEL_RESULT_T readSpeeds(const Answer& answer, std::span<ZEL_LINKSPEED_T> speeds,
 // ports stores the first 45 and gives ZEL_ERR_FAILED with the count 45, a malformed one ZEL_ERR_FAILED
 // with the count 0.
 ZEL_RESULT_T readPortMap(const char* value, uint16_t (&map)[kMaxPortMap], int& count);
+
+// A port list of any length into `ports`: "None" (exact case) is the empty list. False, with `rc` 38, for
+// a value holding no port; false with 2 when memory runs out.
+bool readPortList(const char* value, std::vector<uint16_t>& ports, ZEL_RESULT_T& rc);
 
 // Exactly one WWN in the text.
 bool oneWWN(const char* text, ZEL_WWN_T wwn);

@@ -181,8 +181,10 @@ ZEL_RESULT_T portAttributes(ZEL_CONNECTION_T* connection, int portNo, ZEL_PORT_A
         attrs.LoginLimitExceeded = -1;
     };
     if (gateway) {
-        query.read(key("Oper.UserPort.0.%d.ActiveTFPortMap", portNo), [&](const Answer& answer) {
+        // The defaults come before this row, so a refusal of it leaves them set.
+        query.answer(key("Oper.UserPort.0.%d.ActiveTFPortMap", portNo), [&](const Answer& answer) {
             modeDefaults();
+            ZEL_TRY(answer.result());
             int found = 0;
             const ZEL_RESULT_T rc = zel::port::readPortMap(answer.text(), attrs.ActiveTFPortMap, found);
             attrs.ActiveTFPortCount = static_cast<uint8_t>(found);

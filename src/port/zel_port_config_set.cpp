@@ -97,8 +97,10 @@ struct TFMap {
 
     static ZEL_RESULT_T read(C&, const char*, const Facts&) { return ZEL_SUCCESS; }
     static ZEL_RESULT_T write(const C& record, std::string& value, const Facts& facts) {
-        // The map holds no more: a larger count would send what lies beyond it.
+        // The map holds no more: a larger count would send what lies beyond it. Checked before the mode,
+        // so that such a count is refused alike in every mode.
         if (count(record) > zel::port::kMaxPortMap) return ZEL_ERR_INVALID_VALUE;
+        if (!npivGateway(facts.mode)) return ZEL_ERR_NOT_SUPPORTED_BY_MODE;
         if (count(record) == 0) {
             value = kNoMap;
             return ZEL_SUCCESS;
@@ -224,14 +226,8 @@ constexpr Row<C> kSettings[] = {
      .read = {.above = kPerfTuningRevision},
      .whenClosed = Closed::kRefusedUnlessAbsent,
      .mode = notTransparent},
-    {.key = "Config.UserPort.0.%d.PrimaryTFPortMap",
-     .defaultKey = nullptr,
-     .field = custom<PrimaryMap>(),
-     .mode = npivGateway},
-    {.key = "Config.UserPort.0.%d.BackupTFPortMap",
-     .defaultKey = nullptr,
-     .field = custom<BackupMap>(),
-     .mode = npivGateway},
+    {.key = "Config.UserPort.0.%d.PrimaryTFPortMap", .defaultKey = nullptr, .field = custom<PrimaryMap>()},
+    {.key = "Config.UserPort.0.%d.BackupTFPortMap", .defaultKey = nullptr, .field = custom<BackupMap>()},
     {.key = "Config.UserPort.0.%d.EthLinkSpeed", .defaultKey = nullptr, .field = custom<EthLinkSpeed>()},
     {.key = "Config.UserPort.0.%d.PfcPriority", .defaultKey = nullptr, .field = custom<PfcPriority>()},
     {.key = "Config.UserPort.0.%d.MaxNPIVConnections",

@@ -1,5 +1,6 @@
 // The readers of list and number values that the port calls share.
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "client/zel_fields.h"
@@ -51,8 +52,7 @@ ZEL_RESULT_T readSpeedList(ZEL_RESULT_T rc, const char* value, std::span<ZEL_LIN
         store(ZEL_LINKSPEED_AUTO);
     }
     count = static_cast<int>(stored);
-    const bool unknown = rc == ZEL_ERR_BAD_SML_CMD || rc == ZEL_SMLERR_PORT_OPER_NOT_ALLOWED;
-    return unknown ? ZEL_SUCCESS : rc;
+    return unknownHere(rc) ? ZEL_SUCCESS : rc;
 }
 
 }  // namespace
@@ -77,6 +77,24 @@ ZEL_RESULT_T readPortMap(const char* value, uint16_t (&map)[kMaxPortMap], int& c
     }
     count = found;
     return ZEL_SUCCESS;
+}
+
+bool readPortList(const char* value, std::vector<uint16_t>& ports, ZEL_RESULT_T& rc) {
+    ports.clear();
+    if (std::strcmp(value, kNoList) == 0) return true;
+    const int found = zel_strToPortArray(nullptr, 0, value);
+    if (found < 1) {
+        rc = ZEL_ERR_INVALID_RESPONSE;
+        return false;
+    }
+    try {
+        ports.resize(static_cast<std::size_t>(found));
+    } catch (const std::bad_alloc&) {
+        rc = ZEL_ERR_MEMORY_ALLOC_ERROR;
+        return false;
+    }
+    zel_strToPortArray(ports.data(), static_cast<unsigned int>(found), value);
+    return true;
 }
 
 bool oneWWN(const char* text, ZEL_WWN_T wwn) {

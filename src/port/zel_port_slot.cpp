@@ -19,10 +19,13 @@ namespace zel::port::slots {
 
 namespace {
 
-// Firmware from which a bladed switch reports its blades' port ranges.
-constexpr unsigned int kBladeRangesRevision = 0x0103FFFF;
 constexpr const char* kIoBlade = "IO";
 constexpr const char* kNotInstalled = "NotInstalled";
+
+// Every entry of the connection's plain byte array is reached only through an atomic view of it, which
+// a byte's own alignment must allow and which must not fall back to a lock.
+static_assert(std::atomic_ref<unsigned char>::required_alignment <= alignof(unsigned char));
+static_assert(std::atomic_ref<unsigned char>::is_always_lock_free);
 
 std::atomic_ref<unsigned char> entry(ZEL_CONNECTION_T* connection, int port) {
     return std::atomic_ref<unsigned char>(connection->portSlots[port]);
@@ -50,9 +53,8 @@ Judged judge(const BladeAnswers& answers, const Rules& rules, bool castrel) {
     };
     if (auto stop = refused(answers.type)) return *stop;
     if (std::strcmp(answers.type.text(), kIoBlade) != 0) return {};
-    if (rules.refusalPassesOver || castrel) {
-        if (auto stop = refused(answers.state)) return *stop;
-    }
+    // Every answer of a blade that is not passed over counts, its state off Castrel too.
+    if (auto stop = refused(answers.state)) return *stop;
     if (castrel && std::strstr(answers.state.text(), kNotInstalled) != nullptr) return {};
     if (auto stop = refused(answers.first)) return *stop;
     if (auto stop = refused(answers.count)) return *stop;
@@ -70,7 +72,10 @@ uint8_t cached(ZEL_CONNECTION_T* connection, int port) {
 ZEL_RESULT_T rebuild(ZEL_CONNECTION_T* connection, std::span<const int> lookedUp, const Rules& rules) {
     int slotCount = 0;
     ZEL_TRY(zel_connGetSlotCount(connection, &slotCount));
-    const std::size_t slots = slotCount > 0 ? static_cast<std::size_t>(slotCount) : 0;
+    // A byte of the cache names slots below kUnknownSlot only: a blade in a higher one could claim nothing,
+    // and a count from the switch must not size the group beyond what can be used.
+    const std::size_t slots =
+        slotCount > 0 ? std::min<std::size_t>(static_cast<std::size_t>(slotCount), kUnknownSlot) : 0;
     std::vector<BladeAnswers> answers(slots);
     Query query{connection};
     for (std::size_t slot = 0; slot < slots; ++slot) {
@@ -83,9 +88,14 @@ ZEL_RESULT_T rebuild(ZEL_CONNECTION_T* connection, std::span<const int> lookedUp
     const bool castrel = zel_connGetPlatform(connection) == ZEL_PFM_CASTREL;
     std::array<uint8_t, kCachedPorts> claimed;
     claimed.fill(kUnknownSlot);
+    ZEL_RESULT_T rc = ZEL_SUCCESS;
     for (std::size_t slot = 0; slot < slots; ++slot) {
         const Judged judged = judge(answers[slot], rules, castrel);
-        ZEL_TRY(judged.rc);
+        // A refusal ends the rebuild; the blades read before it keep their claims.
+        if (judged.rc != ZEL_SUCCESS) {
+            rc = judged.rc;
+            break;
+        }
         if (!judged.blade) continue;
         for (int32_t port = judged.blade->firstPort; port < judged.blade->firstPort + judged.blade->portCount;
              ++port) {
@@ -97,7 +107,7 @@ ZEL_RESULT_T rebuild(ZEL_CONNECTION_T* connection, std::span<const int> lookedUp
         const bool asked = std::find(lookedUp.begin(), lookedUp.end(), port) != lookedUp.end();
         if (slot != kUnknownSlot || asked) entry(connection, port).store(slot, std::memory_order_relaxed);
     }
-    return ZEL_SUCCESS;
+    return rc;
 }
 
 namespace {
@@ -121,7 +131,7 @@ ZEL_RESULT_T cachedSlotHolds(ZEL_CONNECTION_T* connection, int port, uint8_t slo
 
 ZEL_RESULT_T findSlot(ZEL_CONNECTION_T* connection, int portNo, int& slotNo) {
     if (portNo < 0 || portNo >= kCachedPorts) return ZEL_ERR_INVALID_VALUE;
-    if (zel_connGetRevision(connection) <= kBladeRangesRevision ||
+    if (zel_connGetRevision(connection) < kBladeRangesRevision ||
         zel_connCheckFeature(connection, ZEL_SF_BLADED) != ZEL_SUCCESS) {
         slotNo = 0;
         return ZEL_SUCCESS;

@@ -21,6 +21,9 @@ ZEL_EXTERN_C_END
 
 namespace zel::port::slots {
 
+// Firmware from which a bladed switch reports its blades' port ranges; older firmware has every port in
+// slot 0.
+inline constexpr unsigned int kBladeRangesRevision = 0x01040000;
 inline constexpr uint8_t kUnknownSlot = 255;
 inline constexpr int kCachedPorts = 256;
 
@@ -34,8 +37,10 @@ struct Blade {
     int32_t firstPort = 0;
     int32_t portCount = 0;
 
-    // Whether the blade's range of ports holds `port`.
-    bool holds(int port) const { return firstPort <= port && port - firstPort < portCount; }
+    // Whether the blade's range of ports holds `port`; a range from the switch may lie anywhere in 32 bits.
+    bool holds(int port) const {
+        return firstPort <= port && static_cast<int64_t>(port) - firstPort < portCount;
+    }
 };
 
 // How a rebuild reads the blade table; the two lookups differ on purpose.
@@ -68,9 +73,11 @@ struct Judged {
 Judged judge(const BladeAnswers& answers, const Rules& rules, bool castrel);
 
 // Asks every slot's blade for its type, state and range of ports in one group and claims for each I/O
-// blade (installed, on Castrel) its range in the cache. A blade with a negative first port or count, or a
-// range beyond port 255, is passed over. The ports being looked up (`lookedUp`) count as unclaimed first,
-// so a port whose blade went away reads kUnknownSlot. Nothing is written unless the rebuild succeeds.
+// blade (installed, on Castrel) its range in the cache. Slots from kUnknownSlot up, which a byte of the
+// cache cannot name, are not asked. A blade with a negative first port or count, or a range beyond port
+// 255, is passed over. The ports being looked up (`lookedUp`) count as unclaimed first, so a port whose blade
+// went away reads kUnknownSlot. A refusal that ends the rebuild is its result; the blades read before it have
+// claimed their ranges. Nothing is written when the exchange fails or brings the wrong count.
 ZEL_RESULT_T rebuild(ZEL_CONNECTION_T* connection, std::span<const int> lookedUp, const Rules& rules);
 
 }  // namespace zel::port::slots

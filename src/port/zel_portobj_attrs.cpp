@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/zel_trace.h"
+#include "port/zel_port_slot.h"
 #include "port/zel_portobj_batch.h"
 #include "sml/zel_smlcnv.h"
 #include "zel/convert.h"
@@ -14,6 +15,8 @@ namespace zel::portobj {
 namespace {
 
 constexpr unsigned int kDonorRevision = 0x04000000;
+// Firmware from which the slots of a whole list are looked up at once.
+constexpr unsigned int kListSlotRevision = 0x04000000;
 // What a port reports as its donatable credits on firmware that does not say.
 constexpr int kOldDonorCredits = 11;
 
@@ -126,7 +129,7 @@ class Port {
 
     // A number in base 0; a bad one gives 38.
     std::optional<int32_t> number(const char* text) const {
-        std::optional<int32_t> n = portobj::number(text, 0);
+        std::optional<int32_t> n = signedNumber(text, 0);
         if (!n) firstCode(entry_, ZEL_ERR_INVALID_RESPONSE);
         return n;
     }
@@ -136,14 +139,6 @@ class Port {
     PortAnswers answers_;
     ZEL_RESULT_T& entry_;
 };
-
-// Exactly one WWN in the text.
-bool oneWWN(const char* text, ZEL_WWN_T wwn) {
-    ZEL_WWN_T read[1] = {};
-    if (zel_strToWWNArray(read, 1, text) != 1) return false;
-    std::memcpy(wwn, read[0], sizeof(ZEL_WWN_T));
-    return true;
-}
 
 // A WWN of the mode keys: a port without it keeps the nil state.
 void readModeWWN(const Port& port, std::size_t key, const char* name,
@@ -271,7 +266,7 @@ void fillGeneral(const Switch& sw, const Port& port) {
     if (const char* text = port.valueUnless(kLinkedPort, unlinked, tolerated)) {
         // A partner is a port number: text without one is a bad answer, not port 0.
         const std::optional<int32_t> n =
-            numbers::scan(text, 0).length == 0 ? std::nullopt : portobj::number(text, 0);
+            numbers::scan(text, 0).length == 0 ? std::nullopt : signedNumber(text, 0);
         if (n) {
             zel_PortAttrsSetPTPartner(attrs, *n);
         } else {
@@ -361,7 +356,20 @@ ZEL_API ZEL_RESULT_T zel_smlPortAttrsGet(ZEL_CONNECTION_T* pConnection, size_t c
                           if (sw.fcoe) fillFcoe(port, fcoeFirst);
                           return true;
                       }));
-    // The slot lookup's own failure wins over the ports' entries.
+    if (zel_connGetRevision(pConnection) < kListSlotRevision) {
+        // Older firmware has no list lookup: each port is looked up alone, its failure in its own entry.
+        for (std::size_t i = 0; i < count; ++i) {
+            int slot = 0;
+            const ZEL_RESULT_T rc = zel_smlFindSlot(pConnection, zel_PortAttrsPort(attrsList[i]), &slot);
+            if (rc == ZEL_SUCCESS) {
+                zel_PortAttrsSetSlot(attrsList[i], slot);
+            } else {
+                firstCode(rcList[i], rc);
+            }
+        }
+        return firstFailure(count, rcList);
+    }
+    // The list lookup's own failure wins over the ports' entries.
     return batchResult(zel_smlGetSlot(pConnection, count, attrsList), count, rcList);
 }
 

@@ -13,6 +13,7 @@
 #include "client/zel_entry.h"
 #include "client/zel_fields.h"
 #include "client/zel_query.h"
+#include "port/zel_port.h"
 #include "port/zel_portobj.h"
 #include "session/zel_records.h"
 #include "zel/portobj.h"
@@ -36,6 +37,16 @@ ZEL_EXTERN_C_END
 
 namespace zel::portobj {
 
+// The readers the record calls share.
+using port::EmptyItems;
+using port::forEachItem;
+using port::oneWWN;
+using port::readPortList;
+using port::readSpeeds;
+using port::signedNumber;
+using port::SpeedOptions;
+using port::unknownHere;
+
 // The checks of a batched call before anything is touched: the object list and the result list, and
 // every object in the list (a NULL entry gives ZEL_ERR_INVALID_PARAMETER like a NULL list).
 template <typename Object>
@@ -47,12 +58,13 @@ ZEL_RESULT_T checkLists(const Call& call, std::size_t count, Object* const* list
     return ZEL_SUCCESS;
 }
 
-// Fills the connection's port-to-slot cache from every one of `slotCount` blade slots; the ports in
-// `lookedUp` (each below 256) read as 255 unless a blade claims them.
-ZEL_RESULT_T rebuildSlotCache(ZEL_CONNECTION_T* connection, int slotCount, std::span<const int> lookedUp);
-
 // The first nonzero entry in list order, else 0.
-ZEL_RESULT_T firstFailure(std::size_t count, const ZEL_RESULT_T* rcList);
+inline ZEL_RESULT_T firstFailure(std::size_t count, const ZEL_RESULT_T* rcList) {
+    for (std::size_t i = 0; i < count; ++i) {
+        if (rcList[i] != ZEL_SUCCESS) return rcList[i];
+    }
+    return ZEL_SUCCESS;
+}
 
 // The two ways a failure is recorded in a port's entry.
 inline void firstCode(ZEL_RESULT_T& entry, ZEL_RESULT_T rc) {
@@ -61,33 +73,6 @@ inline void firstCode(ZEL_RESULT_T& entry, ZEL_RESULT_T rc) {
 inline void replace(ZEL_RESULT_T& entry, ZEL_RESULT_T rc) {
     entry = rc;
 }
-
-// A number in a switch value as strtol reads it in `base`: text without leading digits reads as 0, and
-// a number outside 32 signed bits gives nothing (a bad value).
-std::optional<int32_t> number(const char* text, int base);
-
-// The items of a list value separated by ",", empty ones included; none for an empty value.
-std::vector<std::string_view> items(std::string_view value);
-
-// Whether the switch does not know the key (96) or it is not for this port (4318).
-inline bool unknownHere(ZEL_RESULT_T rc) {
-    return rc == ZEL_ERR_BAD_SML_CMD || rc == ZEL_SMLERR_PORT_OPER_NOT_ALLOWED;
-}
-
-// What the speed-list reader does with a list it may not read.
-struct SpeedOptions {
-    bool fcDefaults = false;  // a refused list reads as 1 and 2 Gb/s
-    bool addAuto = false;     // a list of several speeds ends in ZEL_LINKSPEED_AUTO
-};
-
-// The speed list of one answer, at most speeds.size() entries, their number in `count`. 0 also when the
-// switch does not know the key or it is not for this port; any other refusal is the result.
-ZEL_RESULT_T readSpeeds(const Answer& answer, std::span<ZEL_LINKSPEED_T> speeds, int& count,
-                        SpeedOptions options);
-
-// A port list value into `ports`: "None" (exact case) is the empty list. False, with `rc` 38, for a
-// value holding no port; false with 2 when memory runs out.
-bool readPortList(const char* value, std::vector<uint16_t>& ports, ZEL_RESULT_T& rc);
 
 // The objects' own Init, by type.
 inline void reset(ZEL_PORTCFG_T* obj) {

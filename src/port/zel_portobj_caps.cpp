@@ -89,15 +89,17 @@ void readOptionList(const Answer& answer, ZEL_PORTCAPS_T* caps, ZEL_RESULT_T& en
                     Set set) {
     if (const ZEL_RESULT_T rc = answer.result(); rc != ZEL_SUCCESS) return firstCode(entry, rc);
     try {
-        const std::vector<std::string_view> parts = items(answer.text());
         std::vector<T> values;
-        values.reserve(parts.size());
-        for (const std::string_view part : parts) {
-            const T value = convert(std::string(part).c_str());
-            if (value == T{}) break;
-            values.push_back(value);
-        }
-        if (values.size() < parts.size()) return firstCode(entry, ZEL_ERR_INVALID_RESPONSE);
+        bool converted = true;
+        forEachItem(
+            answer.text(),
+            [&](std::string_view part) {
+                const T value = converted ? convert(std::string(part).c_str()) : T{};
+                if (value == T{}) converted = false;
+                if (converted) values.push_back(value);
+            },
+            EmptyItems::Kept);
+        if (!converted) return firstCode(entry, ZEL_ERR_INVALID_RESPONSE);
         if (set(caps, static_cast<int>(values.size()), values.data()) == nullptr) {
             firstCode(entry, ZEL_ERR_MEMORY_ALLOC_ERROR);
         }
@@ -117,23 +119,22 @@ bool readMFSModes(const Answer& answer, bool hardLock, ZEL_PORTCAPS_T* caps, ZEL
         replace(entry, rc);
         return true;
     }
-    const std::vector<std::string_view> parts = items(answer.text());
-    if (parts.empty()) {
-        replace(entry, ZEL_ERR_INVALID_RESPONSE);
-        return true;
-    }
-    for (const std::string_view part : parts) {
-        if (part.empty()) {
-            replace(entry, ZEL_ERR_INVALID_RESPONSE);
-            return true;
-        }
-    }
     try {
         std::vector<ZEL_MFS_MODE_T> modes;
-        modes.reserve(parts.size());
-        for (const std::string_view part : parts) {
-            const bool locked = zel_smlCnvToZELBoolean(std::string(part).c_str()) == ZEL_TRUE;
-            modes.push_back(!locked ? ZEL_MFS_NORMAL : hardLock ? ZEL_MFS_FULL_LOCK : ZEL_MFS_PARTIAL_LOCK);
+        bool emptyItem = false;
+        forEachItem(
+            answer.text(),
+            [&](std::string_view part) {
+                emptyItem = emptyItem || part.empty();
+                const bool locked = zel_smlCnvToZELBoolean(std::string(part).c_str()) == ZEL_TRUE;
+                modes.push_back(!locked    ? ZEL_MFS_NORMAL
+                                : hardLock ? ZEL_MFS_FULL_LOCK
+                                           : ZEL_MFS_PARTIAL_LOCK);
+            },
+            EmptyItems::Kept);
+        if (modes.empty() || emptyItem) {
+            replace(entry, ZEL_ERR_INVALID_RESPONSE);
+            return true;
         }
         if (zel_PortCapsSetMFSModes(caps, static_cast<int>(modes.size()), modes.data()) == nullptr) {
             replace(entry, ZEL_ERR_MEMORY_ALLOC_ERROR);
@@ -158,13 +159,18 @@ void readIOStreamGuardModes(const Answer& answer, const Switch& sw, ZEL_PORTCAPS
     if (rc != ZEL_SUCCESS) return replace(entry, rc);
     try {
         std::vector<ZEL_IOSG_MODE_T> modes;
-        for (const std::string_view part : items(answer.text())) {
-            if (part.empty()) return replace(entry, ZEL_ERR_INVALID_RESPONSE);
-            const ZEL_IOSG_MODE_T mode = zel_smlCnvRSCNToZELIOStreamGuardMode(std::string(part).c_str());
-            if (mode == ZEL_IOSG_AUTO && !sw.autoIOStreamGuard) continue;
-            if (mode == ZEL_IOSG_ENABLE && sw.mode == ZEL_OM_HARVON) continue;
-            modes.push_back(mode);
-        }
+        bool emptyItem = false;
+        forEachItem(
+            answer.text(),
+            [&](std::string_view part) {
+                emptyItem = emptyItem || part.empty();
+                const ZEL_IOSG_MODE_T mode = zel_smlCnvRSCNToZELIOStreamGuardMode(std::string(part).c_str());
+                if (mode == ZEL_IOSG_AUTO && !sw.autoIOStreamGuard) return;
+                if (mode == ZEL_IOSG_ENABLE && sw.mode == ZEL_OM_HARVON) return;
+                modes.push_back(mode);
+            },
+            EmptyItems::Kept);
+        if (emptyItem) return replace(entry, ZEL_ERR_INVALID_RESPONSE);
         if (zel_PortCapsSetIOStreamGuardModes(caps, static_cast<int>(modes.size()), modes.data()) ==
             nullptr) {
             replace(entry, ZEL_ERR_MEMORY_ALLOC_ERROR);

@@ -40,7 +40,7 @@ void recordUnlessUnknown(PortRead& port, ZEL_RESULT_T rc) {
 // A decimal (or base-0) number into a field; a bad number gives 38.
 template <ZEL_PORTCFG_T* (*Set)(ZEL_PORTCFG_T*, int), int Base = 10>
 void storeNumber(PortRead& port, const char* value) {
-    if (const std::optional<int32_t> n = number(value, Base)) {
+    if (const std::optional<int32_t> n = signedNumber(value, Base)) {
         Set(port.cfg, *n);
     } else {
         firstCode(port.entry, ZEL_ERR_INVALID_RESPONSE);
@@ -119,7 +119,7 @@ void mapOnFailure(PortRead& port, ZEL_RESULT_T rc) {
 }
 
 void storeUpperBound(PortRead& port, const char* value) {
-    port.npivUpperBound = number(value, 10);
+    port.npivUpperBound = signedNumber(value, 10);
     if (!port.npivUpperBound) firstCode(port.entry, ZEL_ERR_INVALID_RESPONSE);
 }
 void noUpperBound(PortRead& port, ZEL_RESULT_T) {

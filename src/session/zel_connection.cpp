@@ -379,6 +379,7 @@ ZEL_RESULT_T exchange(ZEL_CONNECTION_T* connection, void* sendbuf, unsigned int 
         connection->recvMsg = nullptr;
         connection->recvMsgStatus = ZEL_ERR_FAILED;
     }
+    connection->lastAnswerRefused = false;
     ZEL_SESSION_T* session = connection->session;
     if (const ZEL_RESULT_T rc =
             session::sendRequest(session, connection, sendbuf, sendcnt, timeout, maxretries, secret);
@@ -418,6 +419,7 @@ ZEL_RESULT_T exchange(ZEL_CONNECTION_T* connection, void* sendbuf, unsigned int 
                 connection->recvMsgStatus == ZEL_ERR_CONNECTION_LOST)
                 break;
             if (zel_connCheckStatus(connection) != ZEL_SUCCESS) break;
+            connection->lastAnswerRefused = true;
             error(connection->recvMsgStatus, kName, "Wait succeeded, but we received unexpected return code");
         }
         result = connection->recvMsgStatus;

@@ -57,6 +57,12 @@ ZEL_RESULT_T exchange(ZEL_CONNECTION_T* connection, void* sendbuf, unsigned int 
                       unsigned int recvcnt, unsigned int timeout, int maxretries, bool secret,
                       unsigned int* received = nullptr);
 
+// Whether the connection's last request was answered with a header that refused it: a request that
+// ended with ZEL_ERR_NO_RESPONSE was then refused rather than left unanswered.
+inline bool lastAnswerRefused(const ZEL_CONNECTION_T* connection) {
+    return connection->lastAnswerRefused;
+}
+
 // zel_connWaitForEvent that also ends when the event-handler thread is asked to stop.
 ZEL_RESULT_T waitForEvent(ZEL_CONNECTION_T* connection, ZEL_EVENT_T** event, int timeout_ms);
 

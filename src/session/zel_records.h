@@ -89,6 +89,12 @@ struct zel_connection_s {
     int deferredActivations[ZEL_MGMT_DB_COUNT];
     // Set while the event-handler thread is asked to stop, so that its wait ends at once.
     std::atomic<bool> eventThreadStopping;
+    // Whether the last request's answer came with a header that refused it; the request still ends with
+    // ZEL_ERR_NO_RESPONSE at its deadline. Under the exchange lock.
+    bool lastAnswerRefused;
+    // The operating mode before a mode change made inside the open deferred edit, put back when that
+    // edit is cancelled; ZEL_OM_UNKNOWN when none was made. Under adminLock.
+    ZEL_OPERATING_MODE_T modeBeforeDeferred;
 };
 
 typedef enum zel_async_process ZEL_ENUM_BASE {

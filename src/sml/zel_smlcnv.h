@@ -149,3 +149,13 @@ ZEL_API char* zel_smlCnvFromIPString(struct zel_connection_s* pConnection, char*
 ZEL_API ZEL_RESULT_T zel_smlCnvTimestampToZELTime(ZEL_DATETIME_T* dtime, const char* sTime);
 
 ZEL_EXTERN_C_END
+
+struct tm;
+
+namespace zel::sml {
+
+// A calendar time in the C library's asctime form without its newline ("Wed Jun 30 21:49:08 1993"),
+// written without the locale or a shared buffer, cut to fit destSz (25 bytes hold it whole).
+void asctimeText(char* dest, std::size_t destSz, const struct tm& time);
+
+}  // namespace zel::sml

@@ -1,5 +1,7 @@
 // The switch's calendar text, "Www Mmm dd hh:mm:ss yyyy", as a date and time.
 #include <array>
+#include <cstdio>
+#include <ctime>
 #include <string_view>
 
 #include "foundation/zel_numbers.h"
@@ -46,3 +48,19 @@ extern "C" ZEL_API ZEL_RESULT_T zel_smlCnvTimestampToZELTime(ZEL_DATETIME_T* dti
     dtime->tm_year = field(text, 20, 4) - 1900;
     return ZEL_SUCCESS;
 }
+
+namespace zel::sml {
+
+void asctimeText(char* dest, std::size_t destSz, const struct tm& time) {
+    const auto name = [](const auto& names, int index) {
+        return index >= 0 && static_cast<std::size_t>(index) < names.size()
+                   ? names[static_cast<std::size_t>(index)]
+                   : std::string_view("???");
+    };
+    const std::string_view day = name(kWeekdays, time.tm_wday);
+    const std::string_view month = name(kMonths, time.tm_mon);
+    std::snprintf(dest, destSz, "%.3s %.3s%3d %.2d:%.2d:%.2d %d", day.data(), month.data(), time.tm_mday,
+                  time.tm_hour, time.tm_min, time.tm_sec, 1900 + time.tm_year);
+}
+
+}  // namespace zel::sml

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 
 #include "zel/base.h"
 #include "zel/result.h"
@@ -133,6 +134,12 @@ ZEL_API char* zel_smlGetField(char* buf, size_t buflen, const char* smlstr, size
 ZEL_EXTERN_C_END
 
 namespace zel::sml {
+
+// Owns a group: frees it on every way out.
+struct GroupFree {
+    void operator()(ZEL_SML_MSGGROUP_T* group) const { zel_smlMgFree(group); }
+};
+using GroupPtr = std::unique_ptr<ZEL_SML_MSGGROUP_T, GroupFree>;
 
 inline constexpr std::size_t kMaxCommand = 1396;        // what a group accepts
 inline constexpr std::size_t kMaxPackedCommand = 1395;  // what can travel as a message's first command

@@ -11,8 +11,8 @@
 
 #include "client/zel_eventwait.h"
 #include "foundation/zel_try.h"
-#include "support/fabric_fixture.h"
 #include "session/zel_connection.h"
+#include "support/fabric_fixture.h"
 #include "support/zel_test.h"
 
 namespace {

@@ -10,8 +10,8 @@
 
 #include "client/zel_admin.h"
 #include "client/zel_fields.h"
-#include "support/fabric_fixture.h"
 #include "sml/zel_smlmsg.h"
+#include "support/fabric_fixture.h"
 
 namespace {
 

@@ -173,6 +173,9 @@ TEST_F(PortAttributes, GatewayModeRows) {
     read(ZEL_ERR_BAD_SML_CMD);
     sw.answers("Oper.UserPort.0.3.ServerWWPN", {Answer::of("nonsense")});
     read(ZEL_ERR_INVALID_RESPONSE);
+    // The limit is unread, not "not exceeded", when the reading stops at the active TF map.
+    sw.answers("Oper.UserPort.0.3.ActiveTFPortMap", {Answer::fail(kNotAllowed)});
+    EXPECT_EQ(read(ZEL_SMLERR_OPERATION_NOT_ALLOWED).LoginLimitExceeded, -1);
 
     std::string many = "0";
     for (int port = 1; port < 46; ++port) many += "," + std::to_string(port);
@@ -288,6 +291,65 @@ TEST_F(BladeSlots, BladesWithImpossibleRangesArePassedOver) {
     blade(1, "IO", 0, 8);
     sw.answers("Oper.Blade.1.FirstUserPort", {Answer::fail(kNotAllowed)});
     EXPECT_EQ(slotOf(4, ZEL_SMLERR_OPERATION_NOT_ALLOWED), -1);
+}
+
+TEST_F(BladeSlots, ACachedSlotWhoseBladeNowLiesFarBelowIsRebuilt) {
+    open();
+    ASSERT_EQ(slotOf(3), 1);
+    // The blade's range now starts at the lowest 32-bit number: port 3 lies far beyond its end.
+    sw.set("Oper.Blade.1.FirstUserPort", "-2147483648");
+    sw.set("Oper.Blade.1.UserPorts", "5");
+    fabric.clearLog();
+    EXPECT_EQ(slotOf(3), zel::port::slots::kUnknownSlot);
+    EXPECT_EQ(commands().size(), 4 + table(3).size() - 1);
+}
+
+TEST_F(BladeSlots, ARefusedRebuildKeepsWhatTheBladesBeforeItClaimed) {
+    sw.fail("Oper.Blade.2.FirstUserPort", kNotAllowed);
+    open();
+    EXPECT_EQ(slotOf(3, ZEL_SMLERR_OPERATION_NOT_ALLOWED), -1);
+    // Slot 1 was read before the refusal: its port is found through the cache, without a rebuild.
+    fabric.clearLog();
+    EXPECT_EQ(slotOf(3), 1);
+    EXPECT_THAT(commands(), ElementsAre("Oper.Switch.MaxPorts", "Oper.Blade.1.Type",
+                                        "Oper.Blade.1.FirstUserPort", "Oper.Blade.1.UserPorts"));
+    EXPECT_EQ(slotOf(9, ZEL_SMLERR_OPERATION_NOT_ALLOWED), -1);
+}
+
+TEST_F(BladeSlots, SlotsTheCacheCannotNameAreNotAsked) {
+    // Slot 256 would read as slot 0 in a byte of the cache, and 255 means "no slot".
+    sw.set("Oper.Chassis.0.MaxSlots", "100000");
+    for (int slot = 3; slot < 257; ++slot) blade(slot, "Empty", 0, 0);
+    blade(1, "Empty", 0, 0);
+    blade(256, "IO", 0, 8);
+    open();
+    int slots = 0;
+    ASSERT_EQ(zel_connGetSlotCount(handle, &slots), ZEL_SUCCESS);
+    fabric.clearLog();
+    EXPECT_EQ(slotOf(3), zel::port::slots::kUnknownSlot);
+    EXPECT_EQ(commands(), table(255));
+    EXPECT_EQ(slotOf(9), 2);
+}
+
+TEST_F(BladeSlots, TheStateOfAnIOBlade) {
+    open();
+    // Only Castrel tells an empty slot by its state; elsewhere the text is not looked at.
+    sw.set("Oper.Blade.1.State", "NotInstalled");
+    EXPECT_EQ(slotOf(3), 1);
+    // A refused state of a blade that counts ends the rebuild like its other answers.
+    blade(1, "IO", 8, 8);
+    sw.answers("Oper.Blade.1.State", {Answer::fail(kNotAllowed)});
+    EXPECT_EQ(slotOf(3, ZEL_SMLERR_OPERATION_NOT_ALLOWED), -1);
+    disconnect();
+
+    sw.setChassisType(25);
+    sw.set("Oper.UserPort.0.0.AsicType", "Drelk");
+    blade(1, "IO", 0, 8);
+    sw.set("Oper.Blade.1.State", "Slot NotInstalled");
+    open();
+    ASSERT_EQ(zel_connGetPlatform(handle), ZEL_PFM_CASTREL);
+    EXPECT_EQ(slotOf(3), zel::port::slots::kUnknownSlot);
+    EXPECT_EQ(slotOf(9), 2);
 }
 
 TEST_F(BladeSlots, AttributesCarryTheSlot) {

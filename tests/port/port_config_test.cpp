@@ -197,6 +197,8 @@ TEST_F(PortConfig, RefusedChangesSendNothing) {
          ZEL_ERR_INVALID_VALUE},
         {"a TF map outside the gateway modes", [](ZEL_PORT_CONFIG_T& c) { c.PrimaryTFMapCount = 1; },
          ZEL_ERR_NOT_SUPPORTED_BY_MODE},
+        {"a TF map count beyond the map, in any mode", [](ZEL_PORT_CONFIG_T& c) { c.BackupTFMapCount = 46; },
+         ZEL_ERR_INVALID_VALUE},
         {"a login limit outside them", [](ZEL_PORT_CONFIG_T& c) { c.MaxNPIVConnections = 8; },
          ZEL_ERR_NOT_SUPPORTED_BY_MODE},
     };

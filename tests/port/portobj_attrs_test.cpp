@@ -242,6 +242,46 @@ TEST_F(BatchedBladedAttrs, APortNoBladeHoldsAnyMoreReadsAsUnknown) {
     EXPECT_EQ(zel_PortAttrsSlot(attrs[1]), 255);
 }
 
+// The list lookup reads the blades' port numbers in decimal, heeds "NotInstalled" only on the platform
+// that reports empty slots so, and a refusal of any key of a cached blade sends the lookup to a rebuild
+// that passes that blade over without an error.
+TEST_F(BatchedBladedAttrs, BladeNumbersAreDecimalAndARefusedBladeIsPassedOver) {
+    zel::sim::Switch sw = fabric.gateway();
+    sw.set("Oper.Blade.0.State", "NotInstalled");
+    sw.set("Oper.Blade.2.FirstUserPort", "010");
+    AttrsList attrs{3, 9, 10};
+    ASSERT_EQ(read(attrs), ZEL_SUCCESS);
+    EXPECT_EQ(zel_PortAttrsSlot(attrs[0]), 0);
+    EXPECT_EQ(zel_PortAttrsSlot(attrs[1]), 255);
+    EXPECT_EQ(zel_PortAttrsSlot(attrs[2]), 2);
+
+    sw.fail("Oper.Blade.2.State", zel::sim::smlerr::kBadValue);
+    AttrsList again{10};
+    fabric.clearLog();
+    EXPECT_EQ(read(again), ZEL_SUCCESS);
+    EXPECT_THAT(again.rc, ElementsAre(ZEL_SUCCESS));
+    EXPECT_EQ(bladeCommands().size(), 4U + 12U);
+    EXPECT_EQ(zel_PortAttrsSlot(again[0]), 255);
+}
+
+class BatchedCastrelAttrs : public BatchedBladedAttrs {
+  protected:
+    void SetUp() override {
+        fabric.gateway().setChassisType(kCastrelChassis);
+        fabric.gateway().fail("Oper.UserPort.0.0.AsicType", zel::sim::smlerr::kAttributeNotFound);
+        BatchedBladedAttrs::SetUp();
+    }
+    static constexpr uint32_t kCastrelChassis = 26;
+};
+
+TEST_F(BatchedCastrelAttrs, AnIOBladeThatIsNotInstalledHoldsNoPorts) {
+    fabric.gateway().set("Oper.Blade.0.State", "NotInstalled");
+    AttrsList attrs{3, 9};
+    ASSERT_EQ(read(attrs), ZEL_SUCCESS);
+    EXPECT_EQ(zel_PortAttrsSlot(attrs[0]), 255);
+    EXPECT_EQ(zel_PortAttrsSlot(attrs[1]), 2);
+}
+
 TEST_F(BatchedBladedAttrs, BladeRangesPastTheCacheArePassedOver) {
     blade(0, "IO", 2147483600, 100);
     blade(1, "IO", -4, 8);

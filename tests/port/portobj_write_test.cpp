@@ -7,6 +7,7 @@
 #include "client/zel_admin.h"
 #include "port/portobj_support.h"
 #include "sml/zel_smlcnv.h"
+#include "sml/zel_smlmsg.h"
 
 namespace {
 
@@ -111,6 +112,20 @@ TEST_F(BatchedCfgWrite, AFieldCheckAbandonsTheBatch) {
         EXPECT_THAT(cfg.rc, ElementsAre(ZEL_SUCCESS, c.result, ZEL_SUCCESS)) << c.what;
     }
     EXPECT_THAT(commands(), IsEmpty());
+}
+
+TEST_F(BatchedCfgWrite, ANameMayFillItsCommandToTheLimitAndNoFurther) {
+    known({1});
+    connectNow();
+    const std::string command = "Config.UserPort.0.1.SymPortName.";
+    const std::string longest(zel::sml::kMaxPackedCommand - command.size(), 'n');
+    CfgList cfg{1};
+    zel_PortCfgSetSymbolicName(cfg[0], (longest + "n").c_str());
+    EXPECT_EQ(zel_swPortCfgSet(handle, cfg.size(), cfg.list(), cfg.rc.data()), ZEL_ERR_INVALID_SML_CMD_LEN);
+    EXPECT_THAT(commands(), IsEmpty());
+    zel_PortCfgSetSymbolicName(cfg[0], longest.c_str());
+    ASSERT_EQ(zel_swPortCfgSet(handle, cfg.size(), cfg.list(), cfg.rc.data()), ZEL_SUCCESS);
+    EXPECT_EQ(fabric.gateway().value(portKey("Config", 1, "SymPortName")), longest);
 }
 
 TEST_F(BatchedCfgWrite, EmptyMapsClearUnlessTheTypeTakesNone) {

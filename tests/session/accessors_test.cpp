@@ -9,8 +9,8 @@
 #include <cstring>
 #include <string>
 
-#include "support/fabric_fixture.h"
 #include "session/zel_connection.h"
+#include "support/fabric_fixture.h"
 
 namespace {
 

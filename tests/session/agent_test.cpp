@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "foundation/zel_locks.h"
-#include "support/fabric_fixture.h"
 #include "session/zel_comagent.h"
 #include "session/zel_connection.h"
+#include "support/fabric_fixture.h"
 #include "support/zel_test.h"
 
 namespace {

@@ -12,10 +12,10 @@
 #include <thread>
 #include <vector>
 
-#include "support/fabric_fixture.h"
 #include "session/zel_connection.h"
 #include "session/zel_events.h"
 #include "sml/sml_test.h"
+#include "support/fabric_fixture.h"
 #include "support/zel_test.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "client/zel_admin.h"
-#include "support/fabric_fixture.h"
 #include "session/zel_connection.h"
 #include "session/zel_session.h"
+#include "support/fabric_fixture.h"
 #include "support/zel_test.h"
 #include "transport/zel_utmsg.h"
 

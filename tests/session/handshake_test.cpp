@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "support/fabric_fixture.h"
 #include "session/zel_comagent.h"
 #include "session/zel_connection.h"
 #include "session/zel_handshake.h"
 #include "session/zel_session.h"
+#include "support/fabric_fixture.h"
 #include "support/zel_test.h"
 #include "zel_settings.h"
 

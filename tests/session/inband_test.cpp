@@ -8,9 +8,9 @@
 #include <string>
 #include <thread>
 
-#include "support/fabric_fixture.h"
 #include "session/zel_connection.h"
 #include "sim/wire.h"
+#include "support/fabric_fixture.h"
 #include "support/zel_test.h"
 
 // The in-band connect of the library's own fabric services and its address look-up.

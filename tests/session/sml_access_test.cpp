@@ -8,9 +8,9 @@
 #include <string>
 
 #include "foundation/zel_clock.h"
-#include "support/fabric_fixture.h"
 #include "session/zel_smlsingle.h"
 #include "sml/zel_smlcnv.h"
+#include "support/fabric_fixture.h"
 #include "support/zel_test.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <thread>
 #include <vector>
 
-#include "support/fabric_fixture.h"
 #include "session/zel_connection.h"
+#include "support/fabric_fixture.h"
 #include "support/zel_test.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "client/zel_admin.h"
-#include "support/fabric_fixture.h"
 #include "session/zel_smlsingle.h"
+#include "support/fabric_fixture.h"
 #include "support/zel_test.h"
 
 namespace {

@@ -4,10 +4,10 @@
 #include <chrono>
 #include <string>
 
-#include "support/fabric_fixture.h"
 #include "session/zel_comagent.h"
 #include "session/zel_connection.h"
 #include "session/zel_session.h"
+#include "support/fabric_fixture.h"
 #include "support/zel_test.h"
 #include "zel_settings.h"
 

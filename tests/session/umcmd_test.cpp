@@ -7,8 +7,8 @@
 #include <string>
 
 #include "foundation/zel_clock.h"
-#include "support/fabric_fixture.h"
 #include "session/zel_umcmd.h"
+#include "support/fabric_fixture.h"
 #include "support/zel_test.h"
 
 namespace {

@@ -1,0 +1,146 @@
+// The zoning object model: the records behind the four handles and what the zone server code shares
+// of them.
+//
+// Every record begins with its key word, so that one check (`as<T>`) tells a handle's kind before
+// anything else of it is touched. Zones and aliases are one record shape, told apart by their key and
+// served by one set of operations over a row of their differences. A zone set holds plain pointers to
+// its zones and aliases and each of them lists its zone sets, so that either side can let go of the
+// other; a zone or alias owns its members.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "zel/zoning.h"
+
+struct zel_zoneset_s;
+
+// One member.
+struct zel_zonemember_s {
+    static constexpr uint32_t kKey = 1;
+    uint32_t Key = kKey;
+    ZEL_FZS_ZONEMEMBER_TYPE_T Type = ZEL_ZMT_UNKNOWN;
+    uint32_t IdentSize = 0;  // the identifier bytes the type uses; the text form writes that many
+    ZEL_FZS_ZONEMEMBER_IDENTIFIER_T Identifier{};
+};
+
+namespace zel::fzs {
+
+// What a zone and an alias have: a name, members in the order added, and the zone sets holding it.
+struct Group {
+    explicit Group(uint32_t key) : Key(key) {}
+    uint32_t Key;
+    char Name[sizeof(ZEL_FZS_ZONE_NAME_T)] = {};
+    ZEL_FZS_ZONE_TYPE_T Type = ZEL_ZT_SOFT;  // zones only
+    std::vector<std::unique_ptr<zel_zonemember_s>> MemberList;
+    std::vector<zel_zoneset_s*> OwnerList;
+};
+
+}  // namespace zel::fzs
+
+struct zel_zone_s : zel::fzs::Group {
+    static constexpr uint32_t kKey = 2;
+    zel_zone_s() : Group(kKey) {}
+};
+
+struct zel_zonealias_s : zel::fzs::Group {
+    static constexpr uint32_t kKey = 4;
+    zel_zonealias_s() : Group(kKey) {}
+};
+
+struct zel_zoneset_s {
+    static constexpr uint32_t kKey = 3;
+    uint32_t Key = kKey;
+    char Name[sizeof(ZEL_FZS_ZONESET_NAME_T)] = {};
+    std::vector<zel_zonealias_s*> AliasList;
+    std::vector<zel_zone_s*> ZoneList;
+    // By name, kept with the lists and with renames, so that large sets find a name at once.
+    std::unordered_map<std::string, zel_zonealias_s*> aliasIndex;
+    std::unordered_map<std::string, zel_zone_s*> zoneIndex;
+};
+
+typedef zel_zonemember_s ZEL_ZONEMEMBER_T;
+typedef zel_zone_s ZEL_ZONE_T;
+typedef zel_zonealias_s ZEL_ZONEALIAS_T;
+typedef zel_zoneset_s ZEL_ZONESET_T;
+
+static_assert(sizeof(ZEL_FZS_DOMAINPORTID_T) == 8, "a domain and port is 8 bytes on every host");
+static_assert(sizeof(ZEL_FZS_ZONEMEMBER_IDENTIFIER_T) == 68, "an identifier is 68 bytes on every host");
+
+ZEL_EXTERN_C_BEGIN
+
+// The owner links, kept by the zone set operations; they do not check keys.
+ZEL_API ZEL_RESULT_T zel_ZoneAddOwner(ZEL_FZS_ZONE_T zone, ZEL_FZS_ZONESET_T owner);
+ZEL_API ZEL_RESULT_T zel_ZoneDelOwner(ZEL_FZS_ZONE_T zone, ZEL_FZS_ZONESET_T owner, int* ownerCount);
+ZEL_API ZEL_RESULT_T zel_ZoneAliasAddOwner(ZEL_FZS_ZONEALIAS_T alias, ZEL_FZS_ZONESET_T owner);
+ZEL_API ZEL_RESULT_T zel_ZoneAliasDelOwner(ZEL_FZS_ZONEALIAS_T alias, ZEL_FZS_ZONESET_T owner,
+                                           int* ownerCount);
+
+// The identifier of a typed text into *pMemberID; 0, or 3 traced "Invalid Zone Member Name".
+ZEL_API ZEL_RESULT_T zel_CnvStrToZELZoneMember(ZEL_FZS_ZONEMEMBER_TYPE_T* pMemberType,
+                                               ZEL_FZS_ZONEMEMBER_IDENTIFIER_T* pMemberID, const char* name);
+
+ZEL_EXTERN_C_END
+
+// 1 when `object` is not null and its first word is `key`.
+int isValidObject(const void* object, uint32_t key);
+
+namespace zel::fzs {
+
+inline constexpr std::size_t kMaxName = 64;
+inline constexpr char zel_ValidZoneChars[] =
+    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789$^-_";
+
+// The record behind a handle when the handle is of kind T, else null.
+template <typename T>
+T* as(void* handle) {
+    return isValidObject(handle, T::kKey) != 0 ? static_cast<T*>(handle) : nullptr;
+}
+
+// The name rule: 0, 3 for null, ZEL_ERR_INVALID_NAME (traced under `functionName`) otherwise.
+ZEL_RESULT_T testName(const char* name, const char* functionName);
+// The same without a trace, for texts read from elsewhere.
+bool validName(std::string_view name);
+
+// The identifier bytes a member type uses.
+uint32_t identSize(ZEL_FZS_ZONEMEMBER_TYPE_T type);
+
+// Whether two identifiers of one type name the same device or port. `Rule::kCompare` is the member
+// comparison (UNKNOWN over the whole record, an unnamed type always equal); `Rule::kFind` the search of
+// a zone or alias (UNKNOWN over the identifier, an unnamed type never equal).
+enum class Rule { kCompare, kFind };
+bool sameIdentifier(ZEL_FZS_ZONEMEMBER_TYPE_T type, const ZEL_FZS_ZONEMEMBER_IDENTIFIER_T& a,
+                    const ZEL_FZS_ZONEMEMBER_IDENTIFIER_T& b, Rule rule);
+
+// Whether two identifiers hold the same 68 bytes, padding included: what the switch repeating itself
+// and an UNKNOWN member are judged by.
+inline bool sameBytes(const ZEL_FZS_ZONEMEMBER_IDENTIFIER_T& a, const ZEL_FZS_ZONEMEMBER_IDENTIFIER_T& b) {
+    unsigned char left[sizeof a];
+    unsigned char right[sizeof b];
+    std::memcpy(left, &a, sizeof a);
+    std::memcpy(right, &b, sizeof b);
+    return std::memcmp(left, right, sizeof left) == 0;
+}
+
+// A name of at most 64 characters copied out of a fixed array that may lack its terminator.
+inline std::string_view nameOf(const char (&name)[sizeof(ZEL_FZS_ZONE_NAME_T)]) {
+    return {name, strnlen(name, kMaxName)};
+}
+
+// Stores `text` cut to 64 characters and terminated.
+inline void storeName(char (&name)[sizeof(ZEL_FZS_ZONE_NAME_T)], std::string_view text) {
+    const std::size_t length = text.size() < kMaxName ? text.size() : kMaxName;
+    std::memcpy(name, text.data(), length);
+    std::memset(name + length, 0, sizeof name - length);
+}
+
+// A zone set's zone or alias by exact name, or null.
+zel_zone_s* findZone(const zel_zoneset_s& set, std::string_view name);
+zel_zonealias_s* findAlias(const zel_zoneset_s& set, std::string_view name);
+
+}  // namespace zel::fzs

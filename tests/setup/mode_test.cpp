@@ -1,0 +1,201 @@
+// The operating mode: its reading from four settings, the change with the switch offline around it,
+// deferred activation, and the 239-domain flag.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "session/zel_connection.h"
+#include "setup/zel_swsetup.h"
+#include "support/fabric_fixture.h"
+#include "support/zel_test.h"
+#include "zel_api.h"
+#include "zel_settings.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using zel::sim::Answer;
+using zel::sim::Fault;
+using zel::sim::Match;
+
+class Mode : public zel::test::FabricTest {
+  protected:
+    void SetUp() override {
+        sw.set("Oper.Switch.Interop_1Feature", "True");
+        sw.set(zel::settings::kTransparentModeKey, "True");
+        sw.set("Oper.Switch.AdminState", "Online");
+        sw.setRevision(0x06010000);
+    }
+
+    void ready() {
+        connect();
+        fabric.clearLog();
+    }
+
+    // The switch takes the offline and restore commands.
+    void takesAdminStates(int times = 2) {
+        sw.answers("Cmd.Switch.AdminState",
+                   std::vector<Answer>(static_cast<std::size_t>(times), Answer::of("")));
+    }
+
+    ZEL_OPERATING_MODE_T mode() {
+        ZEL_OPERATING_MODE_T out = ZEL_OM_UNKNOWN;
+        EXPECT_EQ(zel_swGetOperatingMode(handle, &out), ZEL_SUCCESS);
+        return out;
+    }
+
+    std::vector<std::string> tail(std::size_t count) const {
+        const std::vector<std::string> sent = commands();
+        return std::vector(sent.end() - static_cast<long>(std::min(count, sent.size())), sent.end());
+    }
+
+    zel::sim::Switch sw = fabric.gateway();
+};
+
+TEST_F(Mode, ReadsTheModeFromItsSettings) {
+    struct Case {
+        const char* merge;
+        const char* legacy;
+        const char* transparent;
+        const char* hybrid;
+        ZEL_OPERATING_MODE_T mode;
+    };
+    const Case cases[] = {
+        {"SW2", "False", "False", "False", ZEL_OM_VARNEL},
+        {"NonSW2", "False", "False", "False", ZEL_OM_BROCADE},
+        {"NonSW2", "True", "False", "False", ZEL_OM_BROCADE_B},
+        {"Brocade", "True", "False", "False", ZEL_OM_BROCADE_B},  // as the login reads it
+        {"Interop_2", "False", "False", "False", ZEL_OM_HARVON},
+        {"Odd", "False", "False", "False", ZEL_OM_OTHER},
+        {"SW2", "False", "True", "False", ZEL_OM_TRANSPARENT},
+        {"SW2", "False", "True", "True", ZEL_OM_HYBRID},
+        {"SW2", "False", "True", "Auto", ZEL_OM_HYBRID_AUTO},
+        {"SW2", "False", "True", "Odd", ZEL_OM_OTHER},
+    };
+    sw.set("Oper.Switch.HybridModeFeature", "True");
+    ready();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.merge) + c.legacy + c.transparent + c.hybrid);
+        sw.set("Config.Zoning.MergeMode", c.merge);
+        sw.set("Config.Switch.NonSW2Legacy", c.legacy);
+        sw.set("Config.Switch.TransparentMode", c.transparent);
+        sw.set("Config.Switch.HybridMode", c.hybrid);
+        EXPECT_EQ(mode(), c.mode);
+    }
+    fabric.clearLog();
+    sw.set("Config.Switch.TransparentMode", "False");
+    mode();
+    EXPECT_THAT(commands(), ElementsAre("Config.Switch.NonSW2Legacy", "Config.Zoning.MergeMode",
+                                        "Config.Switch.TransparentMode"));
+}
+
+TEST_F(Mode, ChangeTakesTheSwitchOfflineAroundIt) {
+    ready();
+    takesAdminStates();
+    ASSERT_EQ(zel_swSetOperatingMode(handle, ZEL_OM_BROCADE_B), ZEL_SUCCESS);
+    EXPECT_THAT(commands(),
+                ElementsAre("Config.Switch.NonSW2Legacy", "Config.Zoning.MergeMode",
+                            "Config.Switch.TransparentMode", "Oper.Switch.AdminState", "Cmd.Switch.ReqAdmin",
+                            "Cmd.Switch.AdminState.Offline", "Cmd.Switch.EditConfig",
+                            "Config.Switch.TransparentMode.False", "Config.Zoning.MergeMode.NonSW2",
+                            "Config.Switch.NonSW2Legacy.True", "Cmd.Switch.SaveConfig",
+                            "Cmd.Switch.ActConfig", "Cmd.Switch.AdminState.Online", "Cmd.Switch.RelAdmin"));
+    EXPECT_EQ(zel_connGetOperatingMode(handle), ZEL_OM_BROCADE_B);
+    EXPECT_EQ(mode(), ZEL_OM_BROCADE_B);
+    fabric.clearLog();
+    EXPECT_EQ(zel_swSetOperatingMode(handle, ZEL_OM_BROCADE_B), ZEL_SUCCESS);
+    EXPECT_THAT(commands(), ElementsAre("Config.Switch.NonSW2Legacy", "Config.Zoning.MergeMode",
+                                        "Config.Switch.TransparentMode"));
+}
+
+TEST_F(Mode, ModesOutsideTheCapabilitiesAreRefused) {
+    ready();
+    EXPECT_EQ(zel_swSetOperatingMode(handle, ZEL_OM_HYBRID_AUTO), ZEL_ERR_INVALID_VALUE);
+    EXPECT_EQ(zel_swSetOperatingMode(handle, ZEL_OM_HARVON), ZEL_ERR_INVALID_VALUE);
+    EXPECT_THAT(commands(), IsEmpty());
+    EXPECT_EQ(zel_smlSetOperatingMode(handle, ZEL_OM_HYBRID_AUTO), ZEL_ERR_COMMAND_NOT_SUPPORTED);
+    EXPECT_EQ(zel_smlSetOperatingMode(handle, ZEL_OM_HARVON), ZEL_ERR_INVALID_VALUE);
+    EXPECT_THAT(commands(), testing::Not(testing::Contains("Oper.Switch.AdminState")));
+}
+
+TEST_F(Mode, RefusedSettingIsCancelledAndTheStateRestored) {
+    ready();
+    takesAdminStates();
+    sw.fail("Config.Zoning.MergeMode.NonSW2", 0x1B);
+    EXPECT_EQ(zel_swSetOperatingMode(handle, ZEL_OM_BROCADE), ZEL_SMLERR_ALREADY_IN_CONFIG_MODE);
+    EXPECT_THAT(tail(4), ElementsAre("Config.Zoning.MergeMode.NonSW2", "Cmd.Switch.CancelConfig",
+                                     "Cmd.Switch.AdminState.Online", "Cmd.Switch.RelAdmin"));
+    EXPECT_EQ(zel_connGetOperatingMode(handle), ZEL_OM_VARNEL);
+    EXPECT_FALSE(sw.adminHeld());
+}
+
+// An activation without an answer counts as made; one whose reply refuses it does not.
+TEST_F(Mode, UnansweredActivationSucceedsRefusedOneFails) {
+    constexpr unsigned kFaster = 20;
+    zel::test::FastClock fast(kFaster);
+    fabric.setPingPeriod(std::chrono::milliseconds(5000 / kFaster));
+    ready();
+    takesAdminStates(4);
+    sw.fault(Match::sml("Cmd.Switch.ActConfig"), Fault::drop(-1));
+    EXPECT_EQ(zel_swSetOperatingMode(handle, ZEL_OM_BROCADE), ZEL_SUCCESS);
+    EXPECT_EQ(zel_connGetOperatingMode(handle), ZEL_OM_VARNEL)
+        << "the session took a mode it was not told of";
+    EXPECT_THAT(tail(2), ElementsAre("Cmd.Switch.AdminState.Online", "Cmd.Switch.RelAdmin"));
+    sw.clearFaults();
+    sw.fault(Match::sml("Cmd.Switch.ActConfig"), Fault::withStatus(zel::sim::status::kInvalidState, -1));
+    EXPECT_EQ(zel_swSetOperatingMode(handle, ZEL_OM_VARNEL), ZEL_ERR_NO_RESPONSE);
+    EXPECT_THAT(tail(2), ElementsAre("Cmd.Switch.AdminState.Online", "Cmd.Switch.RelAdmin"));
+}
+
+TEST_F(Mode, CancelledDeferredEditPutsTheEarlierModeBack) {
+    ready();
+    takesAdminStates(4);
+    ASSERT_EQ(zel_beginDeferredActivation(handle), ZEL_SUCCESS);
+    ASSERT_EQ(zel_swSetOperatingMode(handle, ZEL_OM_BROCADE), ZEL_SUCCESS);
+    EXPECT_EQ(zel_connGetOperatingMode(handle), ZEL_OM_BROCADE);
+    ASSERT_EQ(zel_cancelDeferredActivation(handle), ZEL_SUCCESS);
+    EXPECT_EQ(zel_connGetOperatingMode(handle), ZEL_OM_VARNEL);
+
+    ASSERT_EQ(zel_beginDeferredActivation(handle), ZEL_SUCCESS);
+    ASSERT_EQ(zel_swSetOperatingMode(handle, ZEL_OM_BROCADE_B), ZEL_SUCCESS);
+    ASSERT_EQ(zel_finalizeDeferredActivation(handle), ZEL_SUCCESS);
+    EXPECT_EQ(zel_connGetOperatingMode(handle), ZEL_OM_BROCADE_B);
+    EXPECT_EQ(mode(), ZEL_OM_BROCADE_B);
+}
+
+TEST_F(Mode, Harvon239Domains) {
+    sw.set("Oper.Switch.Harvon239Feature", "True");
+    sw.set("Config.Switch.Harvon239Domains", "False");
+    ready();
+    ZEL_BOOLEAN_T enabled = ZEL_TRUE;
+    ASSERT_EQ(zel_swGetHarvon239DomainsEnabled(handle, &enabled), ZEL_SUCCESS);
+    EXPECT_EQ(enabled, ZEL_FALSE);
+    ASSERT_EQ(zel_swSetHarvon239DomainsEnabled(handle, static_cast<ZEL_BOOLEAN_T>(7)), ZEL_SUCCESS);
+    EXPECT_EQ(sw.value("Config.Switch.Harvon239Domains"), "True");
+    ASSERT_EQ(zel_swGetHarvon239DomainsEnabled(handle, &enabled), ZEL_SUCCESS);
+    EXPECT_EQ(enabled, ZEL_TRUE);
+    EXPECT_EQ(zel_swGetHarvon239DomainsEnabled(handle, nullptr), ZEL_ERR_INVALID_PARAMETER);
+
+    disconnect();
+    sw.set("Config.Switch.TransparentMode", "True");
+    ready();
+    ASSERT_EQ(zel_connGetOperatingMode(handle), ZEL_OM_TRANSPARENT);
+    zel::test::TraceCapture trace(ZEL_TRACE_WARNINGS);
+    EXPECT_EQ(zel_swSetHarvon239DomainsEnabled(handle, ZEL_FALSE), ZEL_ERR_NOT_SUPPORTED_BY_MODE);
+    EXPECT_TRUE(trace.has("ZEL_ERR_NOT_SUPPORTED_BY_MODE: in ZEL_OM_TRANSPARENT"));
+    EXPECT_THAT(commands(), IsEmpty());
+
+    disconnect();
+    sw.set("Oper.Switch.Harvon239Feature", "False");
+    ready();
+    EXPECT_EQ(zel_swSetHarvon239DomainsEnabled(handle, ZEL_FALSE), ZEL_ERR_COMMAND_NOT_SUPPORTED);
+    EXPECT_EQ(zel_swGetHarvon239DomainsEnabled(handle, &enabled), ZEL_ERR_COMMAND_NOT_SUPPORTED);
+    EXPECT_TRUE(trace.has("ERROR: ZEL_SF_HARVON_239_DOMAINS not supported"));
+    EXPECT_THAT(commands(), IsEmpty());
+}
+
+}  // namespace
