@@ -129,7 +129,6 @@ class FtpCore {
     void retrieve(int control, const sockaddr_storage& to, const std::string& name);
     void store(int control, const sockaddr_storage& to, const std::string& name);
 
-    in_addr address_{};  // data connections come from it, as the client expects of its server
     Fd listener_;
     Fd wakeRead_;
     Fd wakeWrite_;
@@ -142,7 +141,6 @@ FtpCore::FtpCore(const std::string& address, uint16_t port) {
     if (::inet_pton(AF_INET, address.c_str(), &ip) != 1) {
         throw std::runtime_error("simulated switch: not an IPv4 address: " + address);
     }
-    address_ = ip;
     listener_ = bindSocket(ip, port, SOCK_STREAM);
     int fds[2];
     if (::pipe2(fds, O_NONBLOCK | O_CLOEXEC) != 0) {
@@ -215,12 +213,6 @@ bool FtpCore::reply(int fd, int code, const std::string& text) {
 Fd FtpCore::connectData(int control, const sockaddr_storage& to) {
     Fd fd(::socket(to.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
     if (!fd) return fd;
-    if (to.ss_family == AF_INET) {
-        sockaddr_in from{};
-        from.sin_family = AF_INET;
-        from.sin_addr = address_;
-        if (::bind(fd.get(), reinterpret_cast<const sockaddr*>(&from), sizeof from) != 0) return Fd();
-    }
     socklen_t length = to.ss_family == AF_INET6 ? sizeof(sockaddr_in6) : sizeof(sockaddr_in);
     sockaddr_storage local{};
     socklen_t localLength = sizeof local;

@@ -103,10 +103,10 @@ ZEL_API ZEL_RESULT_T zel_rtFabricPing(ZEL_SWITCH_HANDLE_T hSwitch, const unsigne
 
 /** The hops from the port sourcePortName to the port destPortName (8 bytes each), waiting up to 60 s.
  *  Free *ppRouteEntries with zel_libFreeMemory(). A route that ended at maxHops gives
- *  ZEL_SMLERR_TR_MAX_HOP_COUNT_REACHED together with its hops; every other failure 0 and NULL:
- *  ZEL_ERR_FAILED when no answer came (also while another waiting operation holds the connection's
- *  event listener), the switch's error as ZEL_SMLERR_*, ZEL_ERR_INVALID_RESPONSE for an unreadable
- *  route. */
+ *  ZEL_SMLERR_TR_MAX_HOP_COUNT_REACHED together with its hops (none when they cannot be read); every
+ *  other failure 0 and NULL: ZEL_ERR_FAILED when no answer came (also while another waiting operation
+ *  holds the connection's event listener), the switch's error as ZEL_SMLERR_*, ZEL_ERR_FAILED or
+ *  ZEL_ERR_INVALID_RESPONSE for an unreadable route. */
 ZEL_API ZEL_RESULT_T zel_rtGetTraceRoute(ZEL_SWITCH_HANDLE_T hSwitch, const unsigned char* sourcePortName,
                                          const unsigned char* destPortName, int maxHops,
                                          int* pRouteEntryCount, ZEL_TRACEROUTE_ENTRY_T** ppRouteEntries);

@@ -3,9 +3,10 @@
  *
  * Every call but zel_secGetCapabilities refuses a switch in transparent mode with
  * ZEL_ERR_NOT_SUPPORTED_BY_MODE and a switch without security (port binding: without port binding)
- * with ZEL_ERR_COMMAND_NOT_SUPPORTED, before it looks at its arguments. Set and group names are 1 to 64
- * characters: a longer one gives ZEL_ERR_STRING_TOO_LARGE, and one holding ";" or "." gives
- * ZEL_ERR_INVALID_VALUE, with nothing sent. */
+ * with ZEL_ERR_COMMAND_NOT_SUPPORTED, before it looks at its arguments. Set and group names are at most
+ * 64 characters: a longer one gives ZEL_ERR_STRING_TOO_LARGE, and one holding ";" or "." gives
+ * ZEL_ERR_INVALID_VALUE, with nothing sent. Only the two creates refuse an empty name; elsewhere the
+ * switch judges it. */
 #ifndef ZEL_SECURITY_H
 #define ZEL_SECURITY_H
 

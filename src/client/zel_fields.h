@@ -37,6 +37,7 @@
 #include <span>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "client/zel_query.h"
 #include "foundation/zel_numbers.h"
@@ -130,35 +131,64 @@ struct Row {
 
 enum class Source : unsigned char { kCurrent, kDefaults };
 
+// When a member whose key is not asked takes its absent value.
+enum class Absent : unsigned char {
+    kAtOnce,  // as the keys are added
+    // In its turn among the answers: once the answer of the asked row before it has been read (or has
+    // taken its tolerated default), so that a failed read leaves zero in every member after the failure.
+    // A member before the first asked row, or after one whose answer is ignored, takes it at once.
+    kInTurn,
+};
+
 // `pattern` with each "%d" replaced by the next of `numbers` in decimal; a "%d" without a number stays.
 std::string fill(const char* pattern, std::initializer_list<int> numbers);
 
 // Adds to `query` the key of every row whose read gate holds, with a reader that converts its answer
-// into `record`; every other row's member takes its absent value at once. `record` and `facts` must
-// outlive the query's run; the rows need not.
+// into `record`; every other row's member takes its absent value as `absent` says. `record` and `facts`
+// must outlive the query's run; the rows need not.
 template <typename R>
 void ask(Query& query, std::span<const Row<R>> rows, const Facts& facts, Source source, R& record,
-         std::initializer_list<int> numbers = {}) {
-    for (const Row<R>& row : rows) {
+         std::initializer_list<int> numbers = {}, Absent absent = Absent::kAtOnce) {
+    using MakeAbsent = void (*)(R&);
+    const auto keyOf = [&](const Row<R>& row) -> const char* {
         const char* key = source == Source::kDefaults ? row.defaultKey : row.key;
-        if (key == nullptr || !row.read.open(facts)) {
-            row.field.makeAbsent(record);
+        return key != nullptr && row.read.open(facts) ? key : nullptr;
+    };
+    bool inTurn = false;  // the members not asked are being left to the last asked row's answer
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const Row<R>& row = rows[i];
+        const char* key = keyOf(row);
+        if (key == nullptr) {
+            if (!inTurn) row.field.makeAbsent(record);
             continue;
+        }
+        // The members not asked up to the next asked row, which take their absent values after this
+        // row's answer.
+        std::vector<MakeAbsent> after;
+        inTurn = absent == Absent::kInTurn && row.answer != Query::Policy::kIgnored;
+        for (std::size_t j = i + 1; inTurn && j < rows.size() && keyOf(rows[j]) == nullptr; ++j) {
+            after.push_back(rows[j].field.makeAbsent);
         }
         // The converter travels by value: the rows need not outlive the query.
         const Field<R> field = row.field;
         Query::Read& read = query.read(Command{fill(key, numbers), row.secret},
-                                       [field, &record, &facts](const Answer& answer) {
-                                           return field.read(record, answer.value, facts);
+                                       [field, &record, &facts, after](const Answer& answer) -> ZEL_RESULT_T {
+                                           ZEL_TRY(field.read(record, answer.value, facts));
+                                           for (const MakeAbsent makeAbsent : after) makeAbsent(record);
+                                           return ZEL_SUCCESS;
                                        });
+        const auto fallback = [field, &record, after] {
+            field.makeAbsent(record);
+            for (const MakeAbsent makeAbsent : after) makeAbsent(record);
+        };
         switch (row.answer) {
             case Query::Policy::kRequired:
                 break;
             case Query::Policy::kDefault:
-                read.orElse([field, &record] { field.makeAbsent(record); });
+                read.orElse(fallback);
                 break;
             case Query::Policy::kDefaultOn96:
-                read.orElse([field, &record] { field.makeAbsent(record); }).onlyWhenUnknown();
+                read.orElse(fallback).onlyWhenUnknown();
                 break;
             case Query::Policy::kIgnored:
                 read.ignored();
@@ -169,8 +199,8 @@ void ask(Query& query, std::span<const Row<R>> rows, const Facts& facts, Source 
 
 template <typename R, std::size_t N>
 void ask(Query& query, const Row<R> (&rows)[N], const Facts& facts, Source source, R& record,
-         std::initializer_list<int> numbers = {}) {
-    ask(query, std::span<const Row<R>>(rows), facts, source, record, numbers);
+         std::initializer_list<int> numbers = {}, Absent absent = Absent::kAtOnce) {
+    ask(query, std::span<const Row<R>>(rows), facts, source, record, numbers, absent);
 }
 
 // Adds to `group` the setting of every field of `wanted` that differs from `current`, in row order; with

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <new>
+#include <stdexcept>
 
 #include "zel/result.h"
 
@@ -16,12 +17,15 @@
 namespace zel {
 
 // Runs `body` with no exception leaving it: memory exhaustion is ZEL_ERR_MEMORY_ALLOC_ERROR, anything
-// else ZEL_ERR_FAILED.
+// else ZEL_ERR_FAILED. A container asked to hold more than it ever can (a count from the switch beyond
+// what a 32-bit address space holds) is memory exhaustion too.
 template <typename Body>
 ZEL_RESULT_T guarded(Body&& body) noexcept {
     try {
         return body();
     } catch (const std::bad_alloc&) {
+        return ZEL_ERR_MEMORY_ALLOC_ERROR;
+    } catch (const std::length_error&) {
         return ZEL_ERR_MEMORY_ALLOC_ERROR;
     } catch (...) {
         return ZEL_ERR_FAILED;

@@ -1,5 +1,6 @@
 // The routing component: its SML workers, exported like every function of the library, and the block
-// in which the two nested tables are handed out.
+// in which the two nested tables are handed out. Being callable from outside, the workers refuse a null
+// output or text with ZEL_ERR_INVALID_PARAMETER.
 #pragma once
 
 #include <cstdlib>

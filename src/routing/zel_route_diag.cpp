@@ -218,6 +218,7 @@ ZEL_RESULT_T routeStatus(const std::string& status) {
 }
 
 // The route event's text: its status, then the hops. Hops are kept for success and the hop limit only.
+// A route cut at the hop limit stays that, even when its hops cannot be read: they are then left out.
 ZEL_RESULT_T parseRoute(const char* text, std::vector<ZEL_TRACEROUTE_ENTRY_T>& hops) {
     const std::string_view route(text);
     if (route.empty()) return ZEL_ERR_FAILED;
@@ -227,7 +228,7 @@ ZEL_RESULT_T parseRoute(const char* text, std::vector<ZEL_TRACEROUTE_ENTRY_T>& h
     if (semicolon != std::string_view::npos) {
         if (const ZEL_RESULT_T rc = parseHops(route.substr(semicolon + 1), hops); rc != ZEL_SUCCESS) {
             hops.clear();
-            return rc;
+            return status == kMaxHopCountReached ? status : rc;
         }
     }
     return status;

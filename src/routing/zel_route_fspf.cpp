@@ -99,6 +99,7 @@ ZEL_RESULT_T clear(ZEL_CONNECTION_T* connection, const zel::Command& command) {
 extern "C" {
 
 ZEL_API ZEL_RESULT_T zel_fspfCounters(ZEL_FSPF_PORT_COUNTERS_T* pCounters, const char* respstr) {
+    if (pCounters == nullptr || respstr == nullptr) return ZEL_ERR_INVALID_PARAMETER;
     ZEL_TRY(checkLayout(respstr, kPortFields));
     unsigned int* const counters[kPortFields] = {
         &pCounters->LsuSendCnt,   &pCounters->LsuRecvCnt,   &pCounters->LsuRetransCnt,

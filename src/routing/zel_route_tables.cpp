@@ -246,11 +246,13 @@ ZEL_API ZEL_RESULT_T zel_rtGetSteeringTable(ZEL_SWITCH_HANDLE_T hSwitch, int* pR
 
 ZEL_API ZEL_RESULT_T zel_smlGetLinkStateDB(ZEL_CONNECTION_T* pConnection, int* pRecordCount,
                                            ZEL_LSDB_RECORD_T** ppRecords) {
+    if (pRecordCount == nullptr || ppRecords == nullptr) return ZEL_ERR_INVALID_PARAMETER;
     return zel::guarded([&] { return linkStateDB(pConnection, pRecordCount, ppRecords); });
 }
 
 ZEL_API ZEL_RESULT_T zel_smlGetSteeringTable(ZEL_CONNECTION_T* pConnection, int* pRecordCount,
                                              ZEL_STEERING_T** ppRecords) {
+    if (pRecordCount == nullptr || ppRecords == nullptr) return ZEL_ERR_INVALID_PARAMETER;
     return zel::guarded([&] { return steeringTable(pConnection, pRecordCount, ppRecords); });
 }
 

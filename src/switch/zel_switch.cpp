@@ -1,7 +1,6 @@
-// What the switch's topics share: the single read and the command under admin mode.
+// What the switch's topics share: the single read.
 #include "switch/zel_switch.h"
 
-#include "client/zel_admin.h"
 #include "foundation/zel_try.h"
 #include "session/zel_smlsingle.h"
 
@@ -9,10 +8,6 @@ namespace zel::sw {
 
 ZEL_RESULT_T get(ZEL_CONNECTION_T* connection, const char* key, Value& value) {
     return zel_smlGetAttribute(connection, key, value.text);
-}
-
-ZEL_RESULT_T commandUnderAdmin(ZEL_CONNECTION_T* connection, const char* command) {
-    return withAdmin(connection, [&] { return zel_smlSetAttribute(connection, command); });
 }
 
 }  // namespace zel::sw

@@ -72,9 +72,6 @@ ZEL_RESULT_T get(ZEL_CONNECTION_T* connection, const char* key, Value& value);
 template <typename Body>
 ZEL_RESULT_T leavingAdmin(ZEL_CONNECTION_T* connection, Body&& body);
 
-// Runs one command under admin mode, released afterwards whatever the command's result.
-ZEL_RESULT_T commandUnderAdmin(ZEL_CONNECTION_T* connection, const char* command);
-
 }  // namespace zel::sw
 
 #include "client/zel_admin.h"

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstring>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "client/zel_entry.h"
 #include "client/zel_query.h"
@@ -59,15 +61,20 @@ bool isNotApplicable(const char* value) {
     return std::strcmp(value, "NotApplicable") == 0;
 }
 
+// The blade's group, read in the order of its keys. Values that need no answer are filled in their turn
+// among the answers, so that a failed read leaves zero in every field after the failure.
 struct BladeRead {
-    ZEL_CONNECTION_T* connection;
     ZEL_BLADE_ATTRIBUTES_T& a;
+    Query& query;
     bool notInstalled = false;
+    std::vector<std::function<void()>> pending;  // steps between the last key added and the next
 
     // A blade key whose answer counts unless the blade turned out not to be there.
-    void row(Query& query, Command command, Refused refused, std::function<void(const char*)> reader) {
-        query.answer(std::move(command), [this, refused, reader = std::move(reader)](const Answer& answer) {
+    void row(Command command, Refused refused, std::function<void(const char*)> reader) {
+        query.answer(std::move(command), [this, refused, reader = std::move(reader),
+                                          steps = std::exchange(pending, {})](const Answer& answer) {
             if (notInstalled) return ZEL_SUCCESS;
+            for (const std::function<void()>& step : steps) step();
             const ZEL_RESULT_T mapped = zel_smlCnvToZELError(answer.smlError);
             if (mapped != ZEL_SUCCESS) {
                 if (refused == Refused::kEmpty) return ZEL_SUCCESS;
@@ -80,81 +87,104 @@ struct BladeRead {
             return ZEL_SUCCESS;
         });
     }
-};
 
-void markNotInstalled(ZEL_BLADE_ATTRIBUTES_T& a) {
-    a.HWVersion[0] = '\0';
-    a.Model[0] = '\0';
-    a.FRUType = ZEL_BFT_UNKNOWN;
-    a.TempSensorCount = 0;
-    a.TempStatus = ZEL_TEMP_UNKNOWN;
-    a.VoltageSensorCount = 0;
-    a.BladeState = ZEL_BLS_UNKNOWN;
-    a.CreditPool = 0;
-    a.PortCount = 0;
-    a.IPortCount = 0;
-    a.FirstPortNo = -1;
-    a.FirstIPortNo = -1;
-    a.IsPrimary = ZEL_FALSE;
-}
+    // A value that takes its turn after the answers of the keys added so far.
+    void then(std::function<void()> step) { pending.push_back(std::move(step)); }
+
+    // Exchanges the group and reads it; the steps after the last key follow a complete read.
+    ZEL_RESULT_T run() {
+        ZEL_TRY(query.run(kTimeoutMs));
+        if (notInstalled) {
+            markNotInstalled();
+            return ZEL_SUCCESS;
+        }
+        for (const std::function<void()>& step : std::exchange(pending, {})) step();
+        return ZEL_SUCCESS;
+    }
+
+    void markNotInstalled() {
+        a.HWVersion[0] = '\0';
+        a.Model[0] = '\0';
+        a.FRUType = ZEL_BFT_UNKNOWN;
+        a.TempSensorCount = 0;
+        a.TempStatus = ZEL_TEMP_UNKNOWN;
+        a.VoltageSensorCount = 0;
+        a.BladeState = ZEL_BLS_UNKNOWN;
+        a.CreditPool = 0;
+        a.PortCount = 0;
+        a.IPortCount = 0;
+        a.FirstPortNo = -1;
+        a.FirstIPortNo = -1;
+        a.IsPrimary = ZEL_FALSE;
+    }
+};
 
 ZEL_RESULT_T readBlade(ZEL_CONNECTION_T* connection, unsigned int slot, bool bladed, bool envMon,
                        unsigned int revision, ZEL_BLADE_ATTRIBUTES_T& a, bool& notInstalled) {
     const bool io = a.Type == ZEL_BLADETYPE_IO;
     const bool cpu = a.Type == ZEL_BLADETYPE_CPU;
     const bool monitored = (io || cpu) && envMon;
-    BladeRead blade{connection, a};
     Query query{connection};
-    blade.row(query, key("Oper.Blade.%u.DiagStatus", slot), Refused::kFails, [&](const char* value) {
+    BladeRead blade{.a = a, .query = query, .notInstalled = false, .pending = {}};
+    // Known once the exchange has succeeded.
+    blade.then([&a, slot, bladed, cpu] {
+        a.ChassisNo = 0;
+        a.SlotNo = static_cast<int>(slot);
+        a.FieldReplaceable = bladed ? ZEL_TRUE : ZEL_FALSE;
+        a.HotSwappable = bladed && !cpu ? ZEL_TRUE : ZEL_FALSE;
+    });
+    blade.row(key("Oper.Blade.%u.DiagStatus", slot), Refused::kFails, [&](const char* value) {
         a.BladeStatus = zel_smlCnvDiagToZELHardwareStatus(value);
         blade.notInstalled = a.BladeStatus == ZEL_HS_NOTINSTALLED;
     });
-    blade.row(query, key("Oper.Blade.%u.HwVersion", slot), Refused::kEmpty,
+    blade.row(key("Oper.Blade.%u.HwVersion", slot), Refused::kEmpty,
               [&](const char* value) { copyText(a.HWVersion, value); });
     if (bladed && revision > kSensorKeysRevision) {
-        blade.row(query, key("Oper.Blade.%u.FRUType", slot), Refused::kFails, [&](const char* value) {
+        blade.row(key("Oper.Blade.%u.FRUType", slot), Refused::kFails, [&](const char* value) {
             copyText(a.Model, value);
             a.FRUType = zel_smlCnvFRUTypeToZELFRUType(value, a.Type);
         });
     }
     if (monitored) {
-        a.TempSensorCount = kDefaultTempSensors;
         if (revision > kStateRevision) {
-            blade.row(query, key("Oper.Blade.%u.TempSensors", slot), Refused::kFails,
+            blade.row(key("Oper.Blade.%u.TempSensors", slot), Refused::kFails,
                       [&](const char* value) { a.TempSensorCount = sensorCount(value); });
+        } else {
+            blade.then([&a] { a.TempSensorCount = kDefaultTempSensors; });
         }
-        blade.row(query, key("Oper.Blade.%u.TempStatus", slot), Refused::kEmpty,
+        blade.row(key("Oper.Blade.%u.TempStatus", slot), Refused::kEmpty,
                   [&](const char* value) { a.TempStatus = zel_smlCnvToZELTempStatus(value); });
-        blade.row(query, key("Oper.Blade.%u.VoltageSensors", slot), Refused::kEmptyWhenUnknown,
+        blade.row(key("Oper.Blade.%u.VoltageSensors", slot), Refused::kEmptyWhenUnknown,
                   [&](const char* value) { a.VoltageSensorCount = sensorCount(value); });
     }
     if ((io || cpu) && revision > kStateRevision) {
-        blade.row(query, key("Oper.Blade.%u.OperState", slot), Refused::kFails,
+        blade.row(key("Oper.Blade.%u.OperState", slot), Refused::kFails,
                   [&](const char* value) { a.BladeState = zel_smlCnvToZELBladeState(value); });
     }
-    a.FirstPortNo = -1;
     if (io) {
-        blade.row(query, key("Oper.Blade.%u.CreditPool", slot), Refused::kFails,
+        blade.row(key("Oper.Blade.%u.CreditPool", slot), Refused::kFails,
                   [&](const char* value) { a.CreditPool = decimal(value); });
-        blade.row(query, key("Oper.Blade.%u.UserPorts", slot), Refused::kFails,
+        blade.row(key("Oper.Blade.%u.UserPorts", slot), Refused::kFails,
                   [&](const char* value) { a.PortCount = decimal(value); });
-        blade.row(query, key("Oper.Blade.%u.FirstUserPort", slot), Refused::kFails,
+        blade.row(key("Oper.Blade.%u.FirstUserPort", slot), Refused::kFails,
                   [&](const char* value) { a.FirstPortNo = decimal(value); });
+    } else {
+        blade.then([&a] { a.FirstPortNo = -1; });
     }
-    a.IPortCount = 0;
-    a.FirstIPortNo = -1;
-    if (cpu) {
+    blade.then([&a] {
+        a.IPortCount = 0;
+        a.FirstIPortNo = -1;
+    });
+    if (cpu && revision > kSensorKeysRevision) {
+        blade.row(key("Oper.Switch.PrimaryCPU"), Refused::kFails, [&](const char* value) {
+            a.IsPrimary = decimal(value) == static_cast<int>(slot) ? ZEL_TRUE : ZEL_FALSE;
+        });
+    } else if (cpu) {
         // Older firmware has one CPU blade, always the active one.
-        a.IsPrimary = ZEL_TRUE;
-        if (revision > kSensorKeysRevision) {
-            blade.row(query, key("Oper.Switch.PrimaryCPU"), Refused::kFails, [&](const char* value) {
-                a.IsPrimary = decimal(value) == static_cast<int>(slot) ? ZEL_TRUE : ZEL_FALSE;
-            });
-        }
+        blade.then([&a] { a.IsPrimary = ZEL_TRUE; });
     }
-    ZEL_TRY(query.run(kTimeoutMs));
+    ZEL_TRY(blade.run());
     notInstalled = blade.notInstalled;
-    if (notInstalled) markNotInstalled(a);
     return ZEL_SUCCESS;
 }
 
@@ -228,10 +258,6 @@ ZEL_API ZEL_RESULT_T zel_smlBladeGetAttributes(ZEL_CONNECTION_T* pConnection, in
             ZEL_TRY(zel::sw::get(pConnection, key("Oper.Blade.%u.Type", slot).text.c_str(), value));
             a.Type = zel_smlCnvToZELBladeType(value.text);
         }
-        a.ChassisNo = 0;
-        a.SlotNo = slotNo;
-        a.FieldReplaceable = bladed ? ZEL_TRUE : ZEL_FALSE;
-        a.HotSwappable = bladed && a.Type != ZEL_BLADETYPE_CPU ? ZEL_TRUE : ZEL_FALSE;
         bool notInstalled = false;
         ZEL_TRY(readBlade(pConnection, slot, bladed, envMon, revision, a, notInstalled));
         if (notInstalled) return ZEL_SUCCESS;

@@ -116,18 +116,20 @@ ZEL_API ZEL_RESULT_T zel_smlChassisGetAttributes(ZEL_CONNECTION_T* pConnection, 
         ZEL_CHASSIS_ATTRIBUTES_T& a = *pAttributes;
         const auto c = static_cast<unsigned int>(chassisNo);
         const bool withBlades = bladed(pConnection);
-        ZEL_TRY(readPowerSupplyCount(pConnection, c, a.PowerSupplyCount));
+        // Each count is kept within its array as it is stored: a caller that walks the arrays by the
+        // counts stays inside them also when a later read fails.
+        int powerSupplies = 0;
+        ZEL_TRY(readPowerSupplyCount(pConnection, c, powerSupplies));
+        a.PowerSupplyCount = std::min(powerSupplies, kMaxPowerSupplies);
         Value value;
         ZEL_TRY(get(pConnection, key("Oper.Chassis.%u.Fans", c).text.c_str(), value));
-        a.FanCount = decimal(value.text);
-        a.SlotCount = 1;
+        a.FanCount = std::min(decimal(value.text), kMaxFans);
         if (withBlades) {
             ZEL_TRY(get(pConnection, key("Oper.Chassis.%u.MaxSlots", c).text.c_str(), value));
-            a.SlotCount = decimal(value.text);
+            a.SlotCount = std::min(decimal(value.text), kMaxSlots);
+        } else {
+            a.SlotCount = 1;
         }
-        a.PowerSupplyCount = std::min(a.PowerSupplyCount, kMaxPowerSupplies);
-        a.FanCount = std::min(a.FanCount, kMaxFans);
-        a.SlotCount = std::min(a.SlotCount, kMaxSlots);
 
         Query query{pConnection};
         query
@@ -211,7 +213,7 @@ ZEL_API ZEL_RESULT_T zel_smlBladeForceReset(ZEL_CONNECTION_T* pConnection, int s
             type = zel_smlCnvToZELBladeType(value.text);
         }
         if (type != ZEL_BLADETYPE_IO && type != ZEL_BLADETYPE_CPU) return ZEL_ERR_NOT_SUPPORTED_BY_BLADE;
-        return zel::sw::commandUnderAdmin(pConnection, key("Cmd.Blade.%d.Reset", slotNo).text.c_str());
+        return zel::commandUnderAdmin(pConnection, key("Cmd.Blade.%d.Reset", slotNo).text.c_str());
     });
 }
 
@@ -230,7 +232,7 @@ ZEL_API ZEL_RESULT_T zel_smlBladeSetBeacon(ZEL_CONNECTION_T* pConnection, int sl
     return zel::guarded([&] {
         const zel::Command command = status == ZEL_BS_ON ? key("Cmd.Blade.%d.Beacon.True", slotNo)
                                                          : key("Cmd.Blade.%d.Beacon.False", slotNo);
-        return zel::sw::commandUnderAdmin(pConnection, command.text.c_str());
+        return zel::commandUnderAdmin(pConnection, command.text.c_str());
     });
 }
 

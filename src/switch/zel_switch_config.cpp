@@ -148,7 +148,8 @@ ZEL_API ZEL_RESULT_T zel_smlSwitchGetConfig(ZEL_CONNECTION_T* pConnection, ZEL_B
         const fields::Source source =
             defaults == ZEL_TRUE ? fields::Source::kDefaults : fields::Source::kCurrent;
         zel::Query query{pConnection};
-        fields::ask(query, kConfig, facts, source, *pConfig);
+        // A failed read leaves zero after the failure, also where a setting the switch lacks would read -1.
+        fields::ask(query, kConfig, facts, source, *pConfig, {}, fields::Absent::kInTurn);
         return query.run(kTimeoutMs);
     });
 }

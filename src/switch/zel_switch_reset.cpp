@@ -198,7 +198,7 @@ ZEL_API ZEL_RESULT_T zel_smlSwitchGetBeacon(ZEL_CONNECTION_T* pConnection, ZEL_B
 
 ZEL_API ZEL_RESULT_T zel_smlSwitchSetBeacon(ZEL_CONNECTION_T* pConnection, ZEL_BEACON_STATUS_T status) {
     return zel::guarded([&] {
-        return zel::sw::commandUnderAdmin(
+        return zel::commandUnderAdmin(
             pConnection, status == ZEL_BS_ON ? "Cmd.Switch.Beacon.True" : "Cmd.Switch.Beacon.False");
     });
 }

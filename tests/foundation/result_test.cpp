@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "foundation/zel_try.h"
 #include "zel_api.h"
 
 namespace {
@@ -51,3 +52,13 @@ TEST(SetErrIfNotSet, KeepsTheFirstFailure) {
 }
 
 }  // namespace
+
+// What an exception becomes on the way out; a container that cannot hold what it is asked to (a count
+// beyond the address space, as on a 32-bit host) is memory exhaustion like a failed allocation.
+TEST(Guarded, ExceptionsBecomeResults) {
+    EXPECT_EQ(zel::guarded([]() -> ZEL_RESULT_T { throw std::bad_alloc(); }), ZEL_ERR_MEMORY_ALLOC_ERROR);
+    EXPECT_EQ(zel::guarded([]() -> ZEL_RESULT_T { throw std::length_error("count"); }),
+              ZEL_ERR_MEMORY_ALLOC_ERROR);
+    EXPECT_EQ(zel::guarded([]() -> ZEL_RESULT_T { throw std::runtime_error("other"); }), ZEL_ERR_FAILED);
+    EXPECT_EQ(zel::guarded([] { return ZEL_ERR_NO_DATA; }), ZEL_ERR_NO_DATA);
+}

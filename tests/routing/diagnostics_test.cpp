@@ -53,6 +53,9 @@ class Diagnostics : public zel::test::FabricTest {
         ZEL_TRACEROUTE_ENTRY_T* list = reinterpret_cast<ZEL_TRACEROUTE_ENTRY_T*>(1);
         const ZEL_RESULT_T rc = zel_rtGetTraceRoute(handle, kSource, kDest, 9, &count, &list);
         hops.assign(list, list + (list != nullptr ? count : 0));
+        if (list == nullptr) {
+            EXPECT_EQ(count, 0);
+        }
         zel_libFreeMemory(list);
         if (rc != ZEL_SUCCESS && rc != ZEL_SMLERR_TR_MAX_HOP_COUNT_REACHED) {
             EXPECT_EQ(count, 0);
@@ -215,6 +218,10 @@ TEST_F(Diagnostics, TraceRouteStatusAndHops) {
              Case{bothHops, ZEL_SUCCESS, 2},
              Case{"0;" + hop1 + ";", ZEL_SUCCESS, 1},
              Case{"131;" + hop1, ZEL_SMLERR_TR_MAX_HOP_COUNT_REACHED, 1},
+             // The hop limit is the route's result even when its hops cannot be read; they are left out.
+             Case{"131;" + hop1 + ";100000c0dd00aa01,256,200000c0dd00bb01,5,200000c0dd00bb02,6",
+                  ZEL_SMLERR_TR_MAX_HOP_COUNT_REACHED, 0},
+             Case{"131;100000c0dd00aa01,2", ZEL_SMLERR_TR_MAX_HOP_COUNT_REACHED, 0},
              Case{"1f;" + hop1, static_cast<ZEL_RESULT_T>(4127), 0},
              Case{"fff", ZEL_ERR_FAILED, 0},
              Case{"fffff000", ZEL_ERR_FAILED, 0},

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "routing/zel_route.h"
 #include "support/fabric_fixture.h"
 
 namespace {
@@ -273,6 +274,36 @@ TEST_F(RoutingTables, SteeringIsRefusedOnTheBladedDirector) {
     EXPECT_EQ(count, 0);
     EXPECT_EQ(entries, nullptr);
     EXPECT_THAT(commands(), IsEmpty());
+}
+
+// The workers are exported: a caller that skips the public checks gets a refusal, not a crash, even when
+// the table it would have written to is not empty.
+TEST_F(RoutingTables, TheExportedWorkersRefuseMissingOutputs) {
+    sw().set("Oper.Eport.FirstLsdbRecord", "1");
+    record("1", "100000c0dd00aa01", 3, 0);
+    sw().fail("Oper.Eport.NextLsdbRecord.1", kEndOfList);
+    sw().set("Oper.Steering.FirstTableEntry", "7");
+    sw().set("Oper.Steering.Entry.7.DefaultOutPort", "1");
+    sw().fail("Oper.Steering.Entry.7.FirstInPort", kEndOfList);
+    sw().fail("Oper.Steering.NextTableEntry.7", kEndOfList);
+    connect();
+    int count = 0;
+    ZEL_LSDB_RECORD_T* records = nullptr;
+    ZEL_STEERING_T* entries = nullptr;
+    EXPECT_EQ(zel_smlGetLinkStateDB(handle, nullptr, &records), ZEL_ERR_INVALID_PARAMETER);
+    EXPECT_EQ(zel_smlGetLinkStateDB(handle, &count, nullptr), ZEL_ERR_INVALID_PARAMETER);
+    EXPECT_EQ(zel_smlGetSteeringTable(handle, nullptr, &entries), ZEL_ERR_INVALID_PARAMETER);
+    EXPECT_EQ(zel_smlGetSteeringTable(handle, &count, nullptr), ZEL_ERR_INVALID_PARAMETER);
+    ZEL_FSPF_PORT_COUNTERS_T counters{};
+    EXPECT_EQ(zel_fspfCounters(&counters, nullptr), ZEL_ERR_INVALID_PARAMETER);
+    EXPECT_EQ(zel_fspfCounters(nullptr, std::string(80, '0').c_str()), ZEL_ERR_INVALID_PARAMETER);
+    // With their outputs they still read.
+    ASSERT_EQ(zel_smlGetLinkStateDB(handle, &count, &records), ZEL_SUCCESS);
+    EXPECT_EQ(count, 1);
+    zel_libFreeMemory(records);
+    ASSERT_EQ(zel_smlGetSteeringTable(handle, &count, &entries), ZEL_SUCCESS);
+    EXPECT_EQ(count, 1);
+    zel_libFreeMemory(entries);
 }
 
 }  // namespace

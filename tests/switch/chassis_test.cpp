@@ -104,6 +104,22 @@ TEST_F(ChassisAttributes, RefusalsThatFailTheCall) {
     EXPECT_EQ(read(-1), ZEL_ERR_INVALID_VALUE);
 }
 
+// A count beyond its array is kept within it as soon as it is read, so that a failure after it leaves no
+// count that would walk a caller off the record's arrays.
+TEST_F(ChassisAttributes, CountsKeptWithinTheArraysAlsoOnFailure) {
+    open(Chassis::Bladed);
+    sw.set("Oper.Chassis.0.PowerSupplies", "12");
+    sw.fail("Oper.Chassis.0.Fans", kBadValue);
+    EXPECT_EQ(read(), ZEL_ERR_INVALID_VALUE);
+    EXPECT_EQ(attributes.PowerSupplyCount, 9);
+    sw.unscript("Oper.Chassis.0.Fans");
+    sw.set("Oper.Chassis.0.Fans", "12");
+    sw.fail("Oper.Chassis.0.MaxSlots", kBadValue);
+    EXPECT_EQ(read(), ZEL_ERR_INVALID_VALUE);
+    EXPECT_EQ(attributes.FanCount, 9);
+    EXPECT_EQ(attributes.SlotCount, 0) << "not read";
+}
+
 class Blades : public zel::test::SwitchTest {};
 
 TEST_F(Blades, OnlyOnBladedSwitches) {
@@ -309,6 +325,38 @@ TEST_F(BladeAttributes, AbsorbedRefusals) {
     EXPECT_EQ(commands().size(), 4u) << "type, status, version and FRU type";
     EXPECT_EQ(read(-1), ZEL_ERR_INVALID_VALUE);
     EXPECT_EQ(zel_swBladeGetAttributes(handle, 0, nullptr), ZEL_ERR_INVALID_PARAMETER);
+}
+
+// Values that need no answer take their turn among the answers: a failed read leaves zero after it.
+TEST_F(BladeAttributes, FailedReadLeavesZeroAfterTheFailure) {
+    open(Chassis::Director, 0x06000000);
+    sw.set("Oper.Blade.8.BoardTemp.0", "35");
+    sw.set("Oper.Blade.8.BoardTemp.1", "36");
+    ASSERT_EQ(read(8), ZEL_SUCCESS);
+    EXPECT_FALSE(sent("Oper.Switch.PrimaryCPU"));
+    EXPECT_FALSE(sent("Oper.Blade.8.TempSensor.0.Value")) << "this firmware names its sensors by board";
+    EXPECT_EQ(attributes.Temperature[1], 36);
+    EXPECT_EQ(attributes.IsPrimary, ZEL_TRUE) << "this firmware's one CPU blade";
+    EXPECT_EQ(attributes.FirstPortNo, -1);
+    EXPECT_EQ(attributes.FirstIPortNo, -1);
+
+    sw.fail("Oper.Blade.8.DiagStatus", kBadValue);
+    EXPECT_EQ(read(8), ZEL_ERR_INVALID_VALUE);
+    EXPECT_EQ(attributes.Type, ZEL_BLADETYPE_CPU);
+    EXPECT_EQ(attributes.SlotNo, 8) << "known once the exchange succeeded";
+    EXPECT_EQ(attributes.FieldReplaceable, ZEL_TRUE);
+    EXPECT_EQ(attributes.TempSensorCount, 0);
+    EXPECT_EQ(attributes.FirstPortNo, 0);
+    EXPECT_EQ(attributes.FirstIPortNo, 0);
+    EXPECT_EQ(attributes.IsPrimary, ZEL_FALSE);
+
+    // A failed exchange leaves everything but the type.
+    sw.unscript("Oper.Blade.8.DiagStatus");
+    sw.fault(Match::sml("Oper.Blade.8.DiagStatus"), Fault::close());
+    EXPECT_EQ(read(8), ZEL_ERR_CONNECTION_LOST);
+    EXPECT_EQ(attributes.Type, ZEL_BLADETYPE_CPU);
+    EXPECT_EQ(attributes.SlotNo, 0);
+    EXPECT_EQ(attributes.FieldReplaceable, ZEL_FALSE);
 }
 
 TEST_F(BladeAttributes, WithoutEnvironmentMonitoringNoSensors) {

@@ -194,6 +194,31 @@ TEST_F(Config, SettingsTheFirmwareLacksKeepTheirAbsentValue) {
     EXPECT_THAT(write(config), ElementsAre("Config.Switch.DNSRouteDelay.40"));
 }
 
+// A setting the switch lacks takes its absent value in its turn: after a refusal before it, it stays zero.
+TEST_F(Config, FailedReadLeavesZeroAfterTheFailure) {
+    sw.set("Oper.Switch.FCOEFeature", "True");
+    open(Chassis::Fixed, 0x04000000);
+    struct Case {
+        const char* refused;
+        int routeDelay;
+    };
+    for (const Case& c :
+         {Case{"Config.Switch.AutoLoopInhibit", 0}, Case{"Config.Switch.RequireEnodeMacConfig", -1}}) {
+        SCOPED_TRACE(c.refused);
+        sw.fail(c.refused, zel::test::kBadValue);
+        ZEL_SWITCH_CONFIG_T config;
+        std::memset(&config, 0x5A, sizeof config);
+        EXPECT_EQ(zel_swSwitchGetConfig(handle, ZEL_FALSE, &config), ZEL_ERR_INVALID_VALUE);
+        EXPECT_EQ(config.DNSRouteDelay, c.routeDelay);
+        EXPECT_EQ(config.AutoBalanceTOV, 0u);
+        EXPECT_EQ(config.MACRedirectMode, 0) << "its turn is the last";
+        sw.unscript(c.refused);
+    }
+    const ZEL_SWITCH_CONFIG_T config = current();
+    EXPECT_EQ(config.DNSRouteDelay, -1);
+    EXPECT_EQ(config.MACRedirectMode, ZEL_MAC_REDIRECT_UNKNOWN);
+}
+
 TEST_F(Config, WithoutFdmiOnlyFalseIsAccepted) {
     sw.set("Oper.Switch.FDMIFeature", "False");
     open();
@@ -246,6 +271,7 @@ TEST_F(Config, RefusedReadEndsTheCallAndSendsNoSetting) {
     EXPECT_EQ(zel_swSwitchGetConfig(handle, ZEL_FALSE, &config), ZEL_ERR_BAD_SML_CMD);
     EXPECT_EQ(config.DSTimeout, 5000u) << "read before the refusal";
     EXPECT_EQ(config.PriPriority, 0) << "cleared, not read";
+    EXPECT_EQ(config.MACRedirectMode, 0) << "not asked of this switch, and its turn came after the refusal";
     config.RATimeout = 1;
     EXPECT_THAT(write(config, ZEL_ERR_BAD_SML_CMD), IsEmpty());
     EXPECT_FALSE(sent("Cmd.Switch.ReqAdmin"));
