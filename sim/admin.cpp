@@ -70,13 +70,14 @@ Outcome databaseCommand(Context& ctx, int db, const std::string& command) {
     uint64_t id = ctx.session.id;
     if (command == table.edit) {
         if (edit) return refuse(table.alreadyOpen);
-        return done([&edit, id] { edit = Edit{id, {}}; });
+        return done([&edit, id] { edit = Edit{id, {}, {}}; });
     }
     if (command == table.activate) return done();
     if (!edit || edit->session != id) return refuse(table.notOpen);
     if (command == table.save) {
         return done([&sw, &edit] {
             for (auto& [key, value] : edit->pending) sw.values[key] = value;
+            if (edit->fcoe) sw.fcoe.running = std::move(*edit->fcoe);
             edit.reset();
         });
     }

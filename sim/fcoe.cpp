@@ -36,8 +36,8 @@ Outcome value(std::string text) {
     return {Answer::of(std::move(text)), {}};
 }
 
-// The ENode MACs after `after` (all of them without it), a page at a time.
-Outcome macPage(const FcoeState& fcoe, const Fcf& fcf, const std::optional<std::string>& after) {
+// The ENode MACs after `after` (all of them without it), `pageSize` at a time (0: all).
+Outcome macPage(size_t pageSize, const Fcf& fcf, const std::optional<std::string>& after) {
     auto from = fcf.macs.begin();
     if (after) {
         from = std::find(fcf.macs.begin(), fcf.macs.end(), *after);
@@ -45,13 +45,13 @@ Outcome macPage(const FcoeState& fcoe, const Fcf& fcf, const std::optional<std::
         ++from;
     }
     const size_t left = static_cast<size_t>(fcf.macs.end() - from);
-    const size_t take = fcoe.macPage == 0 ? left : std::min(left, fcoe.macPage);
+    const size_t take = pageSize == 0 ? left : std::min(left, pageSize);
     std::string text = joined(std::vector<std::string>(from, from + static_cast<long>(take)));
     if (take < left) text += ",";
     return value(text);
 }
 
-std::optional<Outcome> query(FcoeState& fcoe, const Parts& p) {
+std::optional<Outcome> query(const FcoeConfig& fcoe, size_t pageSize, const Parts& p) {
     if (p.size() == 4 && p[1] == "Vlan" && p[2] == "VlanList") {
         std::vector<int> ids;
         for (const auto& [id, ports] : fcoe.vlans) ids.push_back(id);
@@ -77,7 +77,7 @@ std::optional<Outcome> query(FcoeState& fcoe, const Parts& p) {
     if (what == "FIPPriority") return value(fcf.fipPriority);
     if (what == "VEPortCapable") return value(fcf.vePortCapable);
     if (what == "VlanList") return value(joined(fcf.vlans));
-    if (what == "MACList") return macPage(fcoe, fcf, p.size() > 6 ? std::optional(p[6]) : std::nullopt);
+    if (what == "MACList") return macPage(pageSize, fcf, p.size() > 6 ? std::optional(p[6]) : std::nullopt);
     return std::nullopt;
 }
 
@@ -89,7 +89,7 @@ bool erase(std::vector<T>& items, const T& item) {
     return true;
 }
 
-std::optional<Outcome> vlanCommand(FcoeState& fcoe, const Parts& p) {
+std::optional<Outcome> vlanCommand(FcoeConfig& fcoe, const Parts& p) {
     if (p.size() == 3 && p[2] == "ClearConfig") return done([&fcoe] { fcoe.vlans.clear(); });
     if (p.size() == 4 && (p[2] == "Create" || p[2] == "Delete")) {
         const std::optional<int> vid = number(p[3]);
@@ -123,7 +123,7 @@ std::optional<Outcome> vlanCommand(FcoeState& fcoe, const Parts& p) {
     return std::nullopt;
 }
 
-std::optional<Outcome> fcfCommand(FcoeState& fcoe, const Parts& p) {
+std::optional<Outcome> fcfCommand(FcoeConfig& fcoe, const Parts& p) {
     if (p.size() == 3 && p[2] == "ClearConfig") return done([&fcoe] { fcoe.fcfs.clear(); });
     if (p.size() == 4 && p[2] == "Create") {
         if (fcoe.fcfs.count(p[3]) != 0) return refuse(fcoeerr::kFcfExists);
@@ -178,18 +178,33 @@ std::optional<Outcome> fcfCommand(FcoeState& fcoe, const Parts& p) {
     return std::nullopt;
 }
 
+// The databases a session reads: those of the switch database's edit it holds open, or else the saved
+// ones. Outside deferred activation the library reads before it opens its edit, so it sees the saved ones.
+const FcoeConfig& visible(const Context& ctx) {
+    const std::optional<Edit>& edit = ctx.sw.edits[static_cast<size_t>(kSwitchDatabase)];
+    return inEdit(ctx, kSwitchDatabase) && edit->fcoe ? *edit->fcoe : ctx.sw.fcoe.running;
+}
+
+// The databases the open edit changes: a copy of the saved ones, taken at its first change, that a save
+// makes the saved ones and a cancel drops.
+FcoeConfig& edited(Context& ctx) {
+    std::optional<Edit>& edit = ctx.sw.edits[static_cast<size_t>(kSwitchDatabase)];
+    if (!edit->fcoe) edit->fcoe = ctx.sw.fcoe.running;
+    return *edit->fcoe;
+}
+
 }  // namespace
 
 std::optional<Outcome> fcoeCommand(Context& ctx, const std::string& command, bool set) {
     const Parts p = sml::parts(command);
     if (p.size() < 3) return std::nullopt;
-    FcoeState& fcoe = ctx.sw.fcoe;
-    if (!set) return p[0] == "Oper" ? query(fcoe, p) : std::nullopt;
+    if (!set) return p[0] == "Oper" ? query(visible(ctx), ctx.sw.fcoe.macPage, p) : std::nullopt;
     if (p[0] != "Cmd" || (p[1] != "Vlan" && p[1] != "Fcf")) return std::nullopt;
     if (!holdsAdmin(ctx)) return refuse(smlerr::kNotAdmin);
     // A reset acts at once, outside any edit.
     if (p[1] == "Fcf" && p[2] == "ResetVirtualLink") return done();
     if (!inEdit(ctx, kSwitchDatabase)) return refuse(smlerr::kNotEdit);
+    FcoeConfig& fcoe = edited(ctx);
     return p[1] == "Vlan" ? vlanCommand(fcoe, p) : fcfCommand(fcoe, p);
 }
 

@@ -1,6 +1,6 @@
 // The FCoE side of a converged switch: its VLANs with their member ports and its FCoE forwarders with
 // their attributes, VLANs and ENode MACs. Lists are answered in the switch's list syntax; changes need
-// admin mode and an open edit of the switch database, and take effect when they are made.
+// admin mode and an open edit of the switch database, and wait in the edit until it is saved.
 #pragma once
 
 #include <map>
@@ -22,10 +22,15 @@ struct Fcf {
     std::vector<std::string> macs;  // 12 lowercase hexadecimal digits each
 };
 
-struct FcoeState {
+// The VLAN and FCF databases.
+struct FcoeConfig {
     std::map<int, std::vector<int>> vlans;  // by VLAN ID, member ports in the order added
     std::map<std::string, Fcf> fcfs;        // by FC-MAP as 6 lowercase hexadecimal digits
-    size_t macPage = 0;                     // ENode MACs per answer; 0 is all of them
+};
+
+struct FcoeState {
+    FcoeConfig running;  // as saved; an open edit of the switch database changes a copy of its own
+    size_t macPage = 0;  // ENode MACs per answer; 0 is all of them
 };
 
 // The switch's FCoE error numbers, as it sends them.

@@ -59,6 +59,7 @@ struct SessionState {
 struct Edit {
     uint64_t session = 0;
     std::map<std::string, std::string> pending;
+    std::optional<FcoeConfig> fcoe;  // the FCoE databases as this edit changed them, once it did
 };
 
 // The name server of one switch.

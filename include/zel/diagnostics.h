@@ -84,11 +84,15 @@ ZEL_API ZEL_RESULT_T zel_AsyncPortTestStart(ZEL_SWITCH_HANDLE_T hSwitch, int por
                                             ZEL_PORTTEST_TYPE_T testType, unsigned int loopCount,
                                             ZEL_TESTFRAME_T testFrame, ZEL_BOOLEAN_T stopOnError,
                                             ZEL_BOOLEAN_T resetLog);
+/** Cancels the port's test (a negative portNo gives ZEL_ERR_INVALID_VALUE); the switch answers
+ *  ZEL_ERR_NO_TEST_TO_CANCEL when none runs. */
 ZEL_API ZEL_RESULT_T zel_AsyncPortTestStop(ZEL_SWITCH_HANDLE_T hSwitch, int portNo);
 /** The loops run and the errors found; on switches without enhanced diagnostics these counters are the
  *  switch's, whatever the port. */
 ZEL_API ZEL_RESULT_T zel_AsyncPortTestResults(ZEL_SWITCH_HANDLE_T hSwitch, int portNo,
                                               unsigned int* pLoopCount, unsigned int* pErrCount);
+/** The status of the port's last test (the switch's, as the counters, without enhanced diagnostics);
+ *  ZEL_PTS_UNKNOWN when the read fails. */
 ZEL_API ZEL_RESULT_T zel_AsyncPortTestStatus(ZEL_SWITCH_HANDLE_T hSwitch, int portNo,
                                              ZEL_PORTTEST_STATUS_T* pStatus);
 
@@ -97,9 +101,14 @@ ZEL_API ZEL_RESULT_T zel_AsyncPortTestStatus(ZEL_SWITCH_HANDLE_T hSwitch, int po
 ZEL_API ZEL_RESULT_T zel_AsyncBladeTestStart(ZEL_SWITCH_HANDLE_T hSwitch, int slotNo,
                                              ZEL_BLADETEST_TYPE_T testType, unsigned int loopCount,
                                              ZEL_TESTFRAME_T testFrame, ZEL_BOOLEAN_T stopOnError);
+/** Cancels the blade's test. */
 ZEL_API ZEL_RESULT_T zel_AsyncBladeTestStop(ZEL_SWITCH_HANDLE_T hSwitch, int slotNo);
+/** The status of the blade's last test; ZEL_TS_UNKNOWN when the read fails. A negative slotNo gives
+ *  ZEL_ERR_INVALID_VALUE. */
 ZEL_API ZEL_RESULT_T zel_AsyncBladeTestStatus(ZEL_SWITCH_HANDLE_T hSwitch, int slotNo,
                                               ZEL_TEST_STATUS_T* pStatus);
+/** The loops run and the errors found by the blade's last test; a failed read leaves the outputs after
+ *  it as they were. A negative slotNo gives ZEL_ERR_INVALID_VALUE. */
 ZEL_API ZEL_RESULT_T zel_AsyncBladeTestResults(ZEL_SWITCH_HANDLE_T hSwitch, int slotNo,
                                                unsigned int* pLoopCount, unsigned int* pErrCount);
 
@@ -107,12 +116,16 @@ ZEL_API ZEL_RESULT_T zel_AsyncBladeTestResults(ZEL_SWITCH_HANDLE_T hSwitch, int 
 ZEL_API ZEL_RESULT_T zel_AsyncSwitchTestStart(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_SWITCHTEST_TYPE_T testType,
                                               unsigned int loopCount, ZEL_TESTFRAME_T testFrame,
                                               ZEL_BOOLEAN_T stopOnError);
+/** Cancels the switch's test. */
 ZEL_API ZEL_RESULT_T zel_AsyncSwitchTestStop(ZEL_SWITCH_HANDLE_T hSwitch);
+/** The status of the switch's last test; ZEL_TS_UNKNOWN when the read fails. */
 ZEL_API ZEL_RESULT_T zel_AsyncSwitchTestStatus(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_TEST_STATUS_T* pStatus);
+/** The loops run and the errors found by the switch's last test. */
 ZEL_API ZEL_RESULT_T zel_AsyncSwitchTestResults(ZEL_SWITCH_HANDLE_T hSwitch, unsigned int* pLoopCount,
                                                 unsigned int* pErrCount);
 
-/** The port test of type online. zel_OnlineTestStop stops the test of port 0. */
+/** The port test of type online, through the port test calls. zel_OnlineTestStop stops the test of
+ *  port 0, whatever port was started. */
 ZEL_API ZEL_RESULT_T zel_OnlineTestStart(ZEL_SWITCH_HANDLE_T hSwitch, int portNo, unsigned int loopCount,
                                          ZEL_TESTFRAME_T testFrame, ZEL_BOOLEAN_T stopOnError,
                                          ZEL_BOOLEAN_T resetLog);

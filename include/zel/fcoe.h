@@ -190,6 +190,7 @@ ZEL_API ZEL_RESULT_T zel_fcoeGetLimits(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_FCOE_LIM
 
 /* VLANs. */
 
+/** The default VLAN ID; an answer without a number gives ZEL_ERR_INVALID_RESPONSE. */
 ZEL_API ZEL_RESULT_T zel_fcoeVlanGetDefaultVid(ZEL_SWITCH_HANDLE_T hSwitch, unsigned short* vid);
 /** Removes every VLAN. */
 ZEL_API ZEL_RESULT_T zel_fcoeVlanClearDb(ZEL_SWITCH_HANDLE_T hSwitch);
@@ -206,6 +207,7 @@ ZEL_API ZEL_RESULT_T zel_fcoeVlanGetList(ZEL_SWITCH_HANDLE_T hSwitch, unsigned s
                                          const unsigned short* vids, ZEL_FCOE_VLAN_T** vlans);
 /** The record of one VLAN; free it with zel_fcoeVlanFree(1, *vlan). */
 ZEL_API ZEL_RESULT_T zel_fcoeVlanGet(ZEL_SWITCH_HANDLE_T hSwitch, unsigned short vid, ZEL_FCOE_VLAN_T** vlan);
+/** Deletes VLAN vid; the switch refuses to delete the default VLAN. */
 ZEL_API ZEL_RESULT_T zel_fcoeVlanDelete(ZEL_SWITCH_HANDLE_T hSwitch, unsigned short vid);
 /** Frees the records and their port lists; NULL is allowed. Always ZEL_SUCCESS. */
 ZEL_API ZEL_RESULT_T zel_fcoeVlanFree(unsigned short vlanCount, ZEL_FCOE_VLAN_T* vlans);

@@ -51,7 +51,7 @@ bool enhancedDiagnostics(ZEL_CONNECTION_T* connection);
 // ZEL_ERR_COMMAND_NOT_SUPPORTED below `from`, traced as a warning with `text`.
 ZEL_RESULT_T revisionFrom(const Call& call, unsigned int from, const char* text);
 
-// The test parameters of Part of a start: one group of settings, exchanged and verified.
+// The test parameters of a start: one group of settings, exchanged and verified.
 struct Parameters {
     const TestKeys& keys;
     int number;

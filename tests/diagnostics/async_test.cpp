@@ -164,6 +164,28 @@ TEST_F(Tests, BladeAndSwitchTestsNeedTheDirector) {
     EXPECT_EQ(zel_getTestCapabilities(handle, nullptr), ZEL_ERR_INVALID_PARAMETER);
 }
 
+class OlderDirectorTests : public DirectorTests {
+  protected:
+    OlderDirectorTests() { revision = 0x05000000; }
+};
+
+TEST_F(OlderDirectorTests, BladeAndSwitchTestsNeedTheirFirmwareRevision) {
+    zel::test::TraceCapture trace(ZEL_TRACE_WARNINGS);
+    ZEL_TEST_STATUS_T status = ZEL_TS_OTHER;
+    unsigned int loops = 0, errors = 0;
+    EXPECT_EQ(zel_AsyncBladeTestStart(handle, 2, ZEL_BTT_ONLINE, 1, kDefaultFrame, ZEL_FALSE),
+              ZEL_ERR_COMMAND_NOT_SUPPORTED);
+    EXPECT_TRUE(trace.has("ZEL_ERR_COMMAND_NOT_SUPPORTED: FW rev < 0x06000000"));
+    EXPECT_EQ(zel_AsyncBladeTestStatus(handle, 2, &status), ZEL_ERR_COMMAND_NOT_SUPPORTED);
+    EXPECT_EQ(status, ZEL_TS_OTHER);  // refused before the output is touched
+    EXPECT_EQ(zel_AsyncSwitchTestResults(handle, &loops, &errors), ZEL_ERR_COMMAND_NOT_SUPPORTED);
+    EXPECT_EQ(zel_AsyncSwitchTestStop(handle), ZEL_ERR_COMMAND_NOT_SUPPORTED);
+    EXPECT_THAT(commands(), IsEmpty());
+    // Port tests have a lower threshold.
+    ZEL_PORTTEST_STATUS_T portStatus{};
+    EXPECT_EQ(zel_AsyncPortTestStatus(handle, 3, &portStatus), ZEL_ERR_BAD_SML_CMD);
+}
+
 TEST_F(DirectorTests, EnhancedPortTestsUseTheirOwnKeysAndLoopForever) {
     ASSERT_EQ(
         zel_AsyncPortTestStart(handle, 3, ZEL_PORTTEST_INTERNAL, 0, kDefaultFrame, ZEL_FALSE, ZEL_FALSE),

@@ -77,6 +77,16 @@ TEST_F(LoopBack, APassedTestIsReportedAndEverythingIsUndone) {
     EXPECT_THAT(fabric.gateway().registrations(), Not(testing::Contains(tag())));
 }
 
+TEST_F(LoopBack, APassedTestWhoseWithdrawalFailsReturnsTheWithdrawalsError) {
+    doneAfter("Cmd.UserPort.0.3.TestInternal", "Passed");
+    fabric.gateway().fail(withdrawal(), zel::sim::smlerr::kBadValue);
+    ZEL_BOOLEAN_T passed = ZEL_FALSE;
+    EXPECT_EQ(zel_LoopBackTestRun(handle, ZEL_LOOPBACK_INTERNAL, 3, &passed), ZEL_ERR_INVALID_VALUE);
+    EXPECT_EQ(passed, ZEL_TRUE);
+    EXPECT_EQ(handle->listenerCompareFunc, nullptr);
+    EXPECT_FALSE(fabric.gateway().adminHeld());
+}
+
 TEST_F(LoopBack, AFailedTestIsNoErrorAndEveryOtherTypeIsExternal) {
     for (const ZEL_LOOPBACK_TEST_T type : {ZEL_LOOPBACK_EXTERNAL, ZEL_LOOPBACK_OTHER}) {
         doneAfter("Cmd.UserPort.0.3.TestExternal", "Failed");

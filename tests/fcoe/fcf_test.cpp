@@ -83,6 +83,28 @@ TEST_F(FcoeForwarders, AnExistingForwarderGetsOnlyTheDifferences) {
     EXPECT_THAT(read().vlans, ElementsAre(20, 30));
 }
 
+TEST_F(FcoeForwarders, ARefusedChangeLeavesTheForwarderAsItWas) {
+    constexpr uint32_t kVlanPerFcfLimit = 494;  // the switch's number for 4590
+    const unsigned short before[] = {10}, after[] = {20};
+    ASSERT_EQ(zel_fcoeFcfCreate(handle, kMap1, nullptr, 1, before, 1, &kMacA), ZEL_SUCCESS);
+    fabric.gateway().fail("Cmd.Fcf.Entry.0efc01.AddVlan.20", kVlanPerFcfLimit);
+    fabric.clearLog();
+    EXPECT_EQ(zel_fcoeFcfSetVlans(handle, kMap1, 1, after), ZEL_SMLERR_FCOE_VLAN_PER_FCF_LIMIT_REACHED);
+    EXPECT_THAT(
+        commandsFrom("Cmd.Switch.EditConfig"),
+        ElementsAre("Cmd.Switch.EditConfig", "Cmd.Fcf.Entry.0efc01.RemoveVlan.10",
+                    "Cmd.Fcf.Entry.0efc01.AddVlan.20", "Cmd.Switch.CancelConfig", "Cmd.Switch.RelAdmin"));
+    // The removal that the switch accepted went with the cancelled edit.
+    EXPECT_THAT(read().vlans, ElementsAre(10));
+
+    const unsigned char kMap2[] = {0x0E, 0xFC, 0x02};
+    fabric.gateway().fail("Cmd.Fcf.Entry.0efc02.AddVlan.20", kVlanPerFcfLimit);
+    EXPECT_EQ(zel_fcoeFcfCreate(handle, kMap2, nullptr, 1, after, 0, nullptr),
+              ZEL_SMLERR_FCOE_VLAN_PER_FCF_LIMIT_REACHED);
+    EXPECT_EQ(read(kMap2).rc, ZEL_SMLERR_FCOE_FCF_ENTRY_DOES_NOT_EXIST);
+    EXPECT_FALSE(fabric.gateway().adminHeld());
+}
+
 TEST_F(FcoeForwarders, ChecksComeBeforeAnyTraffic) {
     const unsigned short five[] = {1, 2, 3, 4, 5}, badVid[] = {5, 0};
     const unsigned char wrong[] = {0x0E, 0xFD, 0x00};

@@ -23,6 +23,7 @@ class FcoeTest : public FabricTest {
         fabric.gateway().set("Oper.Fcf.MaxVlansPerFCF", "4");
         fabric.gateway().set("Oper.Vlan.DefaultVlan", "1");
         fabric.gateway().set("Oper.Switch.SetContext.Running", "Running");
+        if (revision != 0) fabric.gateway().setRevision(revision);
         connect();
         fabric.clearLog();
     }
@@ -44,6 +45,7 @@ class FcoeTest : public FabricTest {
         bool fcoe = true;
         bool vePorts = true;
     } features;
+    uint32_t revision = 0;  // the simulated switch's own unless set
 };
 
 }  // namespace zel::test

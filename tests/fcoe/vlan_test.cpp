@@ -205,11 +205,40 @@ TEST_F(FcoeVlans, DeferredActivationLeavesOutTheContextAndHoldsTheChange) {
     ASSERT_EQ(zel_beginDeferredActivation(handle), ZEL_SUCCESS);
     fabric.clearLog();
     ASSERT_EQ(zel_fcoeVlanCreate(handle, 12, 0, nullptr), ZEL_SUCCESS);
-    const std::vector<std::string> sent = commands();
+    std::vector<std::string> sent = commands();
     EXPECT_EQ(std::count(sent.begin(), sent.end(), "Oper.Switch.SetContext.Running"), 0);
     EXPECT_THAT(sent, testing::Contains("Cmd.Vlan.Create.12"));
     EXPECT_EQ(std::count(sent.begin(), sent.end(), "Cmd.Switch.SaveConfig"), 0);
+    // The open edit is what the next call reads: the VLAN is there, and only the port is added.
+    const unsigned short port[] = {2};
+    fabric.clearLog();
+    ASSERT_EQ(zel_fcoeVlanCreate(handle, 12, 1, port), ZEL_SUCCESS);
+    sent = commands();
+    EXPECT_THAT(sent, testing::Contains("Cmd.Vlan.Entry.12.AddPort.2"));
+    EXPECT_THAT(sent, testing::Not(testing::Contains("Cmd.Vlan.Create.12")));
     EXPECT_EQ(zel_cancelDeferredActivation(handle), ZEL_SUCCESS);
+    ZEL_FCOE_VLAN_T* vlan = nullptr;
+    EXPECT_EQ(zel_fcoeVlanGet(handle, 12, &vlan), ZEL_SMLERR_FCOE_VLAN_ENTRY_DOES_NOT_EXIST);
+
+    ASSERT_EQ(zel_beginDeferredActivation(handle), ZEL_SUCCESS);
+    ASSERT_EQ(zel_fcoeVlanCreate(handle, 12, 1, port), ZEL_SUCCESS);
+    ASSERT_EQ(zel_finalizeDeferredActivation(handle), ZEL_SUCCESS);
+    EXPECT_THAT(ports(12), ElementsAre(2));
+}
+
+TEST_F(FcoeVlans, ARefusedChangeLeavesTheSwitchAsItWas) {
+    constexpr uint32_t kGlPortInVlan = 499;  // the switch's number for 4595
+    fabric.gateway().fail("Cmd.Vlan.Entry.10.AddPort.5", kGlPortInVlan);
+    const unsigned short wanted[] = {3, 5};
+    EXPECT_EQ(zel_fcoeVlanCreate(handle, 10, 2, wanted), ZEL_SMLERR_FCOE_CANNOT_ASSIGN_GL_PORT_TO_VLAN);
+    EXPECT_THAT(commandsFrom("Cmd.Vlan.Create.10"),
+                ElementsAre("Cmd.Vlan.Create.10", "Cmd.Vlan.Entry.10.AddPort.3",
+                            "Cmd.Vlan.Entry.10.AddPort.5", "Cmd.Switch.CancelConfig", "Cmd.Switch.RelAdmin"));
+    // The create and the first port went with the cancelled edit.
+    ZEL_FCOE_VLAN_T* vlan = nullptr;
+    EXPECT_EQ(zel_fcoeVlanGet(handle, 10, &vlan), ZEL_SMLERR_FCOE_VLAN_ENTRY_DOES_NOT_EXIST);
+    EXPECT_EQ(vlan, nullptr);
+    EXPECT_THAT(fabric.gateway().openEdits(), IsEmpty());
 }
 
 }  // namespace

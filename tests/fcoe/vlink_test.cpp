@@ -1,4 +1,6 @@
 // Virtual links: the server tree, the virtual-link list, and their reset.
+#include <cstring>
+
 #include "fcoe_fixture.h"
 #include "support/zel_test.h"
 
@@ -27,6 +29,78 @@ class FcoeVirtualLinks : public zel::test::FcoeTest {
         }
     }
 };
+
+// Firmware that reports how each virtual host logged in.
+class FcoeVirtualLinksWithLoginMethod : public FcoeVirtualLinks {
+  protected:
+    FcoeVirtualLinksWithLoginMethod() { revision = 0x09000A00; }
+};
+
+// Five hosts on server 0, each with values of its own; host m has port 10 + m, VLAN 200 + m and logged in
+// by FDISC when m is odd.
+void fiveHosts(zel::sim::Switch sw) {
+    sw.unscript("Oper.Fcf.Server.0.VirtualHost.0.Port");
+    for (int m = 0; m < 5; ++m) {
+        const std::string host = "Oper.Fcf.Server.0.VirtualHost." + std::to_string(m) + ".";
+        sw.set(host + "Port", std::to_string(10 + m));
+        sw.set(host + "Vlan", std::to_string(200 + m));
+        sw.set(host + "MAC", "0e0fc00102" + std::to_string(10 + m));
+        sw.set(host + "PortID", "0102" + std::to_string(10 + m));
+        sw.set(host + "PWWN", "20000011223344" + std::to_string(10 + m));
+        sw.set(host + "Secs", std::to_string(1000 + m));
+        sw.set(host + "State", "HOST_STATE_LOGGED_IN");
+        sw.set(host + "LoginMethod", m % 2 == 1 ? "FDISC" : "FLOGI");
+    }
+    sw.fail("Oper.Fcf.Server.0.VirtualHost.5.Port", kHostDoesNotExist);
+}
+
+// Each host's fields come from its own keys, in both batches; the login method as `method(m)` gives it.
+template <typename Method>
+void expectFiveHosts(const ZEL_FCOE_SERVER_T& server, Method method) {
+    ASSERT_EQ(server.VHostCount, 5u);
+    for (int m = 0; m < 5; ++m) {
+        const ZEL_FCOE_VIRTUAL_HOST_T& host = server.VHosts[m];
+        EXPECT_EQ(host.Port, 10 + m) << m;
+        EXPECT_EQ(host.Vlan, 200 + m) << m;
+        EXPECT_EQ(host.FcoeMac[5], 0x10 + m) << m;
+        EXPECT_EQ(host.PortId[2], 0x10 + m) << m;
+        EXPECT_EQ(host.PortWWN[7], 0x10 + m) << m;
+        EXPECT_EQ(host.LoggedInTime, 1000u + static_cast<unsigned>(m)) << m;
+        EXPECT_EQ(host.VHostState, ZEL_VHOST_STATE_LOGGED_IN) << m;
+        EXPECT_EQ(host.LoginMethod, method(m)) << m;
+    }
+}
+
+TEST_F(FcoeVirtualLinks, OlderFirmwareReadsSevenKeysPerHostAndNoLoginMethod) {
+    servers(1);
+    fiveHosts(fabric.gateway());
+    ZEL_FCOE_SERVER_T* list = nullptr;
+    int count = 0;
+    ASSERT_EQ(zel_fcoeGetVirtualLinks(handle, &list, &count), ZEL_SUCCESS);
+    ASSERT_EQ(count, 1);
+    expectFiveHosts(list[0], [](int) { return ZEL_HOST_LOGIN_UNKNOWN; });
+    zel_fcoeFreeVirtualLinks(&list, count);
+    const std::vector<std::string> sent = commands();
+    EXPECT_THAT(sent, Contains("Oper.Fcf.Server.0.VirtualHost.7.State"));
+    EXPECT_THAT(sent, testing::Not(Contains("Oper.Fcf.Server.0.VirtualHost.8.Port")));
+    EXPECT_THAT(sent, testing::Not(Contains(testing::HasSubstr("LoginMethod"))));
+}
+
+TEST_F(FcoeVirtualLinksWithLoginMethod, NewerFirmwareAlsoReadsHowEachHostLoggedIn) {
+    servers(1);
+    fiveHosts(fabric.gateway());
+    ZEL_FCOE_SERVER_T* list = nullptr;
+    int count = 0;
+    ASSERT_EQ(zel_fcoeGetVirtualLinks(handle, &list, &count), ZEL_SUCCESS);
+    ASSERT_EQ(count, 1);
+    expectFiveHosts(list[0], [](int m) { return m % 2 == 1 ? ZEL_HOST_LOGIN_FDISC : ZEL_HOST_LOGIN_FLOGI; });
+    zel_fcoeFreeVirtualLinks(&list, count);
+    const std::vector<std::string> sent = commands();
+    const auto first = std::find(sent.begin(), sent.end(), "Oper.Fcf.Server.0.VirtualHost.0.Port");
+    ASSERT_GE(std::distance(first, sent.end()), 8);
+    EXPECT_EQ(first[7], "Oper.Fcf.Server.0.VirtualHost.0.LoginMethod");
+    EXPECT_EQ(first[8], "Oper.Fcf.Server.0.VirtualHost.1.Port");
+}
 
 TEST_F(FcoeVirtualLinks, FiveServersAreReadInTwoBatches) {
     servers(5);
@@ -132,20 +206,36 @@ TEST_F(FcoeVirtualLinks, ListAnswersThatCannotBeTrustedFail) {
         const char* page;
         ZEL_RESULT_T rc;
     };
-    // A name of neither kind; a page whose cursor brings the same page again.
-    const Case cases[] = {{"oddname", ZEL_ERR_INVALID_RESPONSE}, {"a-FCF,", ZEL_ERR_INVALID_RESPONSE}};
+    // A name of neither kind; a page whose cursor brings the same page again; a port without digits; a
+    // state text longer than a record keeps.
+    const Case cases[] = {{"oddname", ZEL_ERR_INVALID_RESPONSE},
+                          {"a-FCF,", ZEL_ERR_INVALID_RESPONSE},
+                          {"b-FCF", ZEL_ERR_INVALID_RESPONSE},
+                          {"c-FCF", ZEL_ERR_INVALID_RESPONSE},
+                          {"d-FCF", ZEL_SUCCESS}};
     sw.set("Oper.Fcf.VLinkList.64.a-FCF", "a-FCF,");
-    for (const char* f :
-         {"Mac", "LocalPort", "RemotePort", "Vlan", "WWPN", "WWNN", "DomainId", "Secs", "State"}) {
-        sw.set(std::string("Oper.Fcf.VLink.a-FCF.VISL.") + f, "");
+    for (const char* link : {"a-FCF", "b-FCF", "c-FCF", "d-FCF"}) {
+        for (const char* f :
+             {"Mac", "LocalPort", "RemotePort", "Vlan", "WWPN", "WWNN", "DomainId", "Secs", "State"}) {
+            sw.set(std::string("Oper.Fcf.VLink.") + link + ".VISL." + f, "");
+        }
     }
+    sw.set("Oper.Fcf.VLink.b-FCF.VISL.LocalPort", "none");
+    sw.set("Oper.Fcf.VLink.c-FCF.VISL.State", std::string(51, 'S'));
+    sw.set("Oper.Fcf.VLink.d-FCF.VISL.State", std::string(50, 'S'));
     for (const Case& c : cases) {
         sw.set("Oper.Fcf.VLinkList.64", c.page);
         ZEL_VLINK_T* links = nullptr;
         size_t count = 5;
         EXPECT_EQ(zel_fcoeGetVLinks(handle, &links, &count), c.rc) << c.page;
-        EXPECT_EQ(links, nullptr);
-        EXPECT_EQ(count, 0u);
+        if (c.rc == ZEL_SUCCESS) {
+            ASSERT_EQ(count, 1u);
+            EXPECT_EQ(std::strlen(links[0].Val.Visl.State), 50u);
+            zel_fcoeFreeVLinks(links, count);
+            continue;
+        }
+        EXPECT_EQ(links, nullptr) << c.page;
+        EXPECT_EQ(count, 0u) << c.page;
     }
 }
 
@@ -163,7 +253,7 @@ TEST_F(FcoeVirtualLinks, ResetSendsOneGroupUnderAdminOnly) {
 TEST_F(FcoeVirtualLinks, ResetWithoutAdminReleasesNothingAndIsRefusedWhenDeferred) {
     ZEL_WWN_T wwn[] = {{0x20, 0, 0, 0, 0, 0, 0, 1}};
     fabric.gateway().fail("Cmd.Switch.ReqAdmin", zel::sim::smlerr::kAlreadyAdmin);
-    EXPECT_NE(zel_fcoeClearVirtualLinks(handle, wwn, 1), ZEL_SUCCESS);
+    EXPECT_EQ(zel_fcoeClearVirtualLinks(handle, wwn, 1), ZEL_ERR_ADMIN_LOCKED);
     // Admin mode is asked for again while another holds it, and never released.
     EXPECT_THAT(commands(), testing::Each(std::string("Cmd.Switch.ReqAdmin")));
     fabric.gateway().unscript("Cmd.Switch.ReqAdmin");
