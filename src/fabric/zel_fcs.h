@@ -36,9 +36,6 @@ std::optional<int> count(const char* text);
 bool oneWwn(const char* text, unsigned char* wwn);
 bool oneFcAddr(const char* text, unsigned char* address);
 
-// Copies at most size - 1 characters, always terminated.
-void copyText(char* dest, std::size_t size, const char* text);
-
 // The WWN as 16 lowercase hexadecimal digits, as keys carry it.
 struct WwnText {
     char text[17];

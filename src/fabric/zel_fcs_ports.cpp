@@ -10,6 +10,7 @@
 #include "client/zel_pager.h"
 #include "client/zel_query.h"
 #include "fabric/zel_fcs.h"
+#include "foundation/zel_lib.h"
 #include "foundation/zel_numbers.h"
 #include "session/zel_connection.h"
 #include "session/zel_smlsingle.h"
@@ -27,9 +28,9 @@ ZEL_EXTERN_C_END
 namespace {
 
 using zel::Answer;
+using zel::copyText;
 using zel::key;
 using zel::Query;
-using zel::fabric::copyText;
 
 // Below it the switch has no media module key.
 constexpr unsigned int kMediaModuleRevision = 0x04010000;

@@ -63,10 +63,6 @@ bool oneFcAddr(const char* text, unsigned char* address) {
     return true;
 }
 
-void copyText(char* dest, std::size_t size, const char* text) {
-    std::snprintf(dest, size, "%s", text);
-}
-
 WwnText hex(const unsigned char* wwn) {
     WwnText out{};
     zel_ByteToStr(out.text, wwn, sizeof(ZEL_WWN_T));

@@ -9,6 +9,7 @@
 #include "client/zel_pager.h"
 #include "client/zel_query.h"
 #include "fabric/zel_fcs.h"
+#include "foundation/zel_lib.h"
 #include "foundation/zel_numbers.h"
 #include "session/zel_connection.h"
 #include "sml/zel_smlcnv.h"
@@ -18,9 +19,9 @@
 namespace {
 
 using zel::Answer;
+using zel::copyText;
 using zel::key;
 using zel::Query;
-using zel::fabric::copyText;
 using zel::fabric::hex;
 
 constexpr int kPageSize = 20;

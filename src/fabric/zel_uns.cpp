@@ -13,6 +13,7 @@
 #include "client/zel_pager.h"
 #include "client/zel_query.h"
 #include "fabric/zel_fcs.h"
+#include "foundation/zel_lib.h"
 #include "foundation/zel_numbers.h"
 #include "foundation/zel_trace.h"
 #include "session/zel_connection.h"
@@ -37,9 +38,9 @@ ZEL_EXTERN_C_END
 namespace {
 
 using zel::Answer;
+using zel::copyText;
 using zel::key;
 using zel::Query;
-using zel::fabric::copyText;
 using zel::trace::error;
 
 using PortId = std::array<unsigned char, sizeof(ZEL_FCADDR_T)>;
