@@ -86,10 +86,14 @@ TEST_F(Fetch, RefusedBeforeAnyTraffic) {
     };
     ZEL_FIRMWARE_SERVER_INFO unterminated = server("fw", "10.0.0.5", 69);
     std::memset(unterminated.FWImageName, 'a', sizeof unterminated.FWImageName);
+    ZEL_FIRMWARE_SERVER_INFO unterminatedAddress = server("fw", "10.0.0.5", 69);
+    std::memset(unterminatedAddress.Server.TFTP.IPAddress, '1',
+                sizeof unterminatedAddress.Server.TFTP.IPAddress);
     ZEL_FIRMWARE_SERVER_INFO otherType = server("fw", "10.0.0.5", 69);
     otherType.ServerType = static_cast<ZEL_FIRMWARE_SERVER_TYPE_T>(2);
     const Case cases[] = {
         {"name of 256 characters", unterminated, ZEL_ERR_STRING_TOO_LARGE},
+        {"address of 256 characters", unterminatedAddress, ZEL_ERR_STRING_TOO_LARGE},
         {"not TFTP", otherType, ZEL_ERR_INVALID_VALUE},
         {"a further command in the name", server("fw;Cmd.Switch.Reset", "10.0.0.5", 69),
          ZEL_ERR_INVALID_VALUE},
