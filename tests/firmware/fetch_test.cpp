@@ -50,6 +50,7 @@ class Fetch : public zel::test::FirmwareTest {
 };
 
 TEST_F(Fetch, SwitchFetchesAndUnpacks) {
+    zel::test::TraceCapture trace(ZEL_TRACE_ERRS);
     EXPECT_EQ(zel_swFetchAndInstallFirmware(handle, server("images/fw-1.2.bin", "10.0.0.5", 0)), ZEL_SUCCESS);
     EXPECT_THAT(
         wire(sw),
@@ -66,6 +67,10 @@ TEST_F(Fetch, SwitchFetchesAndUnpacks) {
                r.text.find("RemotePort.69") != std::string::npos;
     }));
     EXPECT_THAT(sw.unpacked(), ElementsAre("zel__firmware"));
+    // The install reports its withdrawal whatever its result.
+    EXPECT_TRUE(
+        trace.has("De-registering for 92_" + zel::sim::wwnText(sw.wwn()) + " (ZEL_EVENT_UNPACK_COMPLETE)"))
+        << trace.text();
     EXPECT_EQ(sw.cleanups(), 0);
     EXPECT_FALSE(sw.adminHeld());
 }
