@@ -33,6 +33,9 @@ constexpr std::size_t kSmlAddressSize = 35;
 constexpr char kLocalName[] = "zel__firmware";
 constexpr char kPassed[] = "Passed";
 
+// Callers pass the record by value: its size is part of the interface.
+static_assert(sizeof(ZEL_FIRMWARE_SERVER_INFO) == 520);
+
 constexpr const char* kFetch = "zel_smlFetchFirmware";
 constexpr const char* kInstall = "zel_smlInstallFirmware";
 

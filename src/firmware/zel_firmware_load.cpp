@@ -242,7 +242,8 @@ ZEL_API ZEL_RESULT_T zel_umCodeLoad(ZEL_CONNECTION_T* pConnection, int imageSize
         if (length < kBlockData) std::memset(&block[kDataOffset], 0, kBlockData);
         std::memcpy(&block[kDataOffset], image + sent, length);
         std::memset(reply.hdr, 0, sizeof reply.hdr);
-        const bool first = number == 0;
+        // The block number wraps with its 16 bits; only the very first block waits for the switch to set up.
+        const bool first = sent == 0;
         rc = zel_connExchangeMsgs(pConnection, block.data(), static_cast<unsigned int>(block.size()), &reply,
                                   sizeof reply, first ? kFirstBlockTimeoutMs : kBlockTimeoutMs,
                                   first ? kFirstBlockRetries : kBlockRetries);
@@ -289,8 +290,7 @@ ZEL_API ZEL_RESULT_T zel_smlFirmwareLoadImage(ZEL_CONNECTION_T* pConnection, int
 }
 
 ZEL_API ZEL_RESULT_T zel_smlFirmwareFallBack(ZEL_CONNECTION_T* pConnection) {
-    return zel::withAdmin(pConnection,
-                          [&] { return zel_smlSetAttribute(pConnection, "Cmd.Switch.Fallback"); });
+    return zel::commandUnderAdmin(pConnection, "Cmd.Switch.Fallback");
 }
 
 ZEL_API ZEL_RESULT_T zel_swFirmwareLoadImage(ZEL_SWITCH_HANDLE_T hSwitch, int imageSize, char* imageBuf,

@@ -50,6 +50,7 @@ class Fetch : public zel::test::FirmwareTest {
 };
 
 TEST_F(Fetch, SwitchFetchesAndUnpacks) {
+    zel::test::TraceCapture trace(ZEL_TRACE_ERRS);
     EXPECT_EQ(zel_swFetchAndInstallFirmware(handle, server("images/fw-1.2.bin", "10.0.0.5", 0)), ZEL_SUCCESS);
     EXPECT_THAT(
         wire(sw),
@@ -66,6 +67,10 @@ TEST_F(Fetch, SwitchFetchesAndUnpacks) {
                r.text.find("RemotePort.69") != std::string::npos;
     }));
     EXPECT_THAT(sw.unpacked(), ElementsAre("zel__firmware"));
+    // The install reports its withdrawal whatever its result.
+    EXPECT_TRUE(
+        trace.has("De-registering for 92_" + zel::sim::wwnText(sw.wwn()) + " (ZEL_EVENT_UNPACK_COMPLETE)"))
+        << trace.text();
     EXPECT_EQ(sw.cleanups(), 0);
     EXPECT_FALSE(sw.adminHeld());
 }
@@ -86,10 +91,14 @@ TEST_F(Fetch, RefusedBeforeAnyTraffic) {
     };
     ZEL_FIRMWARE_SERVER_INFO unterminated = server("fw", "10.0.0.5", 69);
     std::memset(unterminated.FWImageName, 'a', sizeof unterminated.FWImageName);
+    ZEL_FIRMWARE_SERVER_INFO unterminatedAddress = server("fw", "10.0.0.5", 69);
+    std::memset(unterminatedAddress.Server.TFTP.IPAddress, '1',
+                sizeof unterminatedAddress.Server.TFTP.IPAddress);
     ZEL_FIRMWARE_SERVER_INFO otherType = server("fw", "10.0.0.5", 69);
     otherType.ServerType = static_cast<ZEL_FIRMWARE_SERVER_TYPE_T>(2);
     const Case cases[] = {
         {"name of 256 characters", unterminated, ZEL_ERR_STRING_TOO_LARGE},
+        {"address of 256 characters", unterminatedAddress, ZEL_ERR_STRING_TOO_LARGE},
         {"not TFTP", otherType, ZEL_ERR_INVALID_VALUE},
         {"a further command in the name", server("fw;Cmd.Switch.Reset", "10.0.0.5", 69),
          ZEL_ERR_INVALID_VALUE},

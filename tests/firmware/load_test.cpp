@@ -249,6 +249,34 @@ TEST_F(CodeLoad, SwitchThatStopsAnsweringIsAskedForAdminAgain) {
     EXPECT_EQ(nesting, 0);
 }
 
+// A switch that never grants admin mode again is given up after 20 requests: admin mode is dropped on
+// the handle alone (the switch session is gone), nothing is unpacked, and the last refusal is the result.
+TEST_F(CodeLoad, SwitchThatNeverComesBackIsGivenUpAfterTwentyRequests) {
+    constexpr unsigned kFaster = 20;
+    zel::test::FastClock fast(kFaster);
+    fabric.setPingPeriod(std::chrono::milliseconds(5000 / kFaster));
+    ready();
+    zel::sim::Switch sw = fabric.gateway();
+    sw.fault(Match::sml("Oper.Switch.Nop"), Fault::withText("#1b", 3));
+    sw.fault(Match::sml("Cmd.Switch.ReqAdmin"), Fault::pass(std::nullopt, std::nullopt));
+    sw.fault(Match::sml("Cmd.Switch.ReqAdmin"), Fault::withText("#1b", 20));
+    std::string image = zel::test::payloadOf(100);
+    zel::test::TraceCapture trace(ZEL_TRACE_INFO);
+    EXPECT_EQ(load(handle, image), ZEL_SMLERR_ALREADY_IN_CONFIG_MODE);
+    const auto lines = trace.lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) { return line.find("  reconnecting") != line.npos; }),
+              20);
+    const std::vector<std::string> sent = wire(sw);
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "Cmd.Switch.ReqAdmin"), 21);
+    EXPECT_THAT(sent, Not(Contains(HasSubstr("UnpackImage"))));
+    EXPECT_THAT(sent, Not(Contains("Cmd.Switch.RelAdmin")));
+    EXPECT_THAT(sw.unpacked(), IsEmpty());
+    int nesting = -1;
+    EXPECT_EQ(zel_mgmtGetAdminNestingLevel(handle, &nesting), ZEL_SUCCESS);
+    EXPECT_EQ(nesting, 0);
+}
+
 struct UnpackCase {
     unsigned int revision;
     const char* command;
