@@ -10,6 +10,7 @@
 namespace {
 
 using zel::fzs::Group;
+using zel::fzs::nullArgument;
 using zel::trace::line;
 
 // A wrong handle's result and warning.
@@ -66,11 +67,6 @@ constexpr GroupRow kAliasRow{
 ZEL_RESULT_T refused(const Refusal& refusal, const char* functionName) {
     line(ZEL_TRACE_WARNINGS, functionName, "%s", refusal.text);
     return refusal.rc;
-}
-
-ZEL_RESULT_T nullArgument(const char* what, const char* functionName) {
-    line(ZEL_TRACE_WARNINGS, functionName, "ZEL_ERR_INVALID_PARAMETER: %s was NULL", what);
-    return ZEL_ERR_INVALID_PARAMETER;
 }
 
 template <typename T>

@@ -248,14 +248,9 @@ void* zel_xmlReadZoneset(std::string_view buffer) {
 extern "C" {
 
 ZEL_API ZEL_RESULT_T zel_ZonesetSaveToXML(ZEL_FZS_ZONESET_T zoneset, int* pBufferSize, char** ppBuffer) {
-    const char* kSelf = __func__;
-    const auto nullArgument = [kSelf](const char* what) {
-        line(ZEL_TRACE_WARNINGS, kSelf, "ZEL_ERR_INVALID_PARAMETER: %s was NULL", what);
-        return ZEL_ERR_INVALID_PARAMETER;
-    };
-    if (zoneset == nullptr) return nullArgument("zoneset");
-    if (pBufferSize == nullptr) return nullArgument("pBufferSize");
-    if (ppBuffer == nullptr) return nullArgument("ppBuffer");
+    if (zoneset == nullptr) return zel::fzs::nullArgument("zoneset", __func__);
+    if (pBufferSize == nullptr) return zel::fzs::nullArgument("pBufferSize", __func__);
+    if (ppBuffer == nullptr) return zel::fzs::nullArgument("ppBuffer", __func__);
     const auto* set = zel::fzs::as<zel_zoneset_s>(zoneset);
     if (set == nullptr) {
         line(ZEL_TRACE_WARNINGS, __func__, "ZEL_ERR_INVALID_VALUE: zoneset invalid");

@@ -9,6 +9,7 @@
 
 namespace {
 
+using zel::fzs::nullArgument;
 using zel::trace::line;
 
 // What differs between the zone and the alias side of a set.
@@ -31,11 +32,6 @@ constexpr const char* kSetInvalid = "ZEL_ERR_INVALID_VALUE: zoneset invalid";
 ZEL_RESULT_T warn(ZEL_RESULT_T rc, const char* functionName, const char* text) {
     line(ZEL_TRACE_WARNINGS, functionName, "%s", text);
     return rc;
-}
-
-ZEL_RESULT_T nullArgument(const char* what, const char* functionName) {
-    line(ZEL_TRACE_WARNINGS, functionName, "ZEL_ERR_INVALID_PARAMETER: %s was NULL", what);
-    return ZEL_ERR_INVALID_PARAMETER;
 }
 
 template <typename T>
