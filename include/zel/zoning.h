@@ -119,7 +119,8 @@ ZEL_API ZEL_RESULT_T zel_MemberGetAttr(ZEL_FZS_ZONEMEMBER_T member, ZEL_FZS_ZONE
  *  member then unchanged. */
 ZEL_API ZEL_RESULT_T zel_MemberSetAttr(ZEL_FZS_ZONEMEMBER_T member, ZEL_FZS_ZONEMEMBER_TYPE_T memberType,
                                        ZEL_FZS_ZONEMEMBER_IDENTIFIER_T identifier);
-/** 0 when both members name the same device or port (two NULLs too), nonzero otherwise. */
+/** 0 when both members name the same device or port (two NULLs too), nonzero otherwise; for two port
+ *  or node WWNs the byte comparison's result, which orders them. */
 ZEL_API int zel_MemberCompare(ZEL_FZS_ZONEMEMBER_T member1, ZEL_FZS_ZONEMEMBER_T member2);
 /** Frees a member the caller owns and sets *pMember to NULL. 3 for a NULL pMember, 9 when *pMember is
  *  no member. */
@@ -141,12 +142,15 @@ ZEL_API ZEL_FZS_ZONE_T zel_ZoneCreate(const char* name);
 ZEL_API ZEL_FZS_ZONE_T zel_ZoneCreateCopy(ZEL_FZS_ZONE_T originalZone, const char* name);
 /** Takes the zone out of every zone set, frees it with its members and sets *pZone to NULL. */
 ZEL_API ZEL_RESULT_T zel_ZoneDestroy(ZEL_FZS_ZONE_T* pZone);
+/** Copies the zone's name, terminated. 3 for NULL, 9 for a handle that is no zone. */
 ZEL_API ZEL_RESULT_T zel_ZoneGetName(ZEL_FZS_ZONE_T zone, ZEL_FZS_ZONE_NAME_T* pName);
 /** 10 for more than 64 characters, ZEL_ERR_INVALID_NAME for an invalid name, ZEL_ERR_ZONE_ALREADY_EXISTS
  *  when a zone set holding the zone holds a zone of that name (the zone itself included). */
 ZEL_API ZEL_RESULT_T zel_ZoneSetName(ZEL_FZS_ZONE_T zone, const char* name);
+/** 3 for NULL, 9 for a handle that is no zone. */
 ZEL_API ZEL_RESULT_T zel_ZoneGetType(ZEL_FZS_ZONE_T zone, ZEL_FZS_ZONE_TYPE_T* pType);
-/** A type other than SOFT is refused with 9 while the zone holds a member that is no domain and port. */
+/** A type other than SOFT is refused with 9 while the zone holds a member that is no domain and port;
+ *  members added later are not checked against it. 3 for a handle that is no zone. */
 ZEL_API ZEL_RESULT_T zel_ZoneSetType(ZEL_FZS_ZONE_T zone, ZEL_FZS_ZONE_TYPE_T type);
 /** The number of members; 0 for a handle that is no zone. */
 ZEL_API int zel_ZoneGetMemberCount(ZEL_FZS_ZONE_T zone);
@@ -191,9 +195,14 @@ ZEL_API ZEL_FZS_ZONESET_T zel_ZonesetCreateCopy(ZEL_FZS_ZONESET_T originalZonese
 /** Gives up every zone and alias, destroys those no other zone set holds, frees the set and sets
  *  *pZoneset to NULL. */
 ZEL_API ZEL_RESULT_T zel_ZonesetDestroy(ZEL_FZS_ZONESET_T* pZoneset);
+/** Copies the zone set's name, terminated. 3 for NULL, 9 for a handle that is no zone set. */
 ZEL_API ZEL_RESULT_T zel_ZonesetGetName(ZEL_FZS_ZONESET_T zoneset, ZEL_FZS_ZONESET_NAME_T* pName);
+/** 10 for more than 64 characters, ZEL_ERR_INVALID_NAME for an invalid name; other zone sets' names are
+ *  not looked at. */
 ZEL_API ZEL_RESULT_T zel_ZonesetSetName(ZEL_FZS_ZONESET_T zoneset, const char* name);
+/** As zel_ZoneTestName(). */
 ZEL_API ZEL_RESULT_T zel_ZonesetTestName(const char* name);
+/** The numbers of zones and aliases; 0 for a handle that is no zone set. */
 ZEL_API int zel_ZonesetGetZoneCount(ZEL_FZS_ZONESET_T zoneset);
 ZEL_API int zel_ZonesetGetAliasCount(ZEL_FZS_ZONESET_T zoneset);
 /** Shares the zone with the set. ZEL_ERR_ZONE_ALREADY_EXISTS when the set holds a zone of that name. */
@@ -202,6 +211,7 @@ ZEL_API ZEL_RESULT_T zel_ZonesetAddZone(ZEL_FZS_ZONESET_T zoneset, ZEL_FZS_ZONE_
 ZEL_API ZEL_RESULT_T zel_ZonesetRemoveZone(ZEL_FZS_ZONESET_T zoneset, ZEL_FZS_ZONE_T zone);
 /** As zel_ZonesetAddZone(), with ZEL_ERR_ZONE_ALIAS_ALREADY_EXISTS. */
 ZEL_API ZEL_RESULT_T zel_ZonesetAddAlias(ZEL_FZS_ZONESET_T zoneset, ZEL_FZS_ZONEALIAS_T alias);
+/** As zel_ZonesetRemoveZone(). */
 ZEL_API ZEL_RESULT_T zel_ZonesetRemoveAlias(ZEL_FZS_ZONESET_T zoneset, ZEL_FZS_ZONEALIAS_T alias);
 /** The zone (alias) of that exact name, or NULL. */
 ZEL_API ZEL_FZS_ZONE_T zel_ZonesetFindZone(ZEL_FZS_ZONESET_T zoneset, const char* name);

@@ -10,6 +10,7 @@
 namespace {
 
 using zel::fzs::Group;
+using zel::fzs::nullArgument;
 using zel::trace::line;
 
 // A wrong handle's result and warning.
@@ -66,11 +67,6 @@ constexpr GroupRow kAliasRow{
 ZEL_RESULT_T refused(const Refusal& refusal, const char* functionName) {
     line(ZEL_TRACE_WARNINGS, functionName, "%s", refusal.text);
     return refusal.rc;
-}
-
-ZEL_RESULT_T nullArgument(const char* what, const char* functionName) {
-    line(ZEL_TRACE_WARNINGS, functionName, "ZEL_ERR_INVALID_PARAMETER: %s was NULL", what);
-    return ZEL_ERR_INVALID_PARAMETER;
 }
 
 template <typename T>
@@ -256,25 +252,26 @@ ZEL_RESULT_T setName(void* handle, const char* name, const char* functionName) {
         return ZEL_ERR_STRING_TOO_LARGE;
     }
     ZEL_TRY(zel::fzs::testName(name, functionName));
+    const std::string_view newName(name);
     for (zel_zoneset_s* owner : group->OwnerList) {
-        if (indexIn<T>(*owner).contains(name)) {
+        if (indexIn<T>(*owner).contains(newName)) {
             line(ZEL_TRACE_ERRS, functionName, "%s", row.nameTaken);
             return row.nameTakenCode;
         }
     }
     // Every index entry is made before any is dropped, so that running out of memory changes nothing.
-    const std::string oldName(zel::fzs::nameOf(group->Name));
     std::size_t made = 0;
     try {
         for (zel_zoneset_s* owner : group->OwnerList) {
-            indexIn<T>(*owner).emplace(name, group);
+            indexIn<T>(*owner).emplace(newName, group);
             ++made;
         }
     } catch (const std::bad_alloc&) {
-        for (std::size_t i = 0; i < made; ++i) indexIn<T>(*group->OwnerList[i]).erase(name);
+        for (std::size_t i = 0; i < made; ++i) zel::fzs::eraseName(indexIn<T>(*group->OwnerList[i]), newName);
         return ZEL_ERR_MEMORY_ALLOC_ERROR;
     }
-    for (zel_zoneset_s* owner : group->OwnerList) indexIn<T>(*owner).erase(oldName);
+    for (zel_zoneset_s* owner : group->OwnerList)
+        zel::fzs::eraseName(indexIn<T>(*owner), zel::fzs::nameOf(group->Name));
     zel::fzs::storeName(group->Name, name);
     return ZEL_SUCCESS;
 }

@@ -85,6 +85,11 @@ int isValidObject(const void* object, uint32_t key) {
 
 namespace zel::fzs {
 
+ZEL_RESULT_T nullArgument(const char* what, const char* functionName) {
+    line(ZEL_TRACE_WARNINGS, functionName, "ZEL_ERR_INVALID_PARAMETER: %s was NULL", what);
+    return ZEL_ERR_INVALID_PARAMETER;
+}
+
 bool validName(std::string_view name) {
     return !name.empty() && name.size() <= kMaxName &&
            name.find_first_not_of(zel_ValidZoneChars) == std::string_view::npos;
@@ -170,8 +175,9 @@ ZEL_API ZEL_FZS_ZONEMEMBER_T zel_MemberCreate(ZEL_FZS_ZONEMEMBER_TYPE_T memberTy
 
 ZEL_API ZEL_RESULT_T zel_MemberGetAttr(ZEL_FZS_ZONEMEMBER_T member, ZEL_FZS_ZONEMEMBER_TYPE_T* pMemberType,
                                        ZEL_FZS_ZONEMEMBER_IDENTIFIER_T* pIdentifier) {
-    if (member == nullptr || pMemberType == nullptr || pIdentifier == nullptr)
-        return ZEL_ERR_INVALID_PARAMETER;
+    if (member == nullptr) return zel::fzs::nullArgument("member", __func__);
+    if (pMemberType == nullptr) return zel::fzs::nullArgument("pMemberType", __func__);
+    if (pIdentifier == nullptr) return zel::fzs::nullArgument("pIdentifier", __func__);
     const auto* record = zel::fzs::as<zel_zonemember_s>(member);
     if (record == nullptr) {
         line(ZEL_TRACE_WARNINGS, __func__, "ZEL_ERR_INVALID_PARAMETER: invalid member");
@@ -184,7 +190,7 @@ ZEL_API ZEL_RESULT_T zel_MemberGetAttr(ZEL_FZS_ZONEMEMBER_T member, ZEL_FZS_ZONE
 
 ZEL_API ZEL_RESULT_T zel_MemberSetAttr(ZEL_FZS_ZONEMEMBER_T member, ZEL_FZS_ZONEMEMBER_TYPE_T memberType,
                                        ZEL_FZS_ZONEMEMBER_IDENTIFIER_T identifier) {
-    if (member == nullptr) return ZEL_ERR_INVALID_PARAMETER;
+    if (member == nullptr) return zel::fzs::nullArgument("member", __func__);
     auto* record = zel::fzs::as<zel_zonemember_s>(member);
     if (record == nullptr) {
         line(ZEL_TRACE_WARNINGS, __func__, "ZEL_ERR_INVALID_PARAMETER: invalid member");
@@ -205,6 +211,10 @@ ZEL_API int zel_MemberCompare(ZEL_FZS_ZONEMEMBER_T member1, ZEL_FZS_ZONEMEMBER_T
     const auto* a = zel::fzs::as<zel_zonemember_s>(member1);
     const auto* b = zel::fzs::as<zel_zonemember_s>(member2);
     if (a == nullptr || b == nullptr || a->Type != b->Type) return 1;
+    if (a->Type == ZEL_ZMT_NODEPORTNAME || a->Type == ZEL_ZMT_NODENAME) {
+        // The byte comparison itself, so that callers may order members by it.
+        return std::memcmp(a->Identifier.NodePortName, b->Identifier.NodePortName, sizeof(ZEL_WWN_T));
+    }
     if (a->Type == ZEL_ZMT_UNKNOWN) {
         return a->IdentSize == b->IdentSize && zel::fzs::sameBytes(a->Identifier, b->Identifier) ? 0 : 1;
     }
@@ -212,10 +222,7 @@ ZEL_API int zel_MemberCompare(ZEL_FZS_ZONEMEMBER_T member1, ZEL_FZS_ZONEMEMBER_T
 }
 
 ZEL_API ZEL_RESULT_T zel_MemberDestroy(ZEL_FZS_ZONEMEMBER_T* pMember) {
-    if (pMember == nullptr) {
-        line(ZEL_TRACE_WARNINGS, __func__, "ZEL_ERR_INVALID_PARAMETER: pMember was NULL");
-        return ZEL_ERR_INVALID_PARAMETER;
-    }
+    if (pMember == nullptr) return zel::fzs::nullArgument("pMember", __func__);
     auto* record = zel::fzs::as<zel_zonemember_s>(*pMember);
     if (record == nullptr) {
         line(ZEL_TRACE_WARNINGS, __func__, "ZEL_ERR_INVALID_VALUE:invalid pMember");

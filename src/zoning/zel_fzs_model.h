@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,6 +20,25 @@
 #include "zel/zoning.h"
 
 struct zel_zoneset_s;
+
+namespace zel::fzs {
+
+// Names are looked up as views, so that a search or a removal never allocates (and never throws).
+struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const noexcept {
+        return std::hash<std::string_view>{}(name);
+    }
+};
+template <typename T>
+using NameIndex = std::unordered_map<std::string, T*, NameHash, std::equal_to<>>;
+
+template <typename T>
+void eraseName(NameIndex<T>& index, std::string_view name) noexcept {
+    if (const auto at = index.find(name); at != index.end()) index.erase(at);
+}
+
+}  // namespace zel::fzs
 
 // One member.
 struct zel_zonemember_s {
@@ -60,8 +80,8 @@ struct zel_zoneset_s {
     std::vector<zel_zonealias_s*> AliasList;
     std::vector<zel_zone_s*> ZoneList;
     // By name, kept with the lists and with renames, so that large sets find a name at once.
-    std::unordered_map<std::string, zel_zonealias_s*> aliasIndex;
-    std::unordered_map<std::string, zel_zone_s*> zoneIndex;
+    zel::fzs::NameIndex<zel_zonealias_s> aliasIndex;
+    zel::fzs::NameIndex<zel_zone_s> zoneIndex;
 };
 
 typedef zel_zonemember_s ZEL_ZONEMEMBER_T;
@@ -101,6 +121,9 @@ template <typename T>
 T* as(void* handle) {
     return isValidObject(handle, T::kKey) != 0 ? static_cast<T*>(handle) : nullptr;
 }
+
+// ZEL_ERR_INVALID_PARAMETER for the argument `what`, traced as a null argument.
+ZEL_RESULT_T nullArgument(const char* what, const char* functionName);
 
 // The name rule: 0, 3 for null, ZEL_ERR_INVALID_NAME (traced under `functionName`) otherwise.
 ZEL_RESULT_T testName(const char* name, const char* functionName);

@@ -131,9 +131,9 @@ std::string_view before(std::string_view text, std::initializer_list<std::string
     return text.substr(0, end);
 }
 
-// A name element cut to 64 characters, as stored files may hold longer ones.
-std::optional<std::string> zel_xmlReadName(std::string_view text) {
-    std::size_t offset = 0;
+// The first name element at or after `offset`, cut to 64 characters, as stored files may hold longer
+// ones; `offset` then lies after it.
+std::optional<std::string> zel_xmlReadName(std::string_view text, std::size_t& offset) {
     const std::optional<std::string_view> name = readElement(text, offset, kName);
     if (!name) return std::nullopt;
     return std::string(name->substr(0, zel::fzs::kMaxName));
@@ -195,7 +195,8 @@ bool zel_xmlReadMembers(std::string_view text, void* group, ZEL_RESULT_T (*add)(
 }
 
 bool zel_xmlReadAlias(std::string_view text, void* set) {
-    const std::optional<std::string> name = zel_xmlReadName(before(text, {kMember}));
+    std::size_t offset = 0;
+    const std::optional<std::string> name = zel_xmlReadName(text, offset);
     if (!name) return false;
     std::unique_ptr<void, AliasFree> alias(zel_ZoneAliasCreate(name->c_str()));
     if (!alias || !zel_xmlReadMembers(text, alias.get(), zel_ZoneAliasAddMember)) return false;
@@ -205,11 +206,11 @@ bool zel_xmlReadAlias(std::string_view text, void* set) {
 }
 
 bool zel_xmlReadZone(std::string_view text, void* set) {
-    const std::string_view head = before(text, {kMember});
-    const std::optional<std::string> name = zel_xmlReadName(head);
-    if (!name) return false;
     std::size_t offset = 0;
-    const std::optional<std::string_view> typeText = readElement(head, offset, kType);
+    const std::optional<std::string> name = zel_xmlReadName(text, offset);
+    if (!name) return false;
+    // The zone's type follows its name; a type inside a member is the member's.
+    const std::optional<std::string_view> typeText = readElement(before(text, {kMember}), offset, kType);
     const ZEL_FZS_ZONE_TYPE_T type =
         typeText ? zel_smlCnvToZELZoneType(std::string(*typeText).c_str()) : ZEL_ZT_SOFT;
     std::unique_ptr<void, ZoneFree> zone(zel_ZoneCreate(name->c_str()));
@@ -247,14 +248,9 @@ void* zel_xmlReadZoneset(std::string_view buffer) {
 extern "C" {
 
 ZEL_API ZEL_RESULT_T zel_ZonesetSaveToXML(ZEL_FZS_ZONESET_T zoneset, int* pBufferSize, char** ppBuffer) {
-    const char* kSelf = __func__;
-    const auto nullArgument = [kSelf](const char* what) {
-        line(ZEL_TRACE_WARNINGS, kSelf, "ZEL_ERR_INVALID_PARAMETER: %s was NULL", what);
-        return ZEL_ERR_INVALID_PARAMETER;
-    };
-    if (zoneset == nullptr) return nullArgument("zoneset");
-    if (pBufferSize == nullptr) return nullArgument("pBufferSize");
-    if (ppBuffer == nullptr) return nullArgument("ppBuffer");
+    if (zoneset == nullptr) return zel::fzs::nullArgument("zoneset", __func__);
+    if (pBufferSize == nullptr) return zel::fzs::nullArgument("pBufferSize", __func__);
+    if (ppBuffer == nullptr) return zel::fzs::nullArgument("ppBuffer", __func__);
     const auto* set = zel::fzs::as<zel_zoneset_s>(zoneset);
     if (set == nullptr) {
         line(ZEL_TRACE_WARNINGS, __func__, "ZEL_ERR_INVALID_VALUE: zoneset invalid");

@@ -9,6 +9,7 @@
 
 namespace {
 
+using zel::fzs::nullArgument;
 using zel::trace::line;
 
 // What differs between the zone and the alias side of a set.
@@ -31,11 +32,6 @@ constexpr const char* kSetInvalid = "ZEL_ERR_INVALID_VALUE: zoneset invalid";
 ZEL_RESULT_T warn(ZEL_RESULT_T rc, const char* functionName, const char* text) {
     line(ZEL_TRACE_WARNINGS, functionName, "%s", text);
     return rc;
-}
-
-ZEL_RESULT_T nullArgument(const char* what, const char* functionName) {
-    line(ZEL_TRACE_WARNINGS, functionName, "ZEL_ERR_INVALID_PARAMETER: %s was NULL", what);
-    return ZEL_ERR_INVALID_PARAMETER;
 }
 
 template <typename T>
@@ -87,7 +83,7 @@ ZEL_RESULT_T add(void* setHandle, void* objectHandle, const char* functionName) 
         return warn(ZEL_ERR_INVALID_VALUE, functionName,
                     std::is_same_v<T, zel_zone_s> ? kSetInvalid : S::row.invalid);
     }
-    const std::string name(zel::fzs::nameOf(object->Name));
+    const std::string_view name = zel::fzs::nameOf(object->Name);
     if (S::index(*set).contains(name)) {
         line(ZEL_TRACE_ERRS, functionName, "%s", S::row.alreadyThere);
         return S::row.alreadyThereCode;
@@ -102,7 +98,7 @@ ZEL_RESULT_T add(void* setHandle, void* objectHandle, const char* functionName) 
     S::list(*set).push_back(object);
     if (S::addOwner(object, set) != ZEL_SUCCESS) {
         S::list(*set).pop_back();
-        S::index(*set).erase(name);
+        zel::fzs::eraseName(S::index(*set), name);
         line(ZEL_TRACE_ERRS, functionName, "%s", S::row.addOwnerFailed);
         return ZEL_ERR_FAILED;
     }
@@ -126,7 +122,7 @@ ZEL_RESULT_T remove(void* setHandle, void* objectHandle, const char* functionNam
         return ZEL_ERR_MEMBER_NOT_FOUND;
     }
     list.erase(at);
-    S::index(*set).erase(std::string(zel::fzs::nameOf(object->Name)));
+    zel::fzs::eraseName(S::index(*set), zel::fzs::nameOf(object->Name));
     if (S::delOwner(object, set, nullptr) != ZEL_SUCCESS) {
         line(ZEL_TRACE_ERRS, functionName, "%s", S::row.delOwnerFailed);
         return ZEL_ERR_FAILED;
@@ -162,7 +158,7 @@ T* at(void* setHandle, int index, const char* functionName) {
 template <typename T>
 T* findIn(const zel_zoneset_s& set, std::string_view name) {
     auto& index = Side<T>::index(const_cast<zel_zoneset_s&>(set));
-    const auto found = index.find(std::string(name));
+    const auto found = index.find(name);
     return found == index.end() ? nullptr : found->second;
 }
 

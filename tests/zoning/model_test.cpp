@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "alloc_failure.h"
 #include "zel_api.h"
 
 namespace {
@@ -67,6 +68,12 @@ TEST(Members, CompareIgnoresDomainPortPaddingAndHandlesWrongObjects) {
     EXPECT_EQ(zel_MemberCompare(a, b), 0);
     EXPECT_NE(zel_MemberCompare(a, c), 0);
     EXPECT_NE(zel_MemberCompare(a, zone), 0);
+    ZEL_FZS_ZONEMEMBER_T low = zel_MemberCreate(ZEL_ZMT_NODEPORTNAME, wwn(0x21, 0x01));
+    ZEL_FZS_ZONEMEMBER_T high = zel_MemberCreate(ZEL_ZMT_NODEPORTNAME, wwn(0x21, 0x02));
+    EXPECT_LT(zel_MemberCompare(low, high), 0);  // WWNs compare as bytes, in order
+    EXPECT_GT(zel_MemberCompare(high, low), 0);
+    zel_MemberDestroy(&low);
+    zel_MemberDestroy(&high);
     EXPECT_EQ(zel_MemberGetAttr(zone, nullptr, nullptr), ZEL_ERR_INVALID_PARAMETER);
     ZEL_FZS_ZONEMEMBER_TYPE_T type{};
     ZEL_FZS_ZONEMEMBER_IDENTIFIER_T id{};
@@ -216,6 +223,65 @@ TEST(Zonesets, SharingDecidesLifetimes) {
     ZEL_FZS_ZONE_T zone = zel_ZoneCreate("z");
     EXPECT_EQ(zel_ZonesetDestroy(&zone), ZEL_ERR_INVALID_VALUE);
     EXPECT_EQ(zel_ZoneAliasDestroy(&zone), ZEL_ERR_INVALID_VALUE);
+    EXPECT_EQ(zel_ZoneDestroy(&zone), ZEL_SUCCESS);
+}
+
+TEST(Zonesets, ACopySharesAliasesAndZonesAndOutlivesItsSource) {
+    ZEL_FZS_ZONESET_T source = zel_ZonesetCreate("s1");
+    for (const char* name : {"z1", "z2", "z3"}) zel_ZonesetAddZone(source, zel_ZoneCreate(name));
+    for (const char* name : {"a1", "a2"}) zel_ZonesetAddAlias(source, zel_ZoneAliasCreate(name));
+    ZEL_FZS_ZONEALIAS_T a1 = zel_ZonesetFindAlias(source, "a1");
+    ZEL_FZS_ZONESET_T copy = zel_ZonesetCreateCopy(source, "s2");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(zel_ZonesetGetZoneCount(copy), 3);
+    EXPECT_EQ(zel_ZonesetListAliases(copy, 0), a1);
+    EXPECT_EQ(zel_ZonesetAddAlias(copy, zel_ZonesetListAliases(source, 1)),
+              ZEL_ERR_ZONE_ALIAS_ALREADY_EXISTS);
+    // Renaming a shared alias is seen, and checked, in both sets.
+    EXPECT_EQ(zel_ZoneAliasSetName(a1, "a2"), ZEL_ERR_ZONE_ALIAS_ALREADY_EXISTS);
+    ASSERT_EQ(zel_ZoneAliasSetName(a1, "a3"), ZEL_SUCCESS);
+    EXPECT_EQ(zel_ZonesetFindAlias(copy, "a3"), a1);
+    EXPECT_EQ(zel_ZonesetFindAlias(source, "a1"), nullptr);
+
+    ASSERT_EQ(zel_ZonesetDestroy(&source), ZEL_SUCCESS);
+    EXPECT_EQ(zel_ZonesetGetZoneCount(copy), 3);
+    EXPECT_EQ(zel_ZonesetGetAliasCount(copy), 2);
+    ZEL_FZS_ALIAS_NAME_T name{};
+    EXPECT_EQ(zel_ZoneAliasGetName(a1, &name), ZEL_SUCCESS);
+    EXPECT_STREQ(name, "a3");
+    EXPECT_EQ(zel_ZonesetDestroy(&copy), ZEL_SUCCESS);
+}
+
+TEST(Zonesets, RunningOutOfMemoryChangesNothing) {
+    const std::string longName(64, 'z');  // too long to be stored without allocating
+    const std::string otherName(64, 'y');
+    ZEL_FZS_ZONESET_T set = zel_ZonesetCreate("s");
+    ZEL_FZS_ZONE_T zone = zel_ZoneCreate(longName.c_str());
+    ZEL_RESULT_T added = ZEL_SUCCESS;
+    ZEL_FZS_ZONE_T found = nullptr;
+    {
+        const zel::test::FailAllocations outOfMemory(1);
+        added = zel_ZonesetAddZone(set, zone);
+        found = zel_ZonesetFindZone(set, longName.c_str());
+    }
+    EXPECT_EQ(added, ZEL_ERR_FAILED);
+    EXPECT_EQ(found, nullptr);
+    EXPECT_EQ(zel_ZonesetGetZoneCount(set), 0);
+
+    ASSERT_EQ(zel_ZonesetAddZone(set, zone), ZEL_SUCCESS);
+    ZEL_RESULT_T renamed = ZEL_SUCCESS;
+    ZEL_RESULT_T removed = ZEL_ERR_FAILED;
+    {
+        const zel::test::FailAllocations outOfMemory(1);
+        renamed = zel_ZoneSetName(zone, otherName.c_str());
+        found = zel_ZonesetFindZone(set, longName.c_str());
+        removed = zel_ZonesetRemoveZone(set, zone);
+    }
+    EXPECT_EQ(renamed, ZEL_ERR_MEMORY_ALLOC_ERROR);
+    EXPECT_EQ(found, zone);
+    EXPECT_EQ(removed, ZEL_SUCCESS);
+    EXPECT_EQ(zel_ZonesetFindZone(set, longName.c_str()), nullptr);
+    EXPECT_EQ(zel_ZonesetDestroy(&set), ZEL_SUCCESS);
     EXPECT_EQ(zel_ZoneDestroy(&zone), ZEL_SUCCESS);
 }
 

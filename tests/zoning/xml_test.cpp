@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "alloc_failure.h"
 #include "zel_api.h"
 
 namespace {
@@ -41,6 +42,12 @@ TEST(ZonesetText, TheWrittenFormAndItsReadingBack) {
     byPort.DomainPortID.DomainId = 1;
     byPort.DomainPortID.PortNo = 5;
     zel_ZoneAddMember(zone, zel_MemberCreate(ZEL_ZMT_DOMAIN_PORT, byPort));
+    ZEL_FZS_ZONEMEMBER_IDENTIFIER_T padded{};
+    padded.DomainPortID.DomainId = 2;
+    padded.DomainPortID.PortNo = 0x1234;
+    const unsigned char padding[3] = {0x77, 0x88, 0x99};
+    std::memcpy(reinterpret_cast<unsigned char*>(&padded) + 1, padding, sizeof padding);
+    zel_ZoneAddMember(zone, zel_MemberCreate(ZEL_ZMT_DOMAIN_PORT, padded));
     zel_ZoneSetType(zone, ZEL_ZT_HARD_ACL);
     ZEL_FZS_ZONEMEMBER_IDENTIFIER_T byAlias{};
     std::strcpy(byAlias.AliasName, "hosts");
@@ -56,6 +63,7 @@ TEST(ZonesetText, TheWrittenFormAndItsReadingBack) {
               "<zonealias><name>hosts</name><member><type>3</type><id>01000e</id></member></zonealias>"
               "<zone><name>z1</name><type>HardACL</type>"
               "<member><type>2</type><id>0100000000000005</id></member>"
+              "<member><type>2</type><id>0277889900001234</id></member>"
               "<member><type>5</type><id>hosts</id></member></zone>"
               "<zone><name>z2</name><type>Invalid</type></zone></zoneset>");
 
@@ -70,6 +78,8 @@ TEST(ZonesetText, TheWrittenFormAndItsReadingBack) {
     zel_MemberGetAttr(zel_ZoneListMembers(zel_ZonesetListZones(back, 0), 0), &memberType, &read);
     EXPECT_EQ(read.DomainPortID.DomainId, 1);
     EXPECT_EQ(read.DomainPortID.PortNo, 5);
+    zel_MemberGetAttr(zel_ZoneListMembers(zel_ZonesetListZones(back, 0), 1), &memberType, &read);
+    EXPECT_EQ(std::memcmp(&read, &padded, sizeof read), 0);
     zel_ZonesetDestroy(&back);
     zel_ZonesetDestroy(&set);
 }
@@ -92,6 +102,20 @@ TEST(ZonesetText, ZonesBeforeAliasesAndMissingTypesAreRead) {
 
     // The set's name stands before its first alias or zone, or there is none.
     EXPECT_EQ(load("<zoneset><zone><name>z</name></zone></zoneset>"), nullptr);
+
+    // A zone's or alias's name may stand anywhere in it; its type is the one between name and members.
+    set = load(
+        "<zoneset><name>s</name><zonealias><member><type>3</type><id>010203</id></member><name>late</name>"
+        "</zonealias><zone><type>HardACL</type><name>z</name><member><type>3</type><id>010203</id></member>"
+        "</zone></zoneset>");
+    ASSERT_NE(set, nullptr);
+    ZEL_FZS_ALIAS_NAME_T aliasName{};
+    zel_ZoneAliasGetName(zel_ZonesetListAliases(set, 0), &aliasName);
+    EXPECT_STREQ(aliasName, "late");
+    EXPECT_EQ(zel_ZoneAliasGetMemberCount(zel_ZonesetListAliases(set, 0)), 1);
+    zel_ZoneGetType(zel_ZonesetListZones(set, 0), &type);
+    EXPECT_EQ(type, ZEL_ZT_SOFT);
+    zel_ZonesetDestroy(&set);
 }
 
 TEST(ZonesetText, WhatCannotBeBuiltFailsTheWholeRead) {
@@ -187,6 +211,50 @@ TEST(ZonesetText, TheCallersBufferIsGrownToFitOrKept) {
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(zel_ZonesetGetZoneCount(empty), 0);
     zel_ZonesetDestroy(&empty);
+}
+
+TEST(ZonesetText, RunningOutOfMemoryLeavesTheCallersBufferAndFreesWhatWasRead) {
+    ZEL_FZS_ZONESET_T set = zel_ZonesetCreate("large");
+    ZEL_FZS_ZONE_T zone = zel_ZoneCreate("z");
+    constexpr int kMembers = 2000;  // some 100 KiB of text
+    for (int i = 0; i < kMembers; ++i) {
+        ZEL_FZS_ZONEMEMBER_IDENTIFIER_T id{};
+        id.NodePortName[0] = 0x21;
+        id.NodePortName[6] = static_cast<unsigned char>(i >> 8);
+        id.NodePortName[7] = static_cast<unsigned char>(i);
+        ASSERT_EQ(zel_ZoneAddMember(zone, zel_MemberCreate(ZEL_ZMT_NODEPORTNAME, id)), ZEL_SUCCESS);
+    }
+    zel_ZonesetAddZone(set, zone);
+    constexpr std::size_t kLimit = 64 * 1024;
+
+    int size = 4;
+    auto* buffer = static_cast<char*>(std::malloc(4));
+    std::memcpy(buffer, "old", 4);
+    char* const held = buffer;
+    ZEL_RESULT_T rc = ZEL_SUCCESS;
+    {
+        const zel::test::FailAllocations outOfMemory(kLimit);
+        rc = zel_ZonesetSaveToXML(set, &size, &buffer);
+    }
+    EXPECT_EQ(rc, ZEL_ERR_MEMORY_ALLOC_ERROR);
+    EXPECT_EQ(buffer, held);
+    EXPECT_EQ(size, 4);
+    EXPECT_STREQ(buffer, "old");
+    std::free(buffer);
+
+    const std::string text = save(set);
+    ASSERT_GT(text.size(), kLimit);
+    ZEL_FZS_ZONESET_T back = nullptr;
+    {
+        const zel::test::FailAllocations outOfMemory(4096);  // the zone's member list cannot grow
+        back = load(text);
+    }
+    EXPECT_EQ(back, nullptr);
+    back = load(text);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(zel_ZoneGetMemberCount(zel_ZonesetListZones(back, 0)), kMembers);
+    zel_ZonesetDestroy(&back);
+    zel_ZonesetDestroy(&set);
 }
 
 }  // namespace
