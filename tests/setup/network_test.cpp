@@ -177,6 +177,16 @@ TEST_F(Network, LinkLostWhileActivatingCountsAsMadeAndIsReported) {
     EXPECT_THAT(commands(), Not(testing::Contains("Cmd.System.CancelSetup")));
 }
 
+TEST_F(Network, LinkLostBeforeTheActivationLeavesTheConnectionAlone) {
+    ready();
+    const std::string own = hostOf(handle);
+    ZEL_NETWORK_CONFIG_T c = read();
+    std::strcpy(c.IPAddress, "10.9.9.6");
+    sw.fault(zel::sim::Match::sml("Cmd.System.SaveSetup"), zel::sim::Fault::close());
+    EXPECT_EQ(zel_swNetworkSetSettings(handle, 0, c), ZEL_ERR_CONNECTION_LOST);
+    EXPECT_EQ(hostOf(handle), own) << "the switch never took the new address";
+}
+
 TEST_F(Network, AnotherPortMovesTheConnectionOnlyWhenItRunsOverThatPort) {
     director(0x06030000);
     ready();
