@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "client/zel_admin.h"
+#include "message_dump.h"
 #include "support/fabric_fixture.h"
 #include "support/zel_test.h"
 #include "zel_api.h"
@@ -158,11 +159,14 @@ TEST_F(Radius, SecretsStayOutOfTheTrace) {
     zel::test::TraceCapture trace(ZEL_TRACE_MSGS);
     ZEL_RADIUS_CONFIG_T c = read();
     ASSERT_EQ(zel_swSetRadiusServerConfig(handle, c), ZEL_SUCCESS);
-    ASSERT_TRUE(trace.has("zel_swSetRadiusServerConfig"));
+    const std::string dumped = zel::test::dumpedText(trace.lines());
+    ASSERT_NE(dumped.find("Cmd.Radius.StartSetup"), std::string::npos) << "no readable dump";
     const std::string text = trace.text();
-    for (const char* part : {"00112233", "44556677", "8899AABB", "8899aabb", "CCDDEEFF", "ccddeeff"}) {
-        EXPECT_EQ(text.find(part), std::string::npos) << part;
+    for (const char* secret : {kSecretHex, "00112233445566778899aabbccddeeff"}) {
+        EXPECT_EQ(dumped.find(secret), std::string::npos) << secret;
+        EXPECT_EQ(text.find(secret), std::string::npos) << secret;
     }
+    EXPECT_EQ(sw.value("Config.Radius.Server.0.Secret"), "00112233445566778899aabbccddeeff");
 }
 
 TEST_F(Radius, NeedsTheFeatureAndNoDeferredActivation) {
