@@ -101,10 +101,6 @@ struct ChangePolicy {
 ZEL_RESULT_T activateChange(ZEL_CONNECTION_T* connection, ZEL_MGMT_DB_T db, zel_sml_msggroup_s* group,
                             unsigned int timeoutMs, ChangePolicy policy = {}, bool* activated = nullptr);
 
-// Runs `command` under admin mode: a failed request is the result at once and sends nothing more; the
-// release's result counts only when the command succeeded.
-ZEL_RESULT_T commandUnderAdmin(ZEL_CONNECTION_T* connection, const zel::Command& command);
-
 // An address member (a char array): read from the switch's form into printable text, written in the
 // switch's form (zel_smlCnvFromIPString), an unparsable text going out empty.
 template <typename P>

@@ -28,6 +28,10 @@ constexpr unsigned short kDefaultPort = 1812;
 constexpr int kDefaultTimeout = 2;
 constexpr std::size_t kSecretDigits = 2 * sizeof(ZEL_RADIUS_SERVER_SECRET_T);
 
+// Clients lay the records out by these sizes.
+static_assert(sizeof(ZEL_RADIUS_SERVER_CONFIG_T) == 296);
+static_assert(sizeof(ZEL_RADIUS_CONFIG_T) == 1488);
+
 // The shared secret as 32 hexadecimal digits: read only from a text of exactly that length, any case;
 // written in lower case.
 constexpr fields::Field<S> secretField() {

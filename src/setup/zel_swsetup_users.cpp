@@ -78,17 +78,6 @@ ZEL_RESULT_T terminated(const zel::Call& call, const char* field, std::size_t si
 
 }  // namespace
 
-namespace zel::setup {
-
-ZEL_RESULT_T commandUnderAdmin(ZEL_CONNECTION_T* connection, const zel::Command& command) {
-    return zel::withAdmin(connection, [&] {
-        char ignored[sizeof(ZEL_SML_STR)];
-        return zel::sml::setAttribute(connection, command.text.c_str(), ignored, command.secret);
-    });
-}
-
-}  // namespace zel::setup
-
 extern "C" {
 
 ZEL_API ZEL_RESULT_T zel_smlUserGetList(ZEL_CONNECTION_T* pConnection, int* pUserCount,
@@ -165,7 +154,7 @@ ZEL_API ZEL_RESULT_T zel_smlUserAddNew(ZEL_CONNECTION_T* pConnection, const ZEL_
 }
 
 ZEL_API ZEL_RESULT_T zel_smlUserRemove(ZEL_CONNECTION_T* pConnection, const char* name) {
-    return zel::setup::commandUnderAdmin(pConnection, key("Cmd.Switch.DeleteUser.%s", name));
+    return zel::commandUnderAdmin(pConnection, key("Cmd.Switch.DeleteUser.%s", name).text.c_str());
 }
 
 ZEL_API ZEL_RESULT_T zel_smlUserChangePW(ZEL_CONNECTION_T* pConnection, const char* name,
@@ -186,13 +175,15 @@ ZEL_API ZEL_RESULT_T zel_smlUserChangePW(ZEL_CONNECTION_T* pConnection, const ch
 
 ZEL_API ZEL_RESULT_T zel_smlUserChangeExpiration(ZEL_CONNECTION_T* pConnection, const char* name,
                                                  int daysToExpire) {
-    return zel::setup::commandUnderAdmin(pConnection, key("Cmd.Switch.ExpChange.%s.%i", name, daysToExpire));
+    return zel::commandUnderAdmin(pConnection,
+                                  key("Cmd.Switch.ExpChange.%s.%i", name, daysToExpire).text.c_str());
 }
 
 ZEL_API ZEL_RESULT_T zel_smlUserChangeAdminAccess(ZEL_CONNECTION_T* pConnection, const char* name,
                                                   ZEL_BOOLEAN_T adminAccess) {
-    return zel::setup::commandUnderAdmin(
-        pConnection, key("Cmd.Switch.AuthChange.%s.%s", name, zel_smlCnvFromZELBoolean(adminAccess)));
+    return zel::commandUnderAdmin(
+        pConnection,
+        key("Cmd.Switch.AuthChange.%s.%s", name, zel_smlCnvFromZELBoolean(adminAccess)).text.c_str());
 }
 
 ZEL_API ZEL_RESULT_T zel_swUserGetList(ZEL_SWITCH_HANDLE_T hSwitch, int* pUserCount,
