@@ -146,12 +146,10 @@ ZEL_API ZEL_RESULT_T zel_smlGetRadiusServerConfig(ZEL_CONNECTION_T* pConnection,
     if (zel_smlGetAttribute(pConnection, "Config.Radius.UserAuthOrder", value) == ZEL_SUCCESS) {
         config.UserAuthenticationServer = zel_smlCnvToZELAuthenticationServer(value);
     }
-    ZEL_RESULT_T rc = zel_smlGetAttribute(pConnection, "Config.Radius.Servers", value);
-    int count = 0;
-    if (rc == ZEL_SUCCESS) {
-        count = std::clamp(zel::numbers::scan(value, 10).asInt32(), 0, kMaxServers);
-        rc = readServers(pConnection, config, count);
-    }
+    // Without the count the record keeps only the sources.
+    ZEL_TRY(zel_smlGetAttribute(pConnection, "Config.Radius.Servers", value));
+    const int count = std::clamp(zel::numbers::scan(value, 10).asInt32(), 0, kMaxServers);
+    const ZEL_RESULT_T rc = readServers(pConnection, config, count);
     presetUnused(config, count);
     return rc;
 }

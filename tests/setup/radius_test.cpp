@@ -103,7 +103,16 @@ TEST_F(Radius, ServerCountIsKeptWithinFive) {
     sw.fail("Config.Radius.Servers", 0x1B);
     const ZEL_RADIUS_CONFIG_T failed = read(ZEL_SMLERR_ALREADY_IN_CONFIG_MODE);
     EXPECT_EQ(failed.DeviceAuthenticationServer, ZEL_AS_RADIUSLOCAL);
-    EXPECT_EQ(failed.RadiusServers[0].ServerUDPPort, 1812);
+    EXPECT_EQ(failed.RadiusServers[0].ServerUDPPort, 0) << "only the sources are read without a count";
+    EXPECT_EQ(failed.RadiusServers[4].Timeout, 0);
+    // A refused server key still leaves the unused slots their presets.
+    sw.unscript("Config.Radius.Servers");
+    sw.set("Config.Radius.Servers", "2");
+    sw.fail("Config.Radius.Server.0.Retries", 0x1B);
+    const ZEL_RADIUS_CONFIG_T partly = read(ZEL_SMLERR_ALREADY_IN_CONFIG_MODE);
+    EXPECT_EQ(partly.RadiusServers[0].Timeout, 7);
+    EXPECT_EQ(partly.RadiusServers[1].ServerUDPPort, 0);
+    EXPECT_EQ(partly.RadiusServers[2].ServerUDPPort, 1812);
 }
 
 TEST_F(Radius, WriteSendsTheUsedSlotsAndSecretsOnlyForSigners) {
