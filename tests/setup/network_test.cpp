@@ -205,6 +205,19 @@ TEST_F(Network, AnotherPortMovesTheConnectionOnlyWhenItRunsOverThatPort) {
     EXPECT_EQ(hostOf(handle), "10.9.9.7");
 }
 
+// A refused activation cancels the saved edit: the switch keeps its earlier address.
+TEST_F(Network, RefusedActivationIsCancelled) {
+    ready();
+    const std::string own = hostOf(handle);
+    ZEL_NETWORK_CONFIG_T c = read();
+    std::strcpy(c.IPAddress, "10.9.9.5");
+    sw.answers("Cmd.System.ActSetup", {zel::sim::Answer::fail(0x1B)});
+    EXPECT_EQ(zel_swNetworkSetSettings(handle, 0, c), ZEL_SMLERR_ALREADY_IN_CONFIG_MODE);
+    EXPECT_EQ(commands().back(), "Cmd.System.CancelSetup");
+    EXPECT_EQ(hostOf(handle), own);
+    EXPECT_FALSE(sw.adminHeld());
+}
+
 TEST_F(Network, RefusedSettingCancelsAndReleases) {
     ready();
     ZEL_NETWORK_CONFIG_T c = read();

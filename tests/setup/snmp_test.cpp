@@ -156,6 +156,18 @@ TEST_F(Snmp, RefusedSettingCancelsTheSnmpEditButTheNameStays) {
     EXPECT_THAT(sw.openEdits(), IsEmpty());
 }
 
+// A save that fails is followed by the release only, without a cancel.
+TEST_F(Snmp, RefusedSaveIsReleasedNotCancelled) {
+    const ZEL_SNMP_CONFIG_T c = read();
+    sw.answers("Cmd.Snmp.SaveSetup", {zel::sim::Answer::fail(0x1B)});
+    fabric.clearLog();
+    EXPECT_EQ(zel_swSnmpSetConfig(handle, c), ZEL_SMLERR_ALREADY_IN_CONFIG_MODE);
+    const std::vector<std::string> sent = commands();
+    EXPECT_THAT(std::vector(sent.end() - 2, sent.end()),
+                ElementsAre("Cmd.Snmp.SaveSetup", "Cmd.Switch.RelAdmin"));
+    EXPECT_FALSE(sw.adminHeld());
+}
+
 TEST_F(Snmp, TextsAreCheckedBeforeAnyTraffic) {
     const ZEL_SNMP_CONFIG_T good = read();
     fabric.clearLog();
