@@ -15,11 +15,8 @@
 
 namespace {
 
-using testing::Contains;
 using testing::ElementsAre;
-using testing::HasSubstr;
 using testing::IsEmpty;
-using testing::Not;
 
 constexpr char kSecretHex[] = "00112233445566778899AABBCCDDEEFF";
 
