@@ -213,6 +213,13 @@ ZEL_API ZEL_RESULT_T zel_swNetworkSetSettings(ZEL_SWITCH_HANDLE_T hSwitch, int e
                                               ZEL_NETWORK_CONFIG_T config) {
     return zel::entry(__func__, hSwitch, [&](zel::Call& call) {
         ZEL_TRY(call.notDeferred());
+        // An address that fills its field is refused rather than cut.
+        ZEL_TRY(call.text(config.IPAddress, sizeof config.IPAddress, "config.IPAddress",
+                          sizeof config.IPAddress - 1));
+        ZEL_TRY(call.text(config.NetworkMask, sizeof config.NetworkMask, "config.NetworkMask",
+                          sizeof config.NetworkMask - 1));
+        ZEL_TRY(call.text(config.GatewayAddress, sizeof config.GatewayAddress, "config.GatewayAddress",
+                          sizeof config.GatewayAddress - 1));
         return zel_smlNetworkSetSettings(hSwitch, ethIndex, config);
     });
 }

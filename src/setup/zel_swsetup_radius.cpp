@@ -190,11 +190,8 @@ ZEL_API ZEL_RESULT_T zel_swSetRadiusServerConfig(ZEL_SWITCH_HANDLE_T hSwitch, ZE
         ZEL_TRY(call.notDeferred());
         // An address that fills its field is refused rather than cut.
         for (const S& server : config.RadiusServers) {
-            if (std::memchr(server.ServerIPAddress, '\0', sizeof server.ServerIPAddress) == nullptr) {
-                zel::trace::line(ZEL_TRACE_WARNINGS, call.name(),
-                                 "ZEL_ERR_STRING_TOO_LARGE: ServerIPAddress");
-                return ZEL_ERR_STRING_TOO_LARGE;
-            }
+            ZEL_TRY(call.text(server.ServerIPAddress, sizeof server.ServerIPAddress, "ServerIPAddress",
+                              sizeof server.ServerIPAddress - 1));
         }
         const ZEL_RESULT_T rc = zel_smlSetRadiusServerConfig(hSwitch, config);
         for (S& server : config.RadiusServers) zel::bytes::wipe(server.Secret, sizeof server.Secret);

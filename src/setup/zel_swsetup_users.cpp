@@ -69,13 +69,6 @@ ZEL_RESULT_T accountChangesSupported(const zel::Call& call) {
     return ZEL_ERR_COMMAND_NOT_SUPPORTED;
 }
 
-// A text within a fixed field: ZEL_ERR_STRING_TOO_LARGE when it fills the field without a terminator.
-ZEL_RESULT_T terminated(const zel::Call& call, const char* field, std::size_t size, const char* what) {
-    if (std::memchr(field, '\0', size) != nullptr) return ZEL_SUCCESS;
-    zel::trace::line(ZEL_TRACE_WARNINGS, call.name(), "ZEL_ERR_STRING_TOO_LARGE: %s", what);
-    return ZEL_ERR_STRING_TOO_LARGE;
-}
-
 }  // namespace
 
 extern "C" {
@@ -210,8 +203,8 @@ ZEL_API ZEL_RESULT_T zel_swCurrUserList(ZEL_SWITCH_HANDLE_T hSwitch, int* pUserC
 
 ZEL_API ZEL_RESULT_T zel_swUserAddNew(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_NEW_USER_INFO_T newUser) {
     return zel::entry(__func__, hSwitch, [&](zel::Call& call) {
-        ZEL_TRY(terminated(call, newUser.Name, sizeof newUser.Name, "newUser.Name"));
-        ZEL_TRY(terminated(call, newUser.Password, sizeof newUser.Password, "newUser.Password"));
+        ZEL_TRY(call.text(newUser.Name, sizeof newUser.Name, "newUser.Name", kMaxName));
+        ZEL_TRY(call.text(newUser.Password, sizeof newUser.Password, "newUser.Password", kMaxPassword));
         ZEL_TRY(call.keyComponent(newUser.Name, "newUser.Name"));
         ZEL_TRY(call.value(std::strlen(newUser.Password) >= minimumPassword(hSwitch), "Password too short"));
         ZEL_TRY(call.value(newUser.DaysToExpire >= 0, "DaysToExpire negative"));

@@ -12,6 +12,7 @@
 
 #include "session/zel_connection.h"
 #include "support/fabric_fixture.h"
+#include "support/zel_test.h"
 #include "zel_api.h"
 
 namespace {
@@ -216,6 +217,17 @@ TEST_F(Network, RefusedActivationIsCancelled) {
     EXPECT_EQ(commands().back(), "Cmd.System.CancelSetup");
     EXPECT_EQ(hostOf(handle), own);
     EXPECT_FALSE(sw.adminHeld());
+}
+
+TEST_F(Network, AddressFillingItsFieldIsRefusedBeforeAnyTraffic) {
+    ready();
+    ZEL_NETWORK_CONFIG_T c = read();
+    fabric.clearLog();
+    zel::test::TraceCapture trace(ZEL_TRACE_WARNINGS);
+    std::memset(c.GatewayAddress, '1', sizeof c.GatewayAddress);
+    EXPECT_EQ(zel_swNetworkSetSettings(handle, 0, c), ZEL_ERR_STRING_TOO_LARGE);
+    EXPECT_TRUE(trace.has("ZEL_ERR_STRING_TOO_LARGE: config.GatewayAddress"));
+    EXPECT_THAT(commands(), IsEmpty());
 }
 
 TEST_F(Network, RefusedSettingCancelsAndReleases) {
