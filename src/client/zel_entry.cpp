@@ -1,5 +1,6 @@
 #include "client/zel_entry.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "client/zel_admin.h"
@@ -15,6 +16,13 @@ ZEL_RESULT_T Call::notNull(const void* pointer, const char* what) const {
 ZEL_RESULT_T Call::text(const char* value, const char* what, std::size_t maxLength) const {
     ZEL_TRY(notNull(value, what));
     if (std::strlen(value) <= maxLength) return ZEL_SUCCESS;
+    trace::line(ZEL_TRACE_WARNINGS, name_, "ZEL_ERR_STRING_TOO_LARGE: %s", what);
+    return ZEL_ERR_STRING_TOO_LARGE;
+}
+
+ZEL_RESULT_T Call::text(const char* value, std::size_t size, const char* what, std::size_t maxLength) const {
+    ZEL_TRY(notNull(value, what));
+    if (strnlen(value, size) <= std::min(maxLength, size - 1)) return ZEL_SUCCESS;
     trace::line(ZEL_TRACE_WARNINGS, name_, "ZEL_ERR_STRING_TOO_LARGE: %s", what);
     return ZEL_ERR_STRING_TOO_LARGE;
 }

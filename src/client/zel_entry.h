@@ -30,6 +30,9 @@ class Call {
     // A text of at most `maxLength` characters; ZEL_ERR_STRING_TOO_LARGE, traced
     // "ZEL_ERR_STRING_TOO_LARGE: <what>", when longer.
     ZEL_RESULT_T text(const char* value, const char* what, std::size_t maxLength) const;
+    // The same for a text in a field of `size` bytes, which is too long also when it fills the field
+    // without a terminator (it is never read past the field).
+    ZEL_RESULT_T text(const char* value, std::size_t size, const char* what, std::size_t maxLength) const;
     // ZEL_ERR_INVALID_VALUE, traced "ZEL_ERR_INVALID_VALUE: <what>", when `ok` is false.
     ZEL_RESULT_T value(bool ok, const char* what) const;
     // Where caller text stands in an SML key: a middle component ends at the next '.', the last one runs

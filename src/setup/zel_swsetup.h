@@ -96,13 +96,10 @@ struct ChangePolicy {
 // admin mode, the edit, the settings and their verification, the save, then "Cmd.System.ActSetup" with
 // the release of admin mode in one group. A failure cancels the edit as `policy` says and releases
 // admin mode (the activation releases it itself); their own results are not reported. An activation
-// that lost the link counts as made and cancels nothing: a new address is applied that way.
+// that lost the link counts as made and cancels nothing: a new address is applied that way. `activated`,
+// when given, tells whether the activation was sent, so that a link lost before it is told apart.
 ZEL_RESULT_T activateChange(ZEL_CONNECTION_T* connection, ZEL_MGMT_DB_T db, zel_sml_msggroup_s* group,
-                            unsigned int timeoutMs, ChangePolicy policy = {});
-
-// Runs `command` under admin mode: a failed request is the result at once and sends nothing more; the
-// release's result counts only when the command succeeded.
-ZEL_RESULT_T commandUnderAdmin(ZEL_CONNECTION_T* connection, const zel::Command& command);
+                            unsigned int timeoutMs, ChangePolicy policy = {}, bool* activated = nullptr);
 
 // An address member (a char array): read from the switch's form into printable text, written in the
 // switch's form (zel_smlCnvFromIPString), an unparsable text going out empty.

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "client/zel_admin.h"
 #include "client/zel_entry.h"
 #include "client/zel_handout.h"
 #include "client/zel_pager.h"
@@ -100,7 +101,7 @@ ZEL_RESULT_T dateText(ZEL_CONNECTION_T* connection, std::size_t length, Text& te
 ZEL_RESULT_T setDate(ZEL_CONNECTION_T* connection, int month0, int day, int hour, int minute, int year) {
     char digits[32];
     std::snprintf(digits, sizeof digits, "%2.2i%2.2i%2.2i%2.2i%4.4i", month0 + 1, day, hour, minute, year);
-    return zel::setup::commandUnderAdmin(connection, key("Cmd.Switch.SetDate.%s", digits));
+    return zel::commandUnderAdmin(connection, key("Cmd.Switch.SetDate.%s", digits).text.c_str());
 }
 
 ZEL_RESULT_T timeZonesSupported(const zel::Call& call) {
@@ -172,7 +173,7 @@ ZEL_API ZEL_RESULT_T zel_smlGetSwitchTimeZoneID(ZEL_CONNECTION_T* pConnection, Z
 }
 
 ZEL_API ZEL_RESULT_T zel_smlSetSwitchTimeZoneID(ZEL_CONNECTION_T* pConnection, const char* timeZoneID) {
-    return zel::setup::commandUnderAdmin(pConnection, key("Cmd.Switch.TimeZone.%s", timeZoneID));
+    return zel::commandUnderAdmin(pConnection, key("Cmd.Switch.TimeZone.%s", timeZoneID).text.c_str());
 }
 
 ZEL_API ZEL_RESULT_T zel_smlGetTimeZoneIdentifiers(ZEL_CONNECTION_T* pConnection, int* pIdentifierCount,

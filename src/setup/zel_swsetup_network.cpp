@@ -190,9 +190,12 @@ ZEL_API ZEL_RESULT_T zel_smlNetworkSetSettings(ZEL_CONNECTION_T* pConnection, in
     const zel::sml::GroupPtr group(zel_smlMgCreate(ZEL_MGT_SMLSET, 6));
     if (!group) return ZEL_ERR_MEMORY_ALLOC_ERROR;
     ZEL_TRY(fields::addSettings(group.get(), rowsFor(facts), facts, config, nullptr, {ethIndex}));
-    const ZEL_RESULT_T rc = zel::setup::activateChange(pConnection, ZEL_MGMT_SYSTEM_DB, group.get(),
-                                                       kTimeoutMs, {.failedActivationCancels = true});
-    if (rc == ZEL_SUCCESS || rc == ZEL_ERR_CONNECTION_LOST) {
+    bool activated = false;
+    const ZEL_RESULT_T rc =
+        zel::setup::activateChange(pConnection, ZEL_MGMT_SYSTEM_DB, group.get(), kTimeoutMs,
+                                   {.failedActivationCancels = true}, &activated);
+    // A link lost before the activation leaves the switch at its old address.
+    if (activated && (rc == ZEL_SUCCESS || rc == ZEL_ERR_CONNECTION_LOST)) {
         followAddress(pConnection, ethIndex, current.IPAddress, config.IPAddress);
     }
     return rc;
@@ -210,6 +213,13 @@ ZEL_API ZEL_RESULT_T zel_swNetworkSetSettings(ZEL_SWITCH_HANDLE_T hSwitch, int e
                                               ZEL_NETWORK_CONFIG_T config) {
     return zel::entry(__func__, hSwitch, [&](zel::Call& call) {
         ZEL_TRY(call.notDeferred());
+        // An address that fills its field is refused rather than cut.
+        ZEL_TRY(call.text(config.IPAddress, sizeof config.IPAddress, "config.IPAddress",
+                          sizeof config.IPAddress - 1));
+        ZEL_TRY(call.text(config.NetworkMask, sizeof config.NetworkMask, "config.NetworkMask",
+                          sizeof config.NetworkMask - 1));
+        ZEL_TRY(call.text(config.GatewayAddress, sizeof config.GatewayAddress, "config.GatewayAddress",
+                          sizeof config.GatewayAddress - 1));
         return zel_smlNetworkSetSettings(hSwitch, ethIndex, config);
     });
 }

@@ -28,6 +28,10 @@ constexpr unsigned short kDefaultPort = 1812;
 constexpr int kDefaultTimeout = 2;
 constexpr std::size_t kSecretDigits = 2 * sizeof(ZEL_RADIUS_SERVER_SECRET_T);
 
+// Clients lay the records out by these sizes.
+static_assert(sizeof(ZEL_RADIUS_SERVER_CONFIG_T) == 296);
+static_assert(sizeof(ZEL_RADIUS_CONFIG_T) == 1488);
+
 // The shared secret as 32 hexadecimal digits: read only from a text of exactly that length, any case;
 // written in lower case.
 constexpr fields::Field<S> secretField() {
@@ -142,12 +146,10 @@ ZEL_API ZEL_RESULT_T zel_smlGetRadiusServerConfig(ZEL_CONNECTION_T* pConnection,
     if (zel_smlGetAttribute(pConnection, "Config.Radius.UserAuthOrder", value) == ZEL_SUCCESS) {
         config.UserAuthenticationServer = zel_smlCnvToZELAuthenticationServer(value);
     }
-    ZEL_RESULT_T rc = zel_smlGetAttribute(pConnection, "Config.Radius.Servers", value);
-    int count = 0;
-    if (rc == ZEL_SUCCESS) {
-        count = std::clamp(zel::numbers::scan(value, 10).asInt32(), 0, kMaxServers);
-        rc = readServers(pConnection, config, count);
-    }
+    // Without the count the record keeps only the sources.
+    ZEL_TRY(zel_smlGetAttribute(pConnection, "Config.Radius.Servers", value));
+    const int count = std::clamp(zel::numbers::scan(value, 10).asInt32(), 0, kMaxServers);
+    const ZEL_RESULT_T rc = readServers(pConnection, config, count);
     presetUnused(config, count);
     return rc;
 }
@@ -188,11 +190,8 @@ ZEL_API ZEL_RESULT_T zel_swSetRadiusServerConfig(ZEL_SWITCH_HANDLE_T hSwitch, ZE
         ZEL_TRY(call.notDeferred());
         // An address that fills its field is refused rather than cut.
         for (const S& server : config.RadiusServers) {
-            if (std::memchr(server.ServerIPAddress, '\0', sizeof server.ServerIPAddress) == nullptr) {
-                zel::trace::line(ZEL_TRACE_WARNINGS, call.name(),
-                                 "ZEL_ERR_STRING_TOO_LARGE: ServerIPAddress");
-                return ZEL_ERR_STRING_TOO_LARGE;
-            }
+            ZEL_TRY(call.text(server.ServerIPAddress, sizeof server.ServerIPAddress, "ServerIPAddress",
+                              sizeof server.ServerIPAddress - 1));
         }
         const ZEL_RESULT_T rc = zel_smlSetRadiusServerConfig(hSwitch, config);
         for (S& server : config.RadiusServers) zel::bytes::wipe(server.Secret, sizeof server.Secret);

@@ -121,7 +121,8 @@ void addOperatingModes(const fields::Facts& facts, ZEL_SWITCH_SETUP_CAPS_T& caps
 namespace zel::setup {
 
 ZEL_RESULT_T activateChange(ZEL_CONNECTION_T* connection, ZEL_MGMT_DB_T db, zel_sml_msggroup_s* group,
-                            unsigned int timeoutMs, ChangePolicy policy) {
+                            unsigned int timeoutMs, ChangePolicy policy, bool* activated) {
+    if (activated != nullptr) *activated = false;
     ZEL_TRY(zel_mgmtRequestAdmin(connection));
     enum class Stage : unsigned char { kNoEdit, kSettings, kSave } stage = Stage::kNoEdit;
     const auto steps = [&]() -> ZEL_RESULT_T {
@@ -150,11 +151,12 @@ ZEL_RESULT_T activateChange(ZEL_CONNECTION_T* connection, ZEL_MGMT_DB_T db, zel_
         return rc;
     }
     // The activation releases admin mode itself, also when it fails.
-    const ZEL_RESULT_T activated = zel_smlActivateSetupReleaseAdmin(connection, timeoutMs);
-    if (activated != ZEL_SUCCESS && activated != ZEL_ERR_CONNECTION_LOST && policy.failedActivationCancels) {
+    if (activated != nullptr) *activated = true;
+    const ZEL_RESULT_T result = zel_smlActivateSetupReleaseAdmin(connection, timeoutMs);
+    if (result != ZEL_SUCCESS && result != ZEL_ERR_CONNECTION_LOST && policy.failedActivationCancels) {
         zel_mgmtRequestCancel(connection, db);
     }
-    return activated;
+    return result;
 }
 
 }  // namespace zel::setup

@@ -306,14 +306,6 @@ ZEL_RESULT_T sendSettings(ZEL_CONNECTION_T* connection, const C& config) {
     return zel_mgmtRequestActivate(connection, ZEL_MGMT_SNMP_DB);
 }
 
-// A text of at most `max` characters within its field; a full field without a terminator is too long.
-ZEL_RESULT_T fits(const zel::Call& call, const char* field, std::size_t size, std::size_t max,
-                  const char* what) {
-    if (strnlen(field, size) <= max) return ZEL_SUCCESS;
-    zel::trace::line(ZEL_TRACE_WARNINGS, call.name(), "ZEL_ERR_STRING_TOO_LARGE: %s", what);
-    return ZEL_ERR_STRING_TOO_LARGE;
-}
-
 }  // namespace
 
 extern "C" {
@@ -370,18 +362,18 @@ ZEL_API ZEL_RESULT_T zel_swSnmpGetConfig(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_BOOLEA
 ZEL_API ZEL_RESULT_T zel_swSnmpSetConfig(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_SNMP_CONFIG_T config) {
     return zel::entry(__func__, hSwitch, [&](zel::Call& call) {
         ZEL_TRY(call.feature(ZEL_SF_SNMP, "ZEL_SF_SNMP"));
-        ZEL_TRY(fits(call, config.Contact, sizeof config.Contact, kMaxContact, "config.Contact"));
-        ZEL_TRY(fits(call, config.Location, sizeof config.Location, kMaxContact, "config.Location"));
-        ZEL_TRY(fits(call, config.ReadCommunity, sizeof config.ReadCommunity, kMaxCommunity,
-                     "config.ReadCommunity"));
-        ZEL_TRY(fits(call, config.WriteCommunity, sizeof config.WriteCommunity, kMaxCommunity,
-                     "config.WriteCommunity"));
-        ZEL_TRY(fits(call, config.TrapCommunity, sizeof config.TrapCommunity, kMaxCommunity,
-                     "config.TrapCommunity"));
+        ZEL_TRY(call.text(config.Contact, sizeof config.Contact, "config.Contact", kMaxContact));
+        ZEL_TRY(call.text(config.Location, sizeof config.Location, "config.Location", kMaxContact));
+        ZEL_TRY(call.text(config.ReadCommunity, sizeof config.ReadCommunity, "config.ReadCommunity",
+                          kMaxCommunity));
+        ZEL_TRY(call.text(config.WriteCommunity, sizeof config.WriteCommunity, "config.WriteCommunity",
+                          kMaxCommunity));
+        ZEL_TRY(call.text(config.TrapCommunity, sizeof config.TrapCommunity, "config.TrapCommunity",
+                          kMaxCommunity));
         // The name and the trap addresses have no limit of their own but their fields.
-        ZEL_TRY(fits(call, config.Name, sizeof config.Name, kMaxName, "config.Name"));
+        ZEL_TRY(call.text(config.Name, sizeof config.Name, "config.Name", kMaxName));
         for (const auto& address : config.TrapAddress) {
-            ZEL_TRY(fits(call, address, sizeof address, sizeof address - 1, "config.TrapAddress"));
+            ZEL_TRY(call.text(address, sizeof address, "config.TrapAddress", sizeof address - 1));
         }
         // Each text is the last component of its setting: a ';' would start a command under admin mode.
         constexpr auto kLast = zel::Call::KeyPlace::kLast;

@@ -69,25 +69,7 @@ ZEL_RESULT_T accountChangesSupported(const zel::Call& call) {
     return ZEL_ERR_COMMAND_NOT_SUPPORTED;
 }
 
-// A text within a fixed field: ZEL_ERR_STRING_TOO_LARGE when it fills the field without a terminator.
-ZEL_RESULT_T terminated(const zel::Call& call, const char* field, std::size_t size, const char* what) {
-    if (std::memchr(field, '\0', size) != nullptr) return ZEL_SUCCESS;
-    zel::trace::line(ZEL_TRACE_WARNINGS, call.name(), "ZEL_ERR_STRING_TOO_LARGE: %s", what);
-    return ZEL_ERR_STRING_TOO_LARGE;
-}
-
 }  // namespace
-
-namespace zel::setup {
-
-ZEL_RESULT_T commandUnderAdmin(ZEL_CONNECTION_T* connection, const zel::Command& command) {
-    return zel::withAdmin(connection, [&] {
-        char ignored[sizeof(ZEL_SML_STR)];
-        return zel::sml::setAttribute(connection, command.text.c_str(), ignored, command.secret);
-    });
-}
-
-}  // namespace zel::setup
 
 extern "C" {
 
@@ -165,7 +147,7 @@ ZEL_API ZEL_RESULT_T zel_smlUserAddNew(ZEL_CONNECTION_T* pConnection, const ZEL_
 }
 
 ZEL_API ZEL_RESULT_T zel_smlUserRemove(ZEL_CONNECTION_T* pConnection, const char* name) {
-    return zel::setup::commandUnderAdmin(pConnection, key("Cmd.Switch.DeleteUser.%s", name));
+    return zel::commandUnderAdmin(pConnection, key("Cmd.Switch.DeleteUser.%s", name).text.c_str());
 }
 
 ZEL_API ZEL_RESULT_T zel_smlUserChangePW(ZEL_CONNECTION_T* pConnection, const char* name,
@@ -186,13 +168,15 @@ ZEL_API ZEL_RESULT_T zel_smlUserChangePW(ZEL_CONNECTION_T* pConnection, const ch
 
 ZEL_API ZEL_RESULT_T zel_smlUserChangeExpiration(ZEL_CONNECTION_T* pConnection, const char* name,
                                                  int daysToExpire) {
-    return zel::setup::commandUnderAdmin(pConnection, key("Cmd.Switch.ExpChange.%s.%i", name, daysToExpire));
+    return zel::commandUnderAdmin(pConnection,
+                                  key("Cmd.Switch.ExpChange.%s.%i", name, daysToExpire).text.c_str());
 }
 
 ZEL_API ZEL_RESULT_T zel_smlUserChangeAdminAccess(ZEL_CONNECTION_T* pConnection, const char* name,
                                                   ZEL_BOOLEAN_T adminAccess) {
-    return zel::setup::commandUnderAdmin(
-        pConnection, key("Cmd.Switch.AuthChange.%s.%s", name, zel_smlCnvFromZELBoolean(adminAccess)));
+    return zel::commandUnderAdmin(
+        pConnection,
+        key("Cmd.Switch.AuthChange.%s.%s", name, zel_smlCnvFromZELBoolean(adminAccess)).text.c_str());
 }
 
 ZEL_API ZEL_RESULT_T zel_swUserGetList(ZEL_SWITCH_HANDLE_T hSwitch, int* pUserCount,
@@ -219,8 +203,8 @@ ZEL_API ZEL_RESULT_T zel_swCurrUserList(ZEL_SWITCH_HANDLE_T hSwitch, int* pUserC
 
 ZEL_API ZEL_RESULT_T zel_swUserAddNew(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_NEW_USER_INFO_T newUser) {
     return zel::entry(__func__, hSwitch, [&](zel::Call& call) {
-        ZEL_TRY(terminated(call, newUser.Name, sizeof newUser.Name, "newUser.Name"));
-        ZEL_TRY(terminated(call, newUser.Password, sizeof newUser.Password, "newUser.Password"));
+        ZEL_TRY(call.text(newUser.Name, sizeof newUser.Name, "newUser.Name", kMaxName));
+        ZEL_TRY(call.text(newUser.Password, sizeof newUser.Password, "newUser.Password", kMaxPassword));
         ZEL_TRY(call.keyComponent(newUser.Name, "newUser.Name"));
         ZEL_TRY(call.value(std::strlen(newUser.Password) >= minimumPassword(hSwitch), "Password too short"));
         ZEL_TRY(call.value(newUser.DaysToExpire >= 0, "DaysToExpire negative"));

@@ -167,6 +167,19 @@ TEST_F(Mode, CancelledDeferredEditPutsTheEarlierModeBack) {
     EXPECT_EQ(mode(), ZEL_OM_BROCADE_B);
 }
 
+// A finalize whose save the switch refuses ends in a cancel too: the switch stays in its earlier mode.
+TEST_F(Mode, FailedFinalizePutsTheEarlierModeBack) {
+    ready();
+    takesAdminStates(2);
+    ASSERT_EQ(zel_beginDeferredActivation(handle), ZEL_SUCCESS);
+    ASSERT_EQ(zel_swSetOperatingMode(handle, ZEL_OM_BROCADE), ZEL_SUCCESS);
+    EXPECT_EQ(zel_connGetOperatingMode(handle), ZEL_OM_BROCADE);
+    sw.fail("Cmd.Switch.SaveConfig", 0x1B);
+    EXPECT_NE(zel_finalizeDeferredActivation(handle), ZEL_SUCCESS);
+    EXPECT_THAT(commands(), testing::Contains("Cmd.Switch.CancelConfig"));
+    EXPECT_EQ(zel_connGetOperatingMode(handle), ZEL_OM_VARNEL);
+}
+
 TEST_F(Mode, Harvon239Domains) {
     sw.set("Oper.Switch.Harvon239Feature", "True");
     sw.set("Config.Switch.Harvon239Domains", "False");

@@ -12,6 +12,7 @@
 
 #include "session/zel_connection.h"
 #include "support/fabric_fixture.h"
+#include "support/zel_test.h"
 #include "zel_api.h"
 
 namespace {
@@ -177,6 +178,16 @@ TEST_F(Network, LinkLostWhileActivatingCountsAsMadeAndIsReported) {
     EXPECT_THAT(commands(), Not(testing::Contains("Cmd.System.CancelSetup")));
 }
 
+TEST_F(Network, LinkLostBeforeTheActivationLeavesTheConnectionAlone) {
+    ready();
+    const std::string own = hostOf(handle);
+    ZEL_NETWORK_CONFIG_T c = read();
+    std::strcpy(c.IPAddress, "10.9.9.6");
+    sw.fault(zel::sim::Match::sml("Cmd.System.SaveSetup"), zel::sim::Fault::close());
+    EXPECT_EQ(zel_swNetworkSetSettings(handle, 0, c), ZEL_ERR_CONNECTION_LOST);
+    EXPECT_EQ(hostOf(handle), own) << "the switch never took the new address";
+}
+
 TEST_F(Network, AnotherPortMovesTheConnectionOnlyWhenItRunsOverThatPort) {
     director(0x06030000);
     ready();
@@ -193,6 +204,30 @@ TEST_F(Network, AnotherPortMovesTheConnectionOnlyWhenItRunsOverThatPort) {
     sw.set("Config.System.Eth.1.IPAddress", hex);
     ASSERT_EQ(zel_swNetworkSetSettings(handle, 1, c), ZEL_SUCCESS);
     EXPECT_EQ(hostOf(handle), "10.9.9.7");
+}
+
+// A refused activation cancels the saved edit: the switch keeps its earlier address.
+TEST_F(Network, RefusedActivationIsCancelled) {
+    ready();
+    const std::string own = hostOf(handle);
+    ZEL_NETWORK_CONFIG_T c = read();
+    std::strcpy(c.IPAddress, "10.9.9.5");
+    sw.answers("Cmd.System.ActSetup", {zel::sim::Answer::fail(0x1B)});
+    EXPECT_EQ(zel_swNetworkSetSettings(handle, 0, c), ZEL_SMLERR_ALREADY_IN_CONFIG_MODE);
+    EXPECT_EQ(commands().back(), "Cmd.System.CancelSetup");
+    EXPECT_EQ(hostOf(handle), own);
+    EXPECT_FALSE(sw.adminHeld());
+}
+
+TEST_F(Network, AddressFillingItsFieldIsRefusedBeforeAnyTraffic) {
+    ready();
+    ZEL_NETWORK_CONFIG_T c = read();
+    fabric.clearLog();
+    zel::test::TraceCapture trace(ZEL_TRACE_WARNINGS);
+    std::memset(c.GatewayAddress, '1', sizeof c.GatewayAddress);
+    EXPECT_EQ(zel_swNetworkSetSettings(handle, 0, c), ZEL_ERR_STRING_TOO_LARGE);
+    EXPECT_TRUE(trace.has("ZEL_ERR_STRING_TOO_LARGE: config.GatewayAddress"));
+    EXPECT_THAT(commands(), IsEmpty());
 }
 
 TEST_F(Network, RefusedSettingCancelsAndReleases) {

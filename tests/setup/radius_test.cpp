@@ -8,17 +8,15 @@
 #include <vector>
 
 #include "client/zel_admin.h"
+#include "message_dump.h"
 #include "support/fabric_fixture.h"
 #include "support/zel_test.h"
 #include "zel_api.h"
 
 namespace {
 
-using testing::Contains;
 using testing::ElementsAre;
-using testing::HasSubstr;
 using testing::IsEmpty;
-using testing::Not;
 
 constexpr char kSecretHex[] = "00112233445566778899AABBCCDDEEFF";
 
@@ -102,7 +100,16 @@ TEST_F(Radius, ServerCountIsKeptWithinFive) {
     sw.fail("Config.Radius.Servers", 0x1B);
     const ZEL_RADIUS_CONFIG_T failed = read(ZEL_SMLERR_ALREADY_IN_CONFIG_MODE);
     EXPECT_EQ(failed.DeviceAuthenticationServer, ZEL_AS_RADIUSLOCAL);
-    EXPECT_EQ(failed.RadiusServers[0].ServerUDPPort, 1812);
+    EXPECT_EQ(failed.RadiusServers[0].ServerUDPPort, 0) << "only the sources are read without a count";
+    EXPECT_EQ(failed.RadiusServers[4].Timeout, 0);
+    // A refused server key still leaves the unused slots their presets.
+    sw.unscript("Config.Radius.Servers");
+    sw.set("Config.Radius.Servers", "2");
+    sw.fail("Config.Radius.Server.0.Retries", 0x1B);
+    const ZEL_RADIUS_CONFIG_T partly = read(ZEL_SMLERR_ALREADY_IN_CONFIG_MODE);
+    EXPECT_EQ(partly.RadiusServers[0].Timeout, 7);
+    EXPECT_EQ(partly.RadiusServers[1].ServerUDPPort, 0);
+    EXPECT_EQ(partly.RadiusServers[2].ServerUDPPort, 1812);
 }
 
 TEST_F(Radius, WriteSendsTheUsedSlotsAndSecretsOnlyForSigners) {
@@ -158,11 +165,14 @@ TEST_F(Radius, SecretsStayOutOfTheTrace) {
     zel::test::TraceCapture trace(ZEL_TRACE_MSGS);
     ZEL_RADIUS_CONFIG_T c = read();
     ASSERT_EQ(zel_swSetRadiusServerConfig(handle, c), ZEL_SUCCESS);
-    ASSERT_TRUE(trace.has("zel_swSetRadiusServerConfig"));
+    const std::string dumped = zel::test::dumpedText(trace.lines());
+    ASSERT_NE(dumped.find("Cmd.Radius.StartSetup"), std::string::npos) << "no readable dump";
     const std::string text = trace.text();
-    for (const char* part : {"00112233", "44556677", "8899AABB", "8899aabb", "CCDDEEFF", "ccddeeff"}) {
-        EXPECT_EQ(text.find(part), std::string::npos) << part;
+    for (const char* secret : {kSecretHex, "00112233445566778899aabbccddeeff"}) {
+        EXPECT_EQ(dumped.find(secret), std::string::npos) << secret;
+        EXPECT_EQ(text.find(secret), std::string::npos) << secret;
     }
+    EXPECT_EQ(sw.value("Config.Radius.Server.0.Secret"), "00112233445566778899aabbccddeeff");
 }
 
 TEST_F(Radius, NeedsTheFeatureAndNoDeferredActivation) {

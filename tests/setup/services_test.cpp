@@ -244,6 +244,18 @@ TEST_F(Services, RefusedSettingCancelsTheEditAndReleasesAdmin) {
     EXPECT_THAT(sw.openEdits(), IsEmpty());
 }
 
+// Unlike the SNMP, temperature and mode changes, a services save that fails is cancelled.
+TEST_F(Services, RefusedSaveIsCancelled) {
+    sw.answers("Cmd.Services.SaveSetup", {zel::sim::Answer::fail(0x1B)});
+    ZEL_SERVICES_CONFIG_T wanted{};
+    wanted.MSEnable = ZEL_TRUE;
+    EXPECT_EQ(zel_swServicesSetConfig(handle, wanted), ZEL_SMLERR_ALREADY_IN_CONFIG_MODE);
+    const auto sent = commands();
+    EXPECT_THAT(std::vector(sent.end() - 3, sent.end()),
+                ElementsAre("Cmd.Services.SaveSetup", "Cmd.Services.CancelSetup", "Cmd.Switch.RelAdmin"));
+    EXPECT_FALSE(sw.adminHeld());
+}
+
 TEST_F(Services, SettingNeedsTheFeatureAndNoDeferredActivation) {
     disconnect();
     connectWith({{"Oper.Switch.ServicesFeature", "False"}});

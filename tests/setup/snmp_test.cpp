@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "message_dump.h"
 #include "support/fabric_fixture.h"
 #include "support/zel_test.h"
 #include "zel_api.h"
@@ -155,6 +156,18 @@ TEST_F(Snmp, RefusedSettingCancelsTheSnmpEditButTheNameStays) {
     EXPECT_THAT(sw.openEdits(), IsEmpty());
 }
 
+// A save that fails is followed by the release only, without a cancel.
+TEST_F(Snmp, RefusedSaveIsReleasedNotCancelled) {
+    const ZEL_SNMP_CONFIG_T c = read();
+    sw.answers("Cmd.Snmp.SaveSetup", {zel::sim::Answer::fail(0x1B)});
+    fabric.clearLog();
+    EXPECT_EQ(zel_swSnmpSetConfig(handle, c), ZEL_SMLERR_ALREADY_IN_CONFIG_MODE);
+    const std::vector<std::string> sent = commands();
+    EXPECT_THAT(std::vector(sent.end() - 2, sent.end()),
+                ElementsAre("Cmd.Snmp.SaveSetup", "Cmd.Switch.RelAdmin"));
+    EXPECT_FALSE(sw.adminHeld());
+}
+
 TEST_F(Snmp, TextsAreCheckedBeforeAnyTraffic) {
     const ZEL_SNMP_CONFIG_T good = read();
     fabric.clearLog();
@@ -204,35 +217,12 @@ TEST_F(Snmp, TextsAreCheckedBeforeAnyTraffic) {
     EXPECT_EQ(sw.value("Config.Snmp.Location"), "bay 4.2");
 }
 
-// The printable column of every dumped message line, joined, so that a text is found across line ends.
-std::string dumpedText(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) {
-        std::size_t at = line.find(" O> ");
-        if (at == std::string::npos) at = line.find(" I> ");
-        if (at == std::string::npos) continue;
-        std::istringstream tokens(line.substr(at + 4));
-        std::string token;
-        tokens >> token;  // the offset
-        std::size_t bytes = 0;
-        for (int group = 0; group < 8 && tokens >> token; ++group) {
-            if (token.size() > 8 || token.size() % 2 != 0 ||
-                token.find_first_not_of("0123456789abcdef") != std::string::npos) {
-                break;
-            }
-            bytes += token.size() / 2;
-        }
-        text += line.substr(line.size() - std::min(bytes, line.size()));
-    }
-    return text;
-}
-
 TEST_F(Snmp, CommunitiesStayOutOfTheMessageDump) {
     zel::test::TraceCapture trace(ZEL_TRACE_MSGS);
     ZEL_SNMP_CONFIG_T c = read();
     std::strcpy(c.ReadCommunity, "rd-Fresh42");
     ASSERT_EQ(zel_swSnmpSetConfig(handle, c), ZEL_SUCCESS);
-    const std::string dumped = dumpedText(trace.lines());
+    const std::string dumped = zel::test::dumpedText(trace.lines());
     ASSERT_NE(dumped.find("Cmd.Snmp.StartSetup"), std::string::npos) << "no readable dump";
     for (const char* community : {"rd-Secret7", "wr-Secret8", "tp-Secret9", "rd-Fresh42"}) {
         EXPECT_EQ(dumped.find(community), std::string::npos) << community;

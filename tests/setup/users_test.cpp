@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "message_dump.h"
 #include "support/fabric_fixture.h"
 #include "support/zel_test.h"
 #include "zel_api.h"
@@ -205,14 +206,20 @@ TEST_F(Users, NoPasswordOrHashReachesTheTrace) {
     zel::test::TraceCapture trace(ZEL_TRACE_MSGS);
     ASSERT_EQ(zel_swUserAdd(handle, "gina", "gina-secret1", ZEL_FALSE), ZEL_SUCCESS);
     ASSERT_EQ(zel_swUserChangePW(handle, "gina", "gina-secret1", "gina-secret2"), ZEL_SUCCESS);
-    ASSERT_TRUE(trace.has("zel_swUserChangePW"));
+    const std::string dumped = zel::test::dumpedText(trace.lines());
+    ASSERT_NE(dumped.find("Cmd.Switch.ReqAdmin"), std::string::npos) << "no readable dump";
     const std::string text = trace.text();
     for (const std::string& secret :
-         {std::string("gina-secret"), hashOf("gina-secret1").substr(12), hashOf("gina-secret2").substr(12)}) {
-        for (std::size_t at = 0; at + 6 <= secret.size(); at += 6) {
-            EXPECT_EQ(text.find(secret.substr(at, 6)), std::string::npos) << secret;
-        }
+         {std::string("gina-secret"), hashOf("gina-secret1"), hashOf("gina-secret2")}) {
+        EXPECT_EQ(dumped.find(secret), std::string::npos) << secret;
+        EXPECT_EQ(text.find(secret), std::string::npos) << secret;
     }
+    // The salt is no secret: only what a hash adds to it.
+    for (const char* password : {"gina-secret1", "gina-secret2"}) {
+        const std::string hash = hashOf(password);
+        EXPECT_EQ(dumped.find(hash.substr(hash.rfind('$') + 1)), std::string::npos) << hash;
+    }
+    EXPECT_EQ(sw.userHash("gina"), hashOf("gina-secret2"));
 }
 
 }  // namespace
