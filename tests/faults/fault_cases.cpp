@@ -13,6 +13,8 @@ namespace {
 constexpr int kLoopBackPort = 3;
 constexpr size_t kSmallPage = 2;
 constexpr uint16_t kBatchedPorts = 3;
+// Long enough for the replies under the sanitizers, with the clock sped up.
+constexpr int kPingTimeout_s = 4;
 
 ZEL_FZS_ZONEMEMBER_IDENTIFIER_T domainPort(unsigned char domain, int number) {
     ZEL_FZS_ZONEMEMBER_IDENTIFIER_T id{};
@@ -195,18 +197,19 @@ std::vector<FaultCase> faultCases() {
                              zel_libFreeMemory(records);
                              return out;
                          }});
-    cases.push_back({.name = "EventWaitFabricPing", .call = [](ZEL_SWITCH_HANDLE_T handle) {
-                         const unsigned char target[8] = {0x21, 0, 0, 0xc0, 0xdd, 0x12, 0x34, 0x56};
-                         int count = 0;
-                         ZEL_FCPING_RESPONSE_T* replies = nullptr;
-                         Outcome out{zel_rtFabricPing(handle, target, 2, 1, &count, &replies), {}};
-                         for (int i = 0; out.rc == ZEL_SUCCESS && i < count; ++i) {
-                             out.digest += std::to_string(replies[i].success) + "/" +
-                                           std::to_string(replies[i].counter) + ",";
-                         }
-                         zel_libFreeMemory(replies);
-                         return out;
-                     }});
+    cases.push_back(
+        {.name = "EventWaitFabricPing", .call = [](ZEL_SWITCH_HANDLE_T handle) {
+             const unsigned char target[8] = {0x21, 0, 0, 0xc0, 0xdd, 0x12, 0x34, 0x56};
+             int count = 0;
+             ZEL_FCPING_RESPONSE_T* replies = nullptr;
+             Outcome out{zel_rtFabricPing(handle, target, 2, kPingTimeout_s, &count, &replies), {}};
+             for (int i = 0; out.rc == ZEL_SUCCESS && i < count; ++i) {
+                 out.digest +=
+                     std::to_string(replies[i].success) + "/" + std::to_string(replies[i].counter) + ",";
+             }
+             zel_libFreeMemory(replies);
+             return out;
+         }});
     cases.push_back(
         {.name = "EventWaitLoopBack",
          .prepare = [](sim::Switch& sw) { sw.set("Oper.UserPort.0.3.OperState", "Diagnostics"); },
