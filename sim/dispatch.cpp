@@ -41,13 +41,23 @@ bool executes(Fault::Kind kind) {
     }
 }
 
+bool isKeepAlive(const Request& request) {
+    return request.header.command == wire::kCmdVersion ||
+           (request.commands.size() == 1 && request.commands.front() == "Oper.Switch.Nop");
+}
+
 std::optional<Fault> takeFault(SwitchState& sw, const Request& request) {
     for (Rule& rule : sw.rules) {
         if (rule.fault.times == 0) continue;
         if (rule.match.command != 0 && rule.match.command != request.header.command) continue;
+        if (!rule.match.keepAlives && isKeepAlive(request)) continue;
         if (!rule.match.key.empty() &&
             std::none_of(request.commands.begin(), request.commands.end(),
                          [&](const std::string& command) { return sml::hasKey(command, rule.match.key); })) {
+            continue;
+        }
+        if (rule.fault.skip > 0) {
+            --rule.fault.skip;
             continue;
         }
         if (rule.fault.times > 0) --rule.fault.times;

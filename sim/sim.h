@@ -115,9 +115,12 @@ struct Event {
 struct Match {
     uint16_t command = 0;  // util-message command; 0 is any
     std::string key;
+    bool keepAlives = true;  // false: a keep-alive (a get-version or a lone "Oper.Switch.Nop") never matches
 
     static Match sml(std::string key) { return Match{0, std::move(key)}; }
     static Match util(uint16_t command) { return Match{command, {}}; }
+    // Every request but the keep-alives, which come at their own pace.
+    static Match anyButKeepAlive() { return Match{0, {}, false}; }
 };
 
 // What happens to the reply of a matching request.
@@ -137,6 +140,7 @@ struct Fault {
     };
     Kind kind = Kind::Drop;
     int times = 1;  // matching requests it applies to; -1 every one
+    int skip = 0;   // matching requests that pass as usual before it applies
     int pieces = 2;
     milliseconds delay{10};
     uint8_t status = 0;

@@ -5,6 +5,7 @@
 #include "client/zel_entry.h"
 #include "foundation/zel_locks.h"
 #include "foundation/zel_trace.h"
+#include "foundation/zel_try.h"
 
 namespace {
 
@@ -14,6 +15,7 @@ using zel::trace::line;
 
 constexpr const char* kReqAdmin = "Cmd.Switch.ReqAdmin";
 constexpr const char* kRelAdmin = "Cmd.Switch.RelAdmin";
+constexpr int kReleaseAttempts = 2;
 
 struct Commands {
     const char* edit;
@@ -62,10 +64,16 @@ ZEL_RESULT_T sendReqAdmin(ZEL_CONNECTION_T* connection, const char* functionName
     return zel_smlSetAttribute(connection, kReqAdmin);
 }
 
+// A release that memory ran short for is built once more: giving admin mode back matters more than the
+// call that ends with it, and a switch left holding it refuses every other manager's changes.
 ZEL_RESULT_T sendRelAdmin(ZEL_CONNECTION_T* connection, const char* functionName) {
     if (connection->adminModeActive == 0)
         line(ZEL_TRACE_WARNINGS, functionName, "Releasing admin lock but it was not active!");
-    return zel_smlSetAttribute(connection, kRelAdmin);
+    ZEL_RESULT_T rc = ZEL_ERR_MEMORY_ALLOC_ERROR;
+    for (int attempt = 0; attempt < kReleaseAttempts && rc == ZEL_ERR_MEMORY_ALLOC_ERROR; ++attempt) {
+        rc = zel::guarded([&] { return zel_smlSetAttribute(connection, kRelAdmin); });
+    }
+    return rc;
 }
 
 bool deferred(ZEL_CONNECTION_T* connection, ZEL_RESULT_T& rc) {
