@@ -246,6 +246,7 @@ ZEL_API ZEL_RESULT_T zel_swUserAddNew(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_NEW_USER_
 ZEL_API ZEL_RESULT_T zel_swUserAdd(ZEL_SWITCH_HANDLE_T hSwitch, const char* name, const char* password,
                                    ZEL_BOOLEAN_T adminAccess);
 
+/** Deletes an account. */
 ZEL_API ZEL_RESULT_T zel_swUserRemove(ZEL_SWITCH_HANDLE_T hSwitch, const char* name);
 
 /** Changes a password; the switch checks the old one. */
