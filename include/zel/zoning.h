@@ -320,7 +320,7 @@ ZEL_API ZEL_RESULT_T zel_fzsSetZoneType(ZEL_SWITCH_HANDLE_T hSwitch, const char*
                                         ZEL_FZS_ZONE_TYPE_T zoneType);
 /** A second name of 65 characters or more gives ZEL_ERR_INVALID_VALUE. */
 ZEL_API ZEL_RESULT_T zel_fzsRenameZone(ZEL_SWITCH_HANDLE_T hSwitch, const char* oldName, const char* newName);
-/** Copies a zone, with its type and members, under the name copyName. */
+/** Has the switch copy a zone under the name copyName. */
 ZEL_API ZEL_RESULT_T zel_fzsCopyZone(ZEL_SWITCH_HANDLE_T hSwitch, const char* zoneName, const char* copyName);
 
 /* ---- Zone sets on the switch ---- */
@@ -328,7 +328,7 @@ ZEL_API ZEL_RESULT_T zel_fzsCopyZone(ZEL_SWITCH_HANDLE_T hSwitch, const char* zo
 /** Adds a zone to a zone set, creating the zone (without members) when the switch does not know it. */
 ZEL_API ZEL_RESULT_T zel_fzsAddZone(ZEL_SWITCH_HANDLE_T hSwitch, const char* zoneName,
                                     const char* zonesetName);
-/** Takes a zone out of a zone set; the zone stays in the database. */
+/** Takes a zone out of a zone set. */
 ZEL_API ZEL_RESULT_T zel_fzsRemoveZone(ZEL_SWITCH_HANDLE_T hSwitch, const char* zoneName,
                                        const char* zonesetName);
 /** Removes the zone set and deletes those of its zones that no other zone set holds. */
@@ -340,7 +340,7 @@ ZEL_API ZEL_RESULT_T zel_fzsCreateZoneset(ZEL_SWITCH_HANDLE_T hSwitch, const cha
 /** Renames a zone set. */
 ZEL_API ZEL_RESULT_T zel_fzsRenameZoneset(ZEL_SWITCH_HANDLE_T hSwitch, const char* oldName,
                                           const char* newName);
-/** Copies a zone set, with its zones, under the name copyName. */
+/** Has the switch copy a zone set under the name copyName. */
 ZEL_API ZEL_RESULT_T zel_fzsCopyZoneset(ZEL_SWITCH_HANDLE_T hSwitch, const char* zonesetName,
                                         const char* copyName);
 /** Deletes every zone that no zone set holds. */
