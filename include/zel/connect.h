@@ -59,7 +59,10 @@ ZEL_API ZEL_RESULT_T zel_UnlockAdmin(ZEL_SWITCH_HANDLE_T hSwitch);
  *  gives ZEL_ERR_ADMINMODE_MISMATCH while admin or deferred mode is active, finalize and cancel while it
  *  is not. */
 ZEL_API ZEL_RESULT_T zel_beginDeferredActivation(ZEL_SWITCH_HANDLE_T hSwitch);
+/** Ends deferred activation: saves the changes sent since the begin once and activates every database they
+ *  changed. */
 ZEL_API ZEL_RESULT_T zel_finalizeDeferredActivation(ZEL_SWITCH_HANDLE_T hSwitch);
+/** Ends deferred activation and discards the changes sent since the begin. */
 ZEL_API ZEL_RESULT_T zel_cancelDeferredActivation(ZEL_SWITCH_HANDLE_T hSwitch);
 /** *inDeferred becomes 1 while the handle is in deferred activation, else 0. */
 ZEL_API ZEL_RESULT_T zel_getDeferredActivationMode(ZEL_SWITCH_HANDLE_T hSwitch, int* inDeferred);

@@ -23,19 +23,24 @@
 
 ZEL_EXTERN_C_BEGIN
 
+/** Port numbers in decimal, joined by ','. */
 ZEL_API int zel_portArrayToStr(char* buf, unsigned int buflen, const uint16_t* array, uint16_t arraylen);
+/** Decimal, C-form or range items (3-5 gives 3, 4 and 5); blanks and commas between items are skipped. */
 ZEL_API int zel_strToPortArray(uint16_t* array, unsigned int arraylen, const char* str);
 
+/** Each MAC address as six bytes of byte text, ':' between them when delimited is nonzero. */
 ZEL_API int zel_MACArrayToStr(char* buf, unsigned int buflen, const ZEL_MAC_T* array, uint16_t arraylen,
                               int delimited);
 /** Items of exactly 6 bytes; blanks and commas between items are skipped. */
 ZEL_API int zel_strToMACArray(ZEL_MAC_T* array, unsigned int arraylen, const char* str);
 
+/** Each WWN as eight bytes of byte text, ':' between them when delimited is nonzero. */
 ZEL_API int zel_WWNArrayToStr(char* buf, unsigned int buflen, const ZEL_WWN_T* array, uint16_t arraylen,
                               int delimited);
 /** Items of exactly 8 bytes; blanks and commas between items are skipped. */
 ZEL_API int zel_strToWWNArray(ZEL_WWN_T* array, unsigned int arraylen, const char* str);
 
+/** The bytes as byte text, ':' between them when delimited is nonzero. */
 ZEL_API int zel_byteArrayToStr(char* buf, unsigned int buflen, const unsigned char* array,
                                unsigned int arraylen, int delimited);
 /** Reading stops at the end of the text or at a blank; the text is delimited when it holds a ':'. */
@@ -44,6 +49,7 @@ ZEL_API int zel_strToByteArray(unsigned char* array, unsigned int arraylen, cons
 /** Each address as six digits, preceded by "0x" when prefix is nonzero. */
 ZEL_API int zel_fcaddrArrayToStr(char* buf, size_t buflen, const ZEL_FCADDR_T* array, size_t arraylen,
                                  int prefix);
+/** Six hexadecimal digits an address, "0x" optional; blanks and commas between items are skipped. */
 ZEL_API int zel_strToFcaddrArray(ZEL_FCADDR_T* array, size_t arraylen, const char* str);
 
 /** Writes the bytes as hexadecimal digits without separators and a terminator: str holds

@@ -129,9 +129,12 @@ ZEL_API ZEL_RESULT_T zel_AsyncSwitchTestResults(ZEL_SWITCH_HANDLE_T hSwitch, uns
 ZEL_API ZEL_RESULT_T zel_OnlineTestStart(ZEL_SWITCH_HANDLE_T hSwitch, int portNo, unsigned int loopCount,
                                          ZEL_TESTFRAME_T testFrame, ZEL_BOOLEAN_T stopOnError,
                                          ZEL_BOOLEAN_T resetLog);
+/** Stops the online test of port 0 (see zel_OnlineTestStart()). */
 ZEL_API ZEL_RESULT_T zel_OnlineTestStop(ZEL_SWITCH_HANDLE_T hSwitch);
+/** The loop and error counts of the online test of the port, as the port test calls read them. */
 ZEL_API ZEL_RESULT_T zel_OnlineTestResults(ZEL_SWITCH_HANDLE_T hSwitch, int portNo, unsigned int* pLoopCount,
                                            unsigned int* pErrCount);
+/** The status of the online test of the port, as the port test calls read it. */
 ZEL_API ZEL_RESULT_T zel_OnlineTestStatus(ZEL_SWITCH_HANDLE_T hSwitch, int portNo,
                                           ZEL_PORTTEST_STATUS_T* pStatus);
 

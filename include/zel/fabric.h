@@ -80,16 +80,21 @@ typedef struct zel_fcs_fabric_s ZEL_FCS_FABRIC_T;
 
 /** Frees the port's remote ports and sets it to nil (no WWPN, port number -1, no remote ports). */
 ZEL_API ZEL_FCS_PORT_ELEMENT_T* zel_FCSPortElementReInit(ZEL_FCS_PORT_ELEMENT_T* port);
+/** WWPN: the port's WWN, 8 bytes; the setter copies them and refuses NULL. */
 ZEL_API const unsigned char* zel_FCSPortElementWWPN(const ZEL_FCS_PORT_ELEMENT_T* port);
 ZEL_API ZEL_FCS_PORT_ELEMENT_T* zel_FCSPortElementSetWWPN(ZEL_FCS_PORT_ELEMENT_T* port,
                                                           const unsigned char* wwpn);
+/** Type: the port's type. */
 ZEL_API ZEL_PORTTYPE_T zel_FCSPortElementType(const ZEL_FCS_PORT_ELEMENT_T* port);
 ZEL_API ZEL_FCS_PORT_ELEMENT_T* zel_FCSPortElementSetType(ZEL_FCS_PORT_ELEMENT_T* port, ZEL_PORTTYPE_T type);
+/** PortNo: the port's number; -1 when unset. */
 ZEL_API int16_t zel_FCSPortElementPortNo(const ZEL_FCS_PORT_ELEMENT_T* port);
 ZEL_API ZEL_FCS_PORT_ELEMENT_T* zel_FCSPortElementSetPortNo(ZEL_FCS_PORT_ELEMENT_T* port, int16_t portNo);
+/** State: the port's state. */
 ZEL_API ZEL_PORTSTATE_T zel_FCSPortElementState(const ZEL_FCS_PORT_ELEMENT_T* port);
 ZEL_API ZEL_FCS_PORT_ELEMENT_T* zel_FCSPortElementSetState(ZEL_FCS_PORT_ELEMENT_T* port,
                                                            ZEL_PORTSTATE_T state);
+/** The number of remote ports; -1 when unset. */
 ZEL_API int16_t zel_FCSPortElementRemotePortsCount(const ZEL_FCS_PORT_ELEMENT_T* port);
 /** Copies count WWNs; a negative count unsets the remote ports. */
 ZEL_API ZEL_FCS_PORT_ELEMENT_T* zel_FCSPortElementSetRemotePorts(ZEL_FCS_PORT_ELEMENT_T* port, int16_t count,
@@ -107,39 +112,48 @@ ZEL_API int16_t zel_FCSPortElementRemotePortsList(const ZEL_FCS_PORT_ELEMENT_T* 
 ZEL_API ZEL_FCS_SWITCH_ELEMENT_T* zel_FCSSwitchElementReInit(ZEL_FCS_SWITCH_ELEMENT_T* sw);
 /** Re-initialises the element. It lives in its list's array, so the element itself is not freed. */
 ZEL_API void zel_FCSSwitchElementDestroy(ZEL_FCS_SWITCH_ELEMENT_T* sw);
+/** WWNN: the switch's node WWN, 8 bytes; the setter copies them and refuses NULL. */
 ZEL_API const unsigned char* zel_FCSSwitchElementWWNN(const ZEL_FCS_SWITCH_ELEMENT_T* sw);
 ZEL_API ZEL_FCS_SWITCH_ELEMENT_T* zel_FCSSwitchElementSetWWNN(ZEL_FCS_SWITCH_ELEMENT_T* sw,
                                                               const unsigned char* wwnn);
+/** The switch's domain. */
 ZEL_API ZEL_DOMAINID_T zel_FCSSwitchElementDomainID(const ZEL_FCS_SWITCH_ELEMENT_T* sw);
 /** Sets the domain, and with it the first byte of the management FC address. */
 ZEL_API ZEL_FCS_SWITCH_ELEMENT_T* zel_FCSSwitchElementSetDomainID(ZEL_FCS_SWITCH_ELEMENT_T* sw,
                                                                   ZEL_DOMAINID_T domainID);
+/** The switch's management FC address; its first byte is the domain. */
 ZEL_API const unsigned char* zel_FCSSwitchElementMgmtID(const ZEL_FCS_SWITCH_ELEMENT_T* sw);
 /** The empty text when unset. */
 ZEL_API const char* zel_FCSSwitchElementLogicalName(const ZEL_FCS_SWITCH_ELEMENT_T* sw);
 /** NULL clears the name; NULL is returned for a text of 32767 characters or more. */
 ZEL_API ZEL_FCS_SWITCH_ELEMENT_T* zel_FCSSwitchElementSetLogicalName(ZEL_FCS_SWITCH_ELEMENT_T* sw,
                                                                      const char* name);
+/** The switch's IPv4 management address as text. */
 ZEL_API const char* zel_FCSSwitchElementIPv4MgmtAddr(const ZEL_FCS_SWITCH_ELEMENT_T* sw);
 /** At most 15 characters; NULL is refused. */
 ZEL_API ZEL_FCS_SWITCH_ELEMENT_T* zel_FCSSwitchElementSetIPv4MgmtAddr(ZEL_FCS_SWITCH_ELEMENT_T* sw,
                                                                       const char* address);
+/** The switch's IPv6 management address as text. */
 ZEL_API const char* zel_FCSSwitchElementIPv6MgmtAddr(const ZEL_FCS_SWITCH_ELEMENT_T* sw);
 /** At most 39 characters; NULL is refused. */
 ZEL_API ZEL_FCS_SWITCH_ELEMENT_T* zel_FCSSwitchElementSetIPv6MgmtAddr(ZEL_FCS_SWITCH_ELEMENT_T* sw,
                                                                       const char* address);
+/** The switch's management host name; the empty text when unset. */
 ZEL_API const char* zel_FCSSwitchElementMgmtHostname(const ZEL_FCS_SWITCH_ELEMENT_T* sw);
 /** As zel_FCSSwitchElementSetLogicalName(). */
 ZEL_API ZEL_FCS_SWITCH_ELEMENT_T* zel_FCSSwitchElementSetMgmtHostname(ZEL_FCS_SWITCH_ELEMENT_T* sw,
                                                                       const char* name);
+/** The number of ports; -1 when unset. */
 ZEL_API int zel_FCSSwitchElementPortsCount(const ZEL_FCS_SWITCH_ELEMENT_T* sw);
 /** Replaces the ports with count nil ports; a negative count unsets them. */
 ZEL_API ZEL_FCS_SWITCH_ELEMENT_T* zel_FCSSwitchElementSetPortsCount(ZEL_FCS_SWITCH_ELEMENT_T* sw,
                                                                     int16_t count);
+/** The port at index, which is not checked. */
 ZEL_API ZEL_FCS_PORT_ELEMENT_T* zel_FCSSwitchElementPortByIndex(ZEL_FCS_SWITCH_ELEMENT_T* sw, int index);
 /** The first port with that number, or NULL; likewise by WWPN. */
 ZEL_API ZEL_FCS_PORT_ELEMENT_T* zel_FCSSwitchElementPortByPortNo(ZEL_FCS_SWITCH_ELEMENT_T* sw,
                                                                  int16_t portNo);
+/** The first port with that WWPN, or NULL. */
 ZEL_API ZEL_FCS_PORT_ELEMENT_T* zel_FCSSwitchElementPortByWWPN(ZEL_FCS_SWITCH_ELEMENT_T* sw,
                                                                const unsigned char* wwpn);
 
@@ -150,16 +164,20 @@ ZEL_API ZEL_FCS_SWLIST_T* zel_FCSSwListCreate(void);
 ZEL_API ZEL_FCS_SWLIST_T* zel_FCSSwListReInit(ZEL_FCS_SWLIST_T* list);
 /** Frees the list and everything below it; NULL is allowed. */
 ZEL_API void zel_FCSSwListDestroy(ZEL_FCS_SWLIST_T* list);
+/** The number of switches; -1 when unset. */
 ZEL_API int16_t zel_FCSSwListSwitchesCount(const ZEL_FCS_SWLIST_T* list);
 /** Replaces the switches with count nil switches; NULL, with the list unchanged, for a count outside
  *  -32768 to 32767. */
 ZEL_API ZEL_FCS_SWLIST_T* zel_FCSSwListSetSwitchesCount(ZEL_FCS_SWLIST_T* list, int count);
+/** The switch at index, which is not checked. */
 ZEL_API ZEL_FCS_SWITCH_ELEMENT_T* zel_FCSSwListSwitchByIndex(ZEL_FCS_SWLIST_T* list, int16_t index);
 /** The first switch with that domain, node WWN or port WWN, or NULL. */
 ZEL_API ZEL_FCS_SWITCH_ELEMENT_T* zel_FCSSwListSwitchByDomainID(ZEL_FCS_SWLIST_T* list,
                                                                 ZEL_DOMAINID_T domainID);
+/** The first switch with that node WWN, or NULL. */
 ZEL_API ZEL_FCS_SWITCH_ELEMENT_T* zel_FCSSwListSwitchByWWNN(ZEL_FCS_SWLIST_T* list,
                                                             const unsigned char* wwnn);
+/** The first switch with a port of that WWN, or NULL. */
 ZEL_API ZEL_FCS_SWITCH_ELEMENT_T* zel_FCSSwListSwitchByWWPN(ZEL_FCS_SWLIST_T* list,
                                                             const unsigned char* wwpn);
 
@@ -168,15 +186,22 @@ ZEL_API ZEL_FCS_SWITCH_ELEMENT_T* zel_FCSSwListSwitchByWWPN(ZEL_FCS_SWLIST_T* li
 ZEL_API ZEL_FCS_FABRIC_T* zel_FCSFabricCreate(void);
 /** Frees the fabric and everything below it; NULL is allowed. */
 ZEL_API void zel_FCSFabricDestroy(ZEL_FCS_FABRIC_T* fabric);
+/** Name: the fabric's name, 8 bytes; the setter copies them and refuses NULL. */
 ZEL_API const unsigned char* zel_FCSFabricName(const ZEL_FCS_FABRIC_T* fabric);
 ZEL_API ZEL_FCS_FABRIC_T* zel_FCSFabricSetName(ZEL_FCS_FABRIC_T* fabric, const unsigned char* name);
+/** SwitchesCount: as zel_FCSSwListSwitchesCount() and zel_FCSSwListSetSwitchesCount() for the fabric's
+ *  switch list. */
 ZEL_API int16_t zel_FCSFabricSwitchesCount(const ZEL_FCS_FABRIC_T* fabric);
 ZEL_API ZEL_FCS_FABRIC_T* zel_FCSFabricSetSwitchesCount(ZEL_FCS_FABRIC_T* fabric, int16_t count);
+/** As zel_FCSSwListSwitchByIndex(), for the fabric's switch list. */
 ZEL_API ZEL_FCS_SWITCH_ELEMENT_T* zel_FCSFabricSwitchByIndex(ZEL_FCS_FABRIC_T* fabric, int16_t index);
+/** As zel_FCSSwListSwitchByDomainID(), for the fabric's switch list. */
 ZEL_API ZEL_FCS_SWITCH_ELEMENT_T* zel_FCSFabricSwitchByDomainID(ZEL_FCS_FABRIC_T* fabric,
                                                                 ZEL_DOMAINID_T domainID);
+/** As zel_FCSSwListSwitchByWWNN(), for the fabric's switch list. */
 ZEL_API ZEL_FCS_SWITCH_ELEMENT_T* zel_FCSFabricSwitchByWWNN(ZEL_FCS_FABRIC_T* fabric,
                                                             const unsigned char* wwnn);
+/** As zel_FCSSwListSwitchByWWPN(), for the fabric's switch list. */
 ZEL_API ZEL_FCS_SWITCH_ELEMENT_T* zel_FCSFabricSwitchByWWPN(ZEL_FCS_FABRIC_T* fabric,
                                                             const unsigned char* wwpn);
 /** The fabric's own switch list, freed with the fabric. */

@@ -214,6 +214,7 @@ ZEL_API ZEL_RESULT_T zel_fcoeVlanFree(unsigned short vlanCount, ZEL_FCOE_VLAN_T*
 /** Adds (removes) the ports, one command each, as given; ports is required even when portCount is 0. */
 ZEL_API ZEL_RESULT_T zel_fcoeVlanAddPorts(ZEL_SWITCH_HANDLE_T hSwitch, unsigned short vid,
                                           unsigned int portCount, const unsigned short* ports);
+/** Removes the ports from VLAN vid; as zel_fcoeVlanAddPorts(). */
 ZEL_API ZEL_RESULT_T zel_fcoeVlanRemovePorts(ZEL_SWITCH_HANDLE_T hSwitch, unsigned short vid,
                                              unsigned int portCount, const unsigned short* ports);
 
@@ -240,6 +241,7 @@ ZEL_API ZEL_RESULT_T zel_fcoeFcfRename(ZEL_SWITCH_HANDLE_T hSwitch, const unsign
  *  succeeds at once. */
 ZEL_API ZEL_RESULT_T zel_fcoeFcfAddVlans(ZEL_SWITCH_HANDLE_T hSwitch, const unsigned char* fcmap,
                                          unsigned int vidCount, const unsigned short* vids);
+/** Removes VLAN IDs from the FCF; as zel_fcoeFcfAddVlans(). */
 ZEL_API ZEL_RESULT_T zel_fcoeFcfRemoveVlans(ZEL_SWITCH_HANDLE_T hSwitch, const unsigned char* fcmap,
                                             unsigned int vidCount, const unsigned short* vids);
 /** Makes an existing FCF's VLAN list equal to vids (ZEL_SMLERR_FCOE_FCF_ENTRY_DOES_NOT_EXIST otherwise). */
@@ -248,6 +250,7 @@ ZEL_API ZEL_RESULT_T zel_fcoeFcfSetVlans(ZEL_SWITCH_HANDLE_T hSwitch, const unsi
 /** Adds (removes) ENode MACs. A count of 0 succeeds at once. */
 ZEL_API ZEL_RESULT_T zel_fcoeFcfAddMacs(ZEL_SWITCH_HANDLE_T hSwitch, const unsigned char* fcmap,
                                         unsigned int macCount, const ZEL_MAC_T* macAddrs);
+/** Removes ENode MACs from the FCF; as zel_fcoeFcfAddMacs(). */
 ZEL_API ZEL_RESULT_T zel_fcoeFcfRemoveMacs(ZEL_SWITCH_HANDLE_T hSwitch, const unsigned char* fcmap,
                                            unsigned int macCount, const ZEL_MAC_T* macAddrs);
 /** Makes an existing FCF's ENode MAC list equal to macAddrs. */

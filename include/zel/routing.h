@@ -175,23 +175,35 @@ ZEL_API ZEL_FSPF_PORTCFG_T* zel_rtFspfPortCfgInit(ZEL_FSPF_PORTCFG_T* cfg);
 /** Copies the four parameters of from into to; to keeps its port. Returns to. */
 ZEL_API ZEL_FSPF_PORTCFG_T* zel_rtFspfPortCfgCopy(ZEL_FSPF_PORTCFG_T* to, const ZEL_FSPF_PORTCFG_T* from);
 
-/* The setters store any value, -1 included, and return cfg; the getters return the value. Only
- * zel_rtFspfPortCfgDestroy() accepts NULL. */
+/** Port: the user port the object describes. The setters store any value, -1 included, and return cfg;
+ *  the getters return the value. Only zel_rtFspfPortCfgDestroy() accepts NULL. */
 ZEL_API ZEL_FSPF_PORTCFG_T* zel_rtFspfPortCfgSetPort(ZEL_FSPF_PORTCFG_T* cfg, unsigned short port);
+/** LinkCost: the port's FSPF link cost; -1 when not read or not to be written. */
 ZEL_API ZEL_FSPF_PORTCFG_T* zel_rtFspfPortCfgSetLinkCost(ZEL_FSPF_PORTCFG_T* cfg, int cost);
+/** HelloInterval: the FSPF hello interval; -1 when not read or not to be written. */
 ZEL_API ZEL_FSPF_PORTCFG_T* zel_rtFspfPortCfgSetHelloInterval(ZEL_FSPF_PORTCFG_T* cfg, int hello);
+/** DeadHello: the FSPF dead-hello value; -1 when not read or not to be written. */
 ZEL_API ZEL_FSPF_PORTCFG_T* zel_rtFspfPortCfgSetDeadHello(ZEL_FSPF_PORTCFG_T* cfg, int deadHello);
+/** RetransmitInterval: the FSPF retransmit interval; -1 when not read or not to be written. */
 ZEL_API ZEL_FSPF_PORTCFG_T* zel_rtFspfPortCfgSetRetransmitInterval(ZEL_FSPF_PORTCFG_T* cfg,
                                                                    int retransmitInterval);
+/** The user port the object describes. */
 ZEL_API int zel_rtFspfPortCfgPort(const ZEL_FSPF_PORTCFG_T* cfg);
+/** The link cost, or -1. */
 ZEL_API int zel_rtFspfPortCfgLinkCost(const ZEL_FSPF_PORTCFG_T* cfg);
+/** The hello interval, or -1. */
 ZEL_API int zel_rtFspfPortCfgHelloInterval(const ZEL_FSPF_PORTCFG_T* cfg);
+/** The dead-hello value, or -1. */
 ZEL_API int zel_rtFspfPortCfgDeadHello(const ZEL_FSPF_PORTCFG_T* cfg);
+/** The retransmit interval, or -1. */
 ZEL_API int zel_rtFspfPortCfgRetransmitInterval(const ZEL_FSPF_PORTCFG_T* cfg);
-/* 1 when the parameter is not -1 (it was read, or is to be written), else 0. */
+/** 1 when the link cost is not -1 (it was read, or is to be written), else 0. */
 ZEL_API int zel_rtFspfPortCfgLinkCostReadOK(const ZEL_FSPF_PORTCFG_T* cfg);
+/** 1 when the hello interval is not -1, else 0. */
 ZEL_API int zel_rtFspfPortCfgHelloIntervalReadOK(const ZEL_FSPF_PORTCFG_T* cfg);
+/** 1 when the dead-hello value is not -1, else 0. */
 ZEL_API int zel_rtFspfPortCfgDeadHelloReadOK(const ZEL_FSPF_PORTCFG_T* cfg);
+/** 1 when the retransmit interval is not -1, else 0. */
 ZEL_API int zel_rtFspfPortCfgRetransmitIntervalReadOK(const ZEL_FSPF_PORTCFG_T* cfg);
 
 /** Writes every parameter of 0 or more of the count objects in one configuration transaction of the

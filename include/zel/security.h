@@ -106,17 +106,21 @@ ZEL_API ZEL_RESULT_T zel_secSetConfig(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_SECURITY_
 
 /** Creates a security set; an empty name gives ZEL_ERR_INVALID_VALUE. */
 ZEL_API ZEL_RESULT_T zel_secCreateSecuritySet(ZEL_SWITCH_HANDLE_T hSwitch, char* name);
+/** Deletes a security set; an empty name gives ZEL_ERR_INVALID_VALUE. */
 ZEL_API ZEL_RESULT_T zel_secDeleteSecuritySet(ZEL_SWITCH_HANDLE_T hSwitch, char* name);
 /** Creates the group group.Name of group.Type; an empty name gives ZEL_ERR_INVALID_VALUE. */
 ZEL_API ZEL_RESULT_T zel_secCreateGroup(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_SECURITY_GROUP_T group);
+/** Deletes a group; an empty name gives ZEL_ERR_INVALID_VALUE. */
 ZEL_API ZEL_RESULT_T zel_secDeleteGroup(ZEL_SWITCH_HANDLE_T hSwitch, char* name);
 /** Puts an existing group into a security set. */
 ZEL_API ZEL_RESULT_T zel_secAddGroup(ZEL_SWITCH_HANDLE_T hSwitch, char* securitySetName, char* groupName);
+/** Takes a group out of a security set; the group itself stays. */
 ZEL_API ZEL_RESULT_T zel_secRemoveGroup(ZEL_SWITCH_HANDLE_T hSwitch, char* securitySetName, char* groupName);
 /** Adds a member with its authentication, binding domain and secrets, all saved together or none. The
  *  secrets are masked in message dumps. */
 ZEL_API ZEL_RESULT_T zel_secAddMember(ZEL_SWITCH_HANDLE_T hSwitch, char* groupName,
                                       ZEL_SECURITY_MEMBER_T member);
+/** Removes the member memberID from the group. */
 ZEL_API ZEL_RESULT_T zel_secRemoveMember(ZEL_SWITCH_HANDLE_T hSwitch, char* groupName,
                                          ZEL_SECURITY_MEMBER_ID_T memberID);
 /** Makes a security set the active one, under admin mode and without a security edit. */
@@ -128,10 +132,13 @@ ZEL_API ZEL_RESULT_T zel_secDeactivateSecuritySet(ZEL_SWITCH_HANDLE_T hSwitch);
  * every failure, is a count of 0 and NULL. A name, member or secret from the switch that the records
  * cannot hold gives ZEL_ERR_INVALID_RESPONSE. */
 
+/** The names of the configured security sets. */
 ZEL_API ZEL_RESULT_T zel_secGetSecuritySetList(ZEL_SWITCH_HANDLE_T hSwitch, int* pNameCount,
                                                ZEL_SECURITY_SET_NAME_T** ppSecuritySetNames);
+/** The groups of a configured security set. */
 ZEL_API ZEL_RESULT_T zel_secGetSecuritySetGroups(ZEL_SWITCH_HANDLE_T hSwitch, char* securitySetName,
                                                  int* pGroupCount, ZEL_SECURITY_GROUP_T** ppGroups);
+/** Every configured group. */
 ZEL_API ZEL_RESULT_T zel_secGetGroupList(ZEL_SWITCH_HANDLE_T hSwitch, int* pGroupCount,
                                          ZEL_SECURITY_GROUP_T** ppGroups);
 /** The members of a configured group, secrets included; their messages are masked in message dumps. */
@@ -140,6 +147,7 @@ ZEL_API ZEL_RESULT_T zel_secGetGroupMembers(ZEL_SWITCH_HANDLE_T hSwitch, char* g
 /** The active security set's name; empty after a failure. */
 ZEL_API ZEL_RESULT_T zel_secGetActiveSecuritySetName(ZEL_SWITCH_HANDLE_T hSwitch,
                                                      ZEL_SECURITY_SET_NAME_T* securitySetName);
+/** The groups of the active security set. */
 ZEL_API ZEL_RESULT_T zel_secGetActiveSecuritySetGroups(ZEL_SWITCH_HANDLE_T hSwitch, int* pGroupCount,
                                                        ZEL_SECURITY_GROUP_T** ppGroups);
 /** The members of a group of the active security set, as zel_secGetGroupMembers() reads them. */
@@ -159,11 +167,17 @@ ZEL_API ZEL_RESULT_T zel_secSetPortBindingConfig(ZEL_SWITCH_HANDLE_T hSwitch, in
 
 /* The switch texts of the security enumerations and secrets. dest must hold 12 characters for the
  * enumerations and 41 for a secret. */
+/** The switch's text of a security type into dest (12 characters); returns dest. */
 ZEL_API char* zel_smlCnvFromZELSecurityType(char* dest, ZEL_SECURITY_TYPE_T sectype);
+/** The security type of a switch text. */
 ZEL_API ZEL_SECURITY_TYPE_T zel_smlCnvToZELSecurityType(char* sectype);
+/** The switch's text of an authentication mode into dest (12 characters); returns dest. */
 ZEL_API char* zel_smlCnvFromZELAuthentMode(char* dest, ZEL_AUTHENTICATION_MODE_T authMode);
+/** The authentication mode of a switch text. */
 ZEL_API ZEL_AUTHENTICATION_MODE_T zel_smlCnvToZELAuthentMode(char* authMode);
+/** The switch's text of a hash algorithm into dest (12 characters); returns dest. */
 ZEL_API char* zel_smlCnvFromZELHash(char* dest, ZEL_HASH_ALGORITHM_T hashAlgorithm);
+/** The hash algorithm of a switch text. */
 ZEL_API ZEL_HASH_ALGORITHM_T zel_smlCnvToZELHash(char* hashAlgorithm);
 /** SHA-1: 40 hexadecimal digits; MD5: 32 (the first 16 bytes); none: "0"; any other: "Other". */
 ZEL_API char* zel_smlCnvFromZELSecret(char* dest, ZEL_HASH_ALGORITHM_T hashAlgorithm,

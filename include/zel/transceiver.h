@@ -88,6 +88,7 @@ ZEL_API ZEL_RESULT_T zel_swTransceiverGetDiagnostics(ZEL_SWITCH_HANDLE_T hSwitch
  *  for a NULL handle or buf, a negative port or a buflen below 128; ZEL_ERR_NO_DATA for an empty chunk. */
 ZEL_API ZEL_RESULT_T zel_swPortGetSFPData(ZEL_SWITCH_HANDLE_T hSwitch, int portNo, unsigned char* buf,
                                           int buflen);
+/** Memory page A2, as zel_swPortGetSFPData() reads page A0. */
 ZEL_API ZEL_RESULT_T zel_swPortGetSFPA2Data(ZEL_SWITCH_HANDLE_T hSwitch, int portNo, unsigned char* buf,
                                             int buflen);
 

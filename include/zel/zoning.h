@@ -170,20 +170,29 @@ ZEL_API ZEL_RESULT_T zel_ZoneTestName(const char* name);
 
 /* ---- Aliases: as zones, without a type; an alias holds no ALIASNAME member. ---- */
 
+/** A new alias without members, owned by the caller, or NULL; as zel_ZoneCreate(). */
 ZEL_API ZEL_FZS_ZONEALIAS_T zel_ZoneAliasCreate(const char* name);
+/** As zel_ZoneCreateCopy(). */
 ZEL_API ZEL_FZS_ZONEALIAS_T zel_ZoneAliasCreateCopy(ZEL_FZS_ZONEALIAS_T originalAlias, const char* name);
+/** As zel_ZoneDestroy(): takes the alias out of every zone set, frees it and sets *pAlias to NULL. */
 ZEL_API ZEL_RESULT_T zel_ZoneAliasDestroy(ZEL_FZS_ZONEALIAS_T* pAlias);
+/** As zel_ZoneGetName(). */
 ZEL_API ZEL_RESULT_T zel_ZoneAliasGetName(ZEL_FZS_ZONEALIAS_T alias, ZEL_FZS_ALIAS_NAME_T* pName);
 /** As zel_ZoneSetName(), with ZEL_ERR_ZONE_ALIAS_ALREADY_EXISTS. */
 ZEL_API ZEL_RESULT_T zel_ZoneAliasSetName(ZEL_FZS_ZONEALIAS_T alias, const char* name);
+/** As zel_ZoneGetMemberCount(). */
 ZEL_API int zel_ZoneAliasGetMemberCount(ZEL_FZS_ZONEALIAS_T alias);
 /** As zel_ZoneAddMember(); an ALIASNAME member is refused with 3. */
 ZEL_API ZEL_RESULT_T zel_ZoneAliasAddMember(ZEL_FZS_ZONEALIAS_T alias, ZEL_FZS_ZONEMEMBER_T member);
+/** As zel_ZoneDeleteMember(). */
 ZEL_API ZEL_RESULT_T zel_ZoneAliasDeleteMember(ZEL_FZS_ZONEALIAS_T alias, ZEL_FZS_ZONEMEMBER_T* pMember);
+/** As zel_ZoneFindMember(). */
 ZEL_API ZEL_FZS_ZONEMEMBER_T zel_ZoneAliasFindMember(ZEL_FZS_ZONEALIAS_T alias,
                                                      ZEL_FZS_ZONEMEMBER_TYPE_T memberType,
                                                      ZEL_FZS_ZONEMEMBER_IDENTIFIER_T identifier);
+/** As zel_ZoneListMembers(). */
 ZEL_API ZEL_FZS_ZONEMEMBER_T zel_ZoneAliasListMembers(ZEL_FZS_ZONEALIAS_T alias, int zoneindex);
+/** As zel_ZoneTestName(). */
 ZEL_API ZEL_RESULT_T zel_ZoneAliasTestName(const char* name);
 
 /* ---- Zone sets ---- */
@@ -204,6 +213,7 @@ ZEL_API ZEL_RESULT_T zel_ZonesetSetName(ZEL_FZS_ZONESET_T zoneset, const char* n
 ZEL_API ZEL_RESULT_T zel_ZonesetTestName(const char* name);
 /** The numbers of zones and aliases; 0 for a handle that is no zone set. */
 ZEL_API int zel_ZonesetGetZoneCount(ZEL_FZS_ZONESET_T zoneset);
+/** The number of aliases; 0 for a handle that is no zone set. */
 ZEL_API int zel_ZonesetGetAliasCount(ZEL_FZS_ZONESET_T zoneset);
 /** Shares the zone with the set. ZEL_ERR_ZONE_ALREADY_EXISTS when the set holds a zone of that name. */
 ZEL_API ZEL_RESULT_T zel_ZonesetAddZone(ZEL_FZS_ZONESET_T zoneset, ZEL_FZS_ZONE_T zone);
@@ -215,9 +225,11 @@ ZEL_API ZEL_RESULT_T zel_ZonesetAddAlias(ZEL_FZS_ZONESET_T zoneset, ZEL_FZS_ZONE
 ZEL_API ZEL_RESULT_T zel_ZonesetRemoveAlias(ZEL_FZS_ZONESET_T zoneset, ZEL_FZS_ZONEALIAS_T alias);
 /** The zone (alias) of that exact name, or NULL. */
 ZEL_API ZEL_FZS_ZONE_T zel_ZonesetFindZone(ZEL_FZS_ZONESET_T zoneset, const char* name);
+/** The alias of that exact name, or NULL. */
 ZEL_API ZEL_FZS_ZONEALIAS_T zel_ZonesetFindAlias(ZEL_FZS_ZONESET_T zoneset, const char* name);
 /** The zone (alias) at the 0-based index, or NULL. */
 ZEL_API ZEL_FZS_ZONE_T zel_ZonesetListZones(ZEL_FZS_ZONESET_T zoneset, int zoneindex);
+/** The alias at the 0-based index, or NULL. */
 ZEL_API ZEL_FZS_ZONEALIAS_T zel_ZonesetListAliases(ZEL_FZS_ZONESET_T zoneset, int zoneindex);
 
 /* ---- Zone set text ---- */
@@ -233,10 +245,13 @@ ZEL_API ZEL_FZS_ZONESET_T zel_ZonesetCreateFromXML(int bufferSize, const char* b
 
 /* ---- Lists from the switch ---- */
 
+/** The names of the zone sets of the configured database. */
 ZEL_API ZEL_RESULT_T zel_fzsGetZonesetList(ZEL_SWITCH_HANDLE_T hSwitch, int* pNameCount,
                                            ZEL_FZS_ZONESET_NAME_T** ppZonesetNames);
+/** The names of the zones of the configured database. */
 ZEL_API ZEL_RESULT_T zel_fzsGetZoneList(ZEL_SWITCH_HANDLE_T hSwitch, int* pNameCount,
                                         ZEL_FZS_ZONE_NAME_T** ppZoneNames);
+/** The names of the zones of one zone set of the configured database. */
 ZEL_API ZEL_RESULT_T zel_fzsGetZonesetZoneList(ZEL_SWITCH_HANDLE_T hSwitch, const char* zonesetName,
                                                int* pNameCount, ZEL_FZS_ZONE_NAME_T** ppZoneNames);
 /** The members of a zone of the configured database. ZEL_ERR_FAILED when the switch repeats a member;
@@ -254,7 +269,9 @@ ZEL_API ZEL_RESULT_T zel_fzsGetOrphanZoneList(ZEL_SWITCH_HANDLE_T hSwitch, int* 
 
 /* ---- Whole zone sets from the switch; the caller destroys them with zel_ZonesetDestroy(). ---- */
 
+/** The active zone set, whole. */
 ZEL_API ZEL_RESULT_T zel_fzsGetActiveZoneset(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_FZS_ZONESET_T* pActiveZoneset);
+/** A zone set of the configured database, whole. */
 ZEL_API ZEL_RESULT_T zel_fzsGetZoneset(ZEL_SWITCH_HANDLE_T hSwitch, const char* zonesetName,
                                        ZEL_FZS_ZONESET_T* pZoneset);
 /** Every zone and alias of the configured database in one new zone set named zonesetName (cut to 64
@@ -264,7 +281,10 @@ ZEL_API ZEL_RESULT_T zel_fzsGetAllZonesAndAliases(ZEL_SWITCH_HANDLE_T hSwitch, c
 
 /* ---- The zoning database ---- */
 
+/** Deletes every zone set, zone and alias of the zoning database. */
 ZEL_API ZEL_RESULT_T zel_fzsClearZoneDB(ZEL_SWITCH_HANDLE_T hSwitch);
+/** Sends the switch's zoning restore command under an admin mode of its own; not while the handle holds
+ *  admin mode, nor in deferred activation. */
 ZEL_API ZEL_RESULT_T zel_fzsRestoreZoneDB(ZEL_SWITCH_HANDLE_T hSwitch);
 /** Copies the active zone set into the zoning database. ZEL_ERR_INVALID_PARAMETER for a NULL handle. */
 ZEL_API ZEL_RESULT_T zel_fzsCaptureActiveZoneset(ZEL_SWITCH_HANDLE_T hSwitch);
@@ -272,22 +292,27 @@ ZEL_API ZEL_RESULT_T zel_fzsCaptureActiveZoneset(ZEL_SWITCH_HANDLE_T hSwitch);
 /** Writes the zone set with its aliases and zones into the zoning database, replacing the zone set,
  *  zones and aliases of the same names. It does not activate it; the object stays the caller's. */
 ZEL_API ZEL_RESULT_T zel_fzsAddZoneset(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_FZS_ZONESET_T zoneset);
+/** Makes a zone set of the database the active one. */
 ZEL_API ZEL_RESULT_T zel_fzsActivateZoneset(ZEL_SWITCH_HANDLE_T hSwitch, const char* zonesetName);
+/** Deactivates the active zone set. */
 ZEL_API ZEL_RESULT_T zel_fzsDeactivateZoneset(ZEL_SWITCH_HANDLE_T hSwitch);
 
 /* ---- Zones on the switch ---- */
 
 /** Creates the zone with its type and members in the database, in no zone set. */
 ZEL_API ZEL_RESULT_T zel_fzsCreateZone(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_FZS_ZONE_T zone);
+/** Deletes a zone from the database. */
 ZEL_API ZEL_RESULT_T zel_fzsDeleteZone(ZEL_SWITCH_HANDLE_T hSwitch, const char* zoneName);
 /** ZEL_ERR_INVALID_VALUE, before any traffic, for a member of type UNKNOWN or NODENAME, a domain ID of
  *  0, or an invalid alias name. memberCount 0 succeeds without traffic. */
 ZEL_API ZEL_RESULT_T zel_fzsAddZoneMembers(ZEL_SWITCH_HANDLE_T hSwitch, const char* zoneName, int memberCount,
                                            const ZEL_FZS_ZONEMEMBER_TYPE_T* pMemberTypes,
                                            const ZEL_FZS_ZONEMEMBER_IDENTIFIER_T* pMemberIDs);
+/** Removes members from a zone; the members are checked as zel_fzsAddZoneMembers() checks them. */
 ZEL_API ZEL_RESULT_T zel_fzsRemoveZoneMembers(ZEL_SWITCH_HANDLE_T hSwitch, const char* zoneName,
                                               int memberCount, const ZEL_FZS_ZONEMEMBER_TYPE_T* pMemberTypes,
                                               const ZEL_FZS_ZONEMEMBER_IDENTIFIER_T* pMemberIDs);
+/** The type of a zone of the database. */
 ZEL_API ZEL_RESULT_T zel_fzsGetZoneType(ZEL_SWITCH_HANDLE_T hSwitch, const char* zoneName,
                                         ZEL_FZS_ZONE_TYPE_T* pZoneType);
 /** UNKNOWN and OTHER are refused with 9, and HARD_VPF from firmware 4.0 on. */
@@ -295,6 +320,7 @@ ZEL_API ZEL_RESULT_T zel_fzsSetZoneType(ZEL_SWITCH_HANDLE_T hSwitch, const char*
                                         ZEL_FZS_ZONE_TYPE_T zoneType);
 /** A second name of 65 characters or more gives ZEL_ERR_INVALID_VALUE. */
 ZEL_API ZEL_RESULT_T zel_fzsRenameZone(ZEL_SWITCH_HANDLE_T hSwitch, const char* oldName, const char* newName);
+/** Has the switch copy a zone under the name copyName. */
 ZEL_API ZEL_RESULT_T zel_fzsCopyZone(ZEL_SWITCH_HANDLE_T hSwitch, const char* zoneName, const char* copyName);
 
 /* ---- Zone sets on the switch ---- */
@@ -302,15 +328,19 @@ ZEL_API ZEL_RESULT_T zel_fzsCopyZone(ZEL_SWITCH_HANDLE_T hSwitch, const char* zo
 /** Adds a zone to a zone set, creating the zone (without members) when the switch does not know it. */
 ZEL_API ZEL_RESULT_T zel_fzsAddZone(ZEL_SWITCH_HANDLE_T hSwitch, const char* zoneName,
                                     const char* zonesetName);
+/** Takes a zone out of a zone set. */
 ZEL_API ZEL_RESULT_T zel_fzsRemoveZone(ZEL_SWITCH_HANDLE_T hSwitch, const char* zoneName,
                                        const char* zonesetName);
 /** Removes the zone set and deletes those of its zones that no other zone set holds. */
 ZEL_API ZEL_RESULT_T zel_fzsRemoveZoneset(ZEL_SWITCH_HANDLE_T hSwitch, const char* zonesetName);
 /** Removes the zone set and keeps its zones. */
 ZEL_API ZEL_RESULT_T zel_fzsRemoveZonesetOnly(ZEL_SWITCH_HANDLE_T hSwitch, const char* zonesetName);
+/** Creates an empty zone set. */
 ZEL_API ZEL_RESULT_T zel_fzsCreateZoneset(ZEL_SWITCH_HANDLE_T hSwitch, const char* zonesetName);
+/** Renames a zone set. */
 ZEL_API ZEL_RESULT_T zel_fzsRenameZoneset(ZEL_SWITCH_HANDLE_T hSwitch, const char* oldName,
                                           const char* newName);
+/** Has the switch copy a zone set under the name copyName. */
 ZEL_API ZEL_RESULT_T zel_fzsCopyZoneset(ZEL_SWITCH_HANDLE_T hSwitch, const char* zonesetName,
                                         const char* copyName);
 /** Deletes every zone that no zone set holds. */
@@ -318,13 +348,16 @@ ZEL_API ZEL_RESULT_T zel_fzsDeleteOrphanZones(ZEL_SWITCH_HANDLE_T hSwitch);
 
 /* ---- Aliases on the switch ---- */
 
+/** Creates an alias without members. */
 ZEL_API ZEL_RESULT_T zel_fzsAddZoneAlias(ZEL_SWITCH_HANDLE_T hSwitch, const char* zoneAliasName);
+/** Deletes an alias. */
 ZEL_API ZEL_RESULT_T zel_fzsDeleteZoneAlias(ZEL_SWITCH_HANDLE_T hSwitch, const char* zoneAliasName);
 /** As zel_fzsAddZoneMembers(); an ALIASNAME member is refused too. */
 ZEL_API ZEL_RESULT_T zel_fzsAddZoneAliasMembers(ZEL_SWITCH_HANDLE_T hSwitch, const char* zoneAliasName,
                                                 int memberCount,
                                                 const ZEL_FZS_ZONEMEMBER_TYPE_T* pMemberTypes,
                                                 const ZEL_FZS_ZONEMEMBER_IDENTIFIER_T* pMemberIDs);
+/** As zel_fzsRemoveZoneMembers(), for an alias. */
 ZEL_API ZEL_RESULT_T zel_fzsRemoveZoneAliasMembers(ZEL_SWITCH_HANDLE_T hSwitch, const char* zoneAliasName,
                                                    int memberCount,
                                                    const ZEL_FZS_ZONEMEMBER_TYPE_T* pMemberTypes,
@@ -332,6 +365,7 @@ ZEL_API ZEL_RESULT_T zel_fzsRemoveZoneAliasMembers(ZEL_SWITCH_HANDLE_T hSwitch, 
 /** Alias names longer than 64 characters are cut. */
 ZEL_API ZEL_RESULT_T zel_fzsGetZoneAliasList(ZEL_SWITCH_HANDLE_T hSwitch, int* pNameCount,
                                              ZEL_FZS_ALIAS_NAME_T** ppZoneAliasNames);
+/** The members of an alias, as zel_fzsGetZoneMemberList() reads a zone's. */
 ZEL_API ZEL_RESULT_T zel_fzsGetZoneAliasMemberList(ZEL_SWITCH_HANDLE_T hSwitch, const char* zoneAliasName,
                                                    int* pMemberCount,
                                                    ZEL_FZS_ZONEMEMBER_TYPE_T** ppMemberTypes,
@@ -343,18 +377,27 @@ ZEL_API ZEL_RESULT_T zel_fzsGetZoneAliasMemberList(ZEL_SWITCH_HANDLE_T hSwitch, 
  *  limit cannot be read, its error comes back with the limits read before it filled in. */
 ZEL_API ZEL_RESULT_T zel_fzsGetZoningLimitations(ZEL_SWITCH_HANDLE_T hSwitch,
                                                  ZEL_FZS_LIMITATIONS_T* pLimitations);
+/** The default zone mode. */
 ZEL_API ZEL_RESULT_T zel_fzsGetDefaultZoneMode(ZEL_SWITCH_HANDLE_T hSwitch,
                                                ZEL_DEF_ZONE_MODE_T* pDefaultMode);
+/** Sets the default zone mode. */
 ZEL_API ZEL_RESULT_T zel_fzsSetDefaultZoneMode(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_DEF_ZONE_MODE_T DefaultMode);
+/** The zone merge mode. */
 ZEL_API ZEL_RESULT_T zel_fzsGetZoneMergeMode(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_ZONE_MERGE_MODE_T* pMode);
 /** Only ZEL_MM_ACTIVE and ZEL_MM_ALL are written; ZEL_MM_ALL is refused with 9 on firmware 1.2, 1.4 and
  *  1.5. */
 ZEL_API ZEL_RESULT_T zel_fzsSetZoneMergeMode(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_ZONE_MERGE_MODE_T mode);
+/** The merge mode of the zoning database. */
 ZEL_API ZEL_RESULT_T zel_fzsGetZoneDBMergeMode(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_ZONEDB_MERGE_MODE_T* pMode);
+/** Sets the merge mode of the zoning database. */
 ZEL_API ZEL_RESULT_T zel_fzsSetZoneDBMergeMode(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_ZONEDB_MERGE_MODE_T mode);
+/** The zoning auto-save setting. */
 ZEL_API ZEL_RESULT_T zel_fzsGetAutoSaveMode(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_BOOLEAN_T* pAutoSaveEnabled);
+/** Sets the zoning auto-save setting. */
 ZEL_API ZEL_RESULT_T zel_fzsSetAutoSaveMode(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_BOOLEAN_T autoSaveEnabled);
+/** The discard-inactive-zoning setting. */
 ZEL_API ZEL_RESULT_T zel_fzsGetDiscardInactiveZoning(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_BOOLEAN_T* pEnabled);
+/** Sets the discard-inactive-zoning setting. */
 ZEL_API ZEL_RESULT_T zel_fzsSetDiscardInactiveZoning(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_BOOLEAN_T enabled);
 /** ZEL_FALSE without traffic on switches without the default zone switch or before firmware 5.0. */
 ZEL_API ZEL_RESULT_T zel_fzsGetDefaultZoneEnable(ZEL_SWITCH_HANDLE_T hSwitch,
