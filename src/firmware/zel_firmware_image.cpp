@@ -1,6 +1,7 @@
 // Firmware image checks: the two header layouts, each with its magic number, payload length and a
 // CRC-32/MPEG-2 of the payload; and the version and build time of an image.
 #include <array>
+#include <chrono>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -74,6 +75,25 @@ uint32_t load32(const unsigned char* p, ByteOrder order) {
     }
     return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
            (static_cast<uint32_t>(p[2]) << 8) | static_cast<uint32_t>(p[3]);
+}
+
+// The calendar of an image's build time, in UTC. The time is unsigned and reaches 2106, past what a
+// 32-bit time_t holds, so the date is worked out here instead of by gmtime_r.
+std::tm utcCalendar(uint32_t secondsSince1970) {
+    using namespace std::chrono;
+    const sys_seconds at{seconds{secondsSince1970}};
+    const sys_days day = floor<days>(at);
+    const year_month_day date{day};
+    const hh_mm_ss clock{at - day};
+    std::tm utc{};
+    utc.tm_year = static_cast<int>(date.year()) - 1900;
+    utc.tm_mon = static_cast<int>(static_cast<unsigned>(date.month())) - 1;
+    utc.tm_mday = static_cast<int>(static_cast<unsigned>(date.day()));
+    utc.tm_wday = static_cast<int>(weekday{day}.c_encoding());
+    utc.tm_hour = static_cast<int>(clock.hours().count());
+    utc.tm_min = static_cast<int>(clock.minutes().count());
+    utc.tm_sec = static_cast<int>(clock.seconds().count());
+    return utc;
 }
 
 ZEL_RESULT_T refuse(const Layout& layout, const char* format, ...) __attribute__((format(printf, 2, 3)));
@@ -164,11 +184,9 @@ ZEL_API ZEL_RESULT_T zel_firmwareGetImageInfo(int imageSize, char* imageBuf, ZEL
         std::snprintf(info->version, sizeof info->version, "V%u.%u.%u.%u.%d", numbers[0], numbers[1],
                       numbers[2], numbers[3], fifth);
 
-        const std::time_t built = load32(image + kBuildTimeOffset, ByteOrder::kBig);
-        std::tm utc{};
-        if (gmtime_r(&built, &utc) == nullptr) return ZEL_ERR_INVALID_FIRMWARE_IMAGE;
         char text[32];
-        zel::sml::asctimeText(text, sizeof text, utc);
+        zel::sml::asctimeText(text, sizeof text,
+                              utcCalendar(load32(image + kBuildTimeOffset, ByteOrder::kBig)));
         std::snprintf(info->buildTime, sizeof info->buildTime, "%.*s", static_cast<int>(kAsctimeLength),
                       text);
         return ZEL_SUCCESS;

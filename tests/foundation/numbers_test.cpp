@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <clocale>
 #include <cmath>
@@ -202,8 +203,11 @@ class CommaLocale {
             active_ = true;
             return;
         }
+        // A cross build runs the host's localedef, whose files are in the host's byte order unless told.
+        const std::string order =
+            std::endian::native == std::endian::big ? " --big-endian" : " --little-endian";
         const std::string command =
-            "localedef -i de_DE -f UTF-8 " + dir_.file("de_DE.UTF-8") + " >/dev/null 2>&1";
+            "localedef" + order + " -i de_DE -f UTF-8 " + dir_.file("de_DE.UTF-8") + " >/dev/null 2>&1";
         if (std::system(command.c_str()) != 0) return;
         ::setenv("LOCPATH", dir_.path().c_str(), 1);
         active_ = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
