@@ -45,23 +45,23 @@ inline std::size_t headerSize(Layout layout) {
     return layout == Layout::kBremor ? 228 : 604;
 }
 
-inline std::string makeImage(const ImageSpec& spec) {
-    const std::size_t header = headerSize(spec.layout);
-    std::string image(header + spec.payload.size() + 4 + spec.trailing, '\0');
-    put32(image, 0, spec.magic, spec.layout);
-    put32(image, 16, static_cast<uint32_t>(spec.payload.size()), spec.layout);
-    if (spec.layout == Layout::kLidova) {
-        put32(image, 28, spec.buildTime, spec.layout);
-        if (spec.versionSlot >= 0) {
-            const std::size_t slot = 40 + 64 * static_cast<std::size_t>(spec.versionSlot);
-            put32(image, slot, 1, spec.layout);
-            for (std::size_t i = 0; i < 4; ++i) image[slot + 4 + i] = static_cast<char>(spec.version[i]);
+inline std::string makeImage(const ImageSpec& wanted) {
+    const std::size_t header = headerSize(wanted.layout);
+    std::string image(header + wanted.payload.size() + 4 + wanted.trailing, '\0');
+    put32(image, 0, wanted.magic, wanted.layout);
+    put32(image, 16, static_cast<uint32_t>(wanted.payload.size()), wanted.layout);
+    if (wanted.layout == Layout::kLidova) {
+        put32(image, 28, wanted.buildTime, wanted.layout);
+        if (wanted.versionSlot >= 0) {
+            const std::size_t slot = 40 + 64 * static_cast<std::size_t>(wanted.versionSlot);
+            put32(image, slot, 1, wanted.layout);
+            for (std::size_t i = 0; i < 4; ++i) image[slot + 4 + i] = static_cast<char>(wanted.version[i]);
         }
-        put32(image, 552, static_cast<uint32_t>(spec.fifth), spec.layout);
+        put32(image, 552, static_cast<uint32_t>(wanted.fifth), wanted.layout);
     }
-    image.replace(header, spec.payload.size(), spec.payload);
-    put32(image, header + spec.payload.size(), crcMpeg2(spec.payload), spec.layout);
-    for (std::size_t i = 0; i < spec.trailing; ++i) image[image.size() - 1 - i] = static_cast<char>(0xA5);
+    image.replace(header, wanted.payload.size(), wanted.payload);
+    put32(image, header + wanted.payload.size(), crcMpeg2(wanted.payload), wanted.layout);
+    for (std::size_t i = 0; i < wanted.trailing; ++i) image[image.size() - 1 - i] = static_cast<char>(0xA5);
     return image;
 }
 
