@@ -146,6 +146,7 @@ ZEL_RESULT_T orphanZones(ZEL_CONNECTION_T* connection, std::vector<std::string>&
     int count = 0;
     ZEL_FZS_ZONE_NAME_T* zones = nullptr;
     const ZEL_RESULT_T rc = zel_fzsGetOrphanZoneList(connection, &count, &zones);
+    if (zones == nullptr) return rc;
     for (int i = 0; i < count; ++i) names.emplace_back(zones[i]);
     std::free(zones);
     return rc;
