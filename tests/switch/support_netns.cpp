@@ -18,7 +18,9 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::Contains;
+using testing::Each;
 using testing::ElementsAre;
+using testing::Eq;
 using testing::IsEmpty;
 using testing::Not;
 using zel::sim::Answer;
@@ -225,7 +227,8 @@ TEST(SupportInband, RefusedBeforeAnyCommand) {
     EXPECT_EQ(zel_swGetSupportFile(inband, &image, &size, nullptr), ZEL_ERR_CONN_NOT_OUT_OF_BAND);
     EXPECT_EQ(image, nullptr);
     EXPECT_EQ(size, 0);
-    EXPECT_TRUE(fabric->at(1).commands().empty());
+    // The in-band session's keep-alive may pass at its own pace; nothing else may.
+    EXPECT_THAT(fabric->at(1).commands(), Each(Eq("Oper.Switch.Nop")));
     EXPECT_EQ(zel_Disconnect(inband), ZEL_SUCCESS);
     EXPECT_EQ(zel_Disconnect(gateway), ZEL_SUCCESS);
 }
