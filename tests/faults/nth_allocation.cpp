@@ -1,6 +1,6 @@
-// The replaceable allocation functions of this test program, all on malloc and free so that every form
-// pairs with every other (and the sanitizers see one allocator), and the library's own malloc, calloc
-// and realloc, reached through the link's wrapping of those names.
+// The Nth allocation of the calling thread fails: through the replaced allocation functions
+// (support/replaced_new.inc), which stand on allocate(), and through the library's own malloc, calloc
+// and realloc, reached by the link's wrapping of those names.
 #include "faults/nth_allocation.h"
 
 #include <cstdlib>
@@ -30,12 +30,6 @@ bool failsNow() {
 void* allocate(std::size_t size) noexcept {
     if (failsNow()) return nullptr;
     return __real_malloc(size == 0 ? 1 : size);
-}
-
-void* allocateOrThrow(std::size_t size) {
-    void* block = allocate(size);
-    if (block == nullptr) throw std::bad_alloc();
-    return block;
 }
 
 }  // namespace
@@ -75,33 +69,4 @@ bool FailNthAllocation::failed() const {
 
 }  // namespace zel::test
 
-void* operator new(std::size_t size) {
-    return allocateOrThrow(size);
-}
-void* operator new[](std::size_t size) {
-    return allocateOrThrow(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    return allocate(size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return allocate(size);
-}
-void operator delete(void* block) noexcept {
-    std::free(block);
-}
-void operator delete[](void* block) noexcept {
-    std::free(block);
-}
-void operator delete(void* block, std::size_t) noexcept {
-    std::free(block);
-}
-void operator delete[](void* block, std::size_t) noexcept {
-    std::free(block);
-}
-void operator delete(void* block, const std::nothrow_t&) noexcept {
-    std::free(block);
-}
-void operator delete[](void* block, const std::nothrow_t&) noexcept {
-    std::free(block);
-}
+#include "support/replaced_new.inc"

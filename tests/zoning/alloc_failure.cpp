@@ -1,5 +1,5 @@
-// The replaceable allocation functions of this test program, all on malloc and free so that every form
-// pairs with every other (and the sanitizers see one allocator), failing on demand.
+// Allocations of this test program fail on demand from a size on; the replaced allocation functions
+// (support/replaced_new.inc) stand on allocate().
 #include "alloc_failure.h"
 
 #include <cstdlib>
@@ -12,12 +12,6 @@ thread_local std::size_t failFrom = 0;  // 0: nothing fails
 void* allocate(std::size_t size) noexcept {
     if (failFrom != 0 && size >= failFrom) return nullptr;
     return std::malloc(size == 0 ? 1 : size);
-}
-
-void* allocateOrThrow(std::size_t size) {
-    void* block = allocate(size);
-    if (block == nullptr) throw std::bad_alloc();
-    return block;
 }
 
 }  // namespace
@@ -34,33 +28,4 @@ FailAllocations::~FailAllocations() {
 
 }  // namespace zel::test
 
-void* operator new(std::size_t size) {
-    return allocateOrThrow(size);
-}
-void* operator new[](std::size_t size) {
-    return allocateOrThrow(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    return allocate(size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return allocate(size);
-}
-void operator delete(void* block) noexcept {
-    std::free(block);
-}
-void operator delete[](void* block) noexcept {
-    std::free(block);
-}
-void operator delete(void* block, std::size_t) noexcept {
-    std::free(block);
-}
-void operator delete[](void* block, std::size_t) noexcept {
-    std::free(block);
-}
-void operator delete(void* block, const std::nothrow_t&) noexcept {
-    std::free(block);
-}
-void operator delete[](void* block, const std::nothrow_t&) noexcept {
-    std::free(block);
-}
+#include "support/replaced_new.inc"
