@@ -59,12 +59,13 @@ typedef struct zel_steering_s {
 } ZEL_STEERING_T;
 
 /** Fills *pCapabilities from what the switch told at login; sends nothing. In transparent mode every
- *  field is ZEL_FALSE. */
+ *  field is ZEL_FALSE; GetSteeringSupported is ZEL_FALSE on the bladed director, which refuses the
+ *  steering read. */
 ZEL_API ZEL_RESULT_T zel_rtGetCapabilities(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_ROUTE_CAPS_T* pCapabilities);
 
 /** The switch's link state database: one block holding the records followed by their links, freed
  *  once with zel_libFreeMemory(); never free a record's Links. An empty database, and every failure,
- *  gives 0 and NULL. */
+ *  gives 0 and NULL. A switch name other than 16 hexadecimal digits gives ZEL_ERR_INVALID_RESPONSE. */
 ZEL_API ZEL_RESULT_T zel_rtGetLinkStateDB(ZEL_SWITCH_HANDLE_T hSwitch, int* pRecordCount,
                                           ZEL_LSDB_RECORD_T** ppRecords);
 

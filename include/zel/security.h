@@ -106,11 +106,11 @@ ZEL_API ZEL_RESULT_T zel_secSetConfig(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_SECURITY_
 
 /** Creates a security set; an empty name gives ZEL_ERR_INVALID_VALUE. */
 ZEL_API ZEL_RESULT_T zel_secCreateSecuritySet(ZEL_SWITCH_HANDLE_T hSwitch, char* name);
-/** Deletes a security set; an empty name gives ZEL_ERR_INVALID_VALUE. */
+/** Deletes a security set. */
 ZEL_API ZEL_RESULT_T zel_secDeleteSecuritySet(ZEL_SWITCH_HANDLE_T hSwitch, char* name);
 /** Creates the group group.Name of group.Type; an empty name gives ZEL_ERR_INVALID_VALUE. */
 ZEL_API ZEL_RESULT_T zel_secCreateGroup(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_SECURITY_GROUP_T group);
-/** Deletes a group; an empty name gives ZEL_ERR_INVALID_VALUE. */
+/** Deletes a group. */
 ZEL_API ZEL_RESULT_T zel_secDeleteGroup(ZEL_SWITCH_HANDLE_T hSwitch, char* name);
 /** Puts an existing group into a security set. */
 ZEL_API ZEL_RESULT_T zel_secAddGroup(ZEL_SWITCH_HANDLE_T hSwitch, char* securitySetName, char* groupName);

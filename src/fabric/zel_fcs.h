@@ -13,6 +13,7 @@
 ZEL_EXTERN_C_BEGIN
 ZEL_API ZEL_RESULT_T zel_smlGetSwitchList(ZEL_CONNECTION_T* pConnection, int* pSwitchCount,
                                           ZEL_FCS_SWITCH_T** pSwitchList);
+ZEL_API ZEL_RESULT_T zel_smlGetFabricName(ZEL_CONNECTION_T* pConnection, ZEL_WWN_T* pName);
 ZEL_API ZEL_RESULT_T cullStaleDomainRecords(ZEL_CONNECTION_T* hSwitch, int16_t* domainsCount,
                                             uint16_t* domains);
 ZEL_API ZEL_RESULT_T zel_cnInternalConnect(ZEL_CONNECTION_T* pConnection, const unsigned char* targetWWN,

@@ -51,10 +51,10 @@ bool peerUnreachable(ZEL_RESULT_T rc) {
 template <typename Use>
 zel::Reader portField(Use use) {
     return [use](const Answer& answer) {
-        const ZEL_RESULT_T rc = zel_smlCnvToZELError(answer.smlError);
+        const ZEL_RESULT_T rc = answer.result();
         if (peerUnreachable(rc)) return ZEL_SUCCESS;
         ZEL_TRY(rc);
-        return use(answer.smlError == 0 ? answer.value : "");
+        return use(answer.text());
     };
 }
 
@@ -119,11 +119,11 @@ void askPort(ZEL_CONNECTION_T* connection, Query& ports, unsigned int domain, in
                  }));
     std::string listKey = key("Oper.TopologyAll.%u.Entry.%d.RemotePortList", domain, index).text;
     ports.answer(key("%s", listKey.c_str()), [connection, listKey, &port](const Answer& answer) {
-        const ZEL_RESULT_T rc = zel_smlCnvToZELError(answer.smlError);
+        const ZEL_RESULT_T rc = answer.result();
         if (peerUnreachable(rc)) return ZEL_SUCCESS;
         if (rc == ZEL_ERR_SML_END_OF_LIST) return remotePorts(connection, listKey, "", port);
         ZEL_TRY(rc);
-        return remotePorts(connection, listKey, answer.smlError == 0 ? answer.value : "", port);
+        return remotePorts(connection, listKey, answer.text(), port);
     });
 }
 

@@ -7,20 +7,13 @@
 #include "client/zel_entry.h"
 #include "client/zel_handout.h"
 #include "client/zel_query.h"
+#include "fabric/zel_fcs.h"
 #include "foundation/zel_trace.h"
 #include "session/zel_smlsingle.h"
 #include "sml/zel_smlcnv.h"
 #include "zel/convert.h"
 #include "zel/fabric.h"
 #include "zel/library.h"
-
-ZEL_EXTERN_C_BEGIN
-ZEL_API ZEL_RESULT_T zel_smlGetSwitchList(ZEL_CONNECTION_T* pConnection, int* pSwitchCount,
-                                          ZEL_FCS_SWITCH_T** pSwitchList);
-ZEL_API ZEL_RESULT_T zel_smlGetFabricName(ZEL_CONNECTION_T* pConnection, ZEL_WWN_T* pName);
-ZEL_API ZEL_RESULT_T cullStaleDomainRecords(ZEL_CONNECTION_T* hSwitch, int16_t* domainsCount,
-                                            uint16_t* domains);
-ZEL_EXTERN_C_END
 
 namespace {
 
@@ -34,11 +27,6 @@ constexpr int kMaxDomains = 255;
 constexpr const char* kUnreachableHops = "255";
 constexpr int kEmptyLsdbRecord = ZEL_SMLERR_EP_EMPTY_LSDB_RECORD - ZEL_SMLERR_START;
 
-// Exactly one WWN in the text.
-bool oneWWN(const char* text, ZEL_WWN_T wwn) {
-    return zel_strToWWNArray(reinterpret_cast<ZEL_WWN_T*>(wwn), 1, text) == 1;
-}
-
 ZEL_RESULT_T fail(ZEL_RESULT_T rc, const char* text) {
     error(rc, "zel_smlGetSwitchList", "%s", text);
     return rc;
@@ -47,9 +35,9 @@ ZEL_RESULT_T fail(ZEL_RESULT_T rc, const char* text) {
 // The four details of one domain's switch; only its WWN is required.
 void readDetails(Query& query, int domain, ZEL_FCS_SWITCH_T& entry) {
     query.answer(key("Oper.Fabric.Entry.%d.WWN", domain), [&entry](const Answer& answer) {
-        ZEL_TRY(zel_smlCnvToZELError(answer.smlError));
+        ZEL_TRY(answer.result());
         // An error number that maps to success brings no value, and so no WWN.
-        return answer.smlError == 0 && oneWWN(answer.value, entry.Name)
+        return answer.smlError == 0 && zel::fabric::oneWwn(answer.value, entry.Name)
                    ? ZEL_SUCCESS
                    : fail(ZEL_ERR_INVALID_RESPONSE, "fetching switch WWNN");
     });
@@ -89,7 +77,7 @@ ZEL_RESULT_T switchList(ZEL_CONNECTION_T* pConnection, int* pSwitchCount, ZEL_FC
     {
         Query query{pConnection};
         query.read(key("Oper.Switch.WhoIsPrincipal"), [&](const Answer& answer) {
-            return oneWWN(answer.value, principal)
+            return zel::fabric::oneWwn(answer.value, principal)
                        ? ZEL_SUCCESS
                        : fail(ZEL_ERR_INVALID_RESPONSE, "Failed to parse principal switch response!");
         });
@@ -145,7 +133,7 @@ ZEL_RESULT_T cull(ZEL_CONNECTION_T* hSwitch, int16_t* domainsCount, uint16_t* do
         const Answer& answer = hops[static_cast<std::size_t>(i)];
         // An error number that maps to success brings an empty value: the domain stays, and so does
         // the walk.
-        const ZEL_RESULT_T mapped = zel_smlCnvToZELError(answer.smlError);
+        const ZEL_RESULT_T mapped = answer.result();
         const bool stale = answer.smlError == kEmptyLsdbRecord ||
                            (answer.smlError == 0 && std::strcmp(answer.value, kUnreachableHops) == 0);
         if (!stale && mapped != ZEL_SUCCESS) return mapped;

@@ -51,10 +51,9 @@ bool setAddress(std::array<char, N>& field, const char* text) {
 
 // Fresh nil elements for a count above 0, none otherwise; built before the old ones are let go.
 template <typename Element>
-bool replace(std::vector<Element>& elements, int count) {
+void replace(std::vector<Element>& elements, int count) {
     std::vector<Element> fresh(count > 0 ? static_cast<std::size_t>(count) : 0);
     elements.swap(fresh);
-    return true;
 }
 
 template <typename Element, typename Match>

@@ -116,7 +116,7 @@ template <typename Use>
 zel::Reader field(Entry& entry, int place, Use use) {
     return [&entry, place, use](const Answer& answer) {
         if (!entry.kept) return ZEL_SUCCESS;
-        const ZEL_RESULT_T rc = zel_smlCnvToZELError(answer.smlError);
+        const ZEL_RESULT_T rc = answer.result();
         if (rc == ZEL_SMLERR_NS_DECODE_ERROR) {
             entry.kept = false;
             return ZEL_SUCCESS;
@@ -125,7 +125,7 @@ zel::Reader field(Entry& entry, int place, Use use) {
             error(rc, "zel_smlGetFabricNameserverEntryList", "Failed parsing (%d)", place);
             return rc;
         }
-        return use(answer.smlError == 0 ? answer.value : "");
+        return use(answer.text());
     };
 }
 
@@ -244,9 +244,8 @@ ZEL_RESULT_T entryRecords(ZEL_CONNECTION_T* connection, const std::vector<PortId
             std::memcpy(entry.record.SwitchName, sw->Name, sizeof sw->Name);
         }
     }
-    const ZEL_RESULT_T rc = query.readAll();
-    // Ten answers per port ID, or the answers cannot be told apart.
-    if (rc != ZEL_SUCCESS) return rc == ZEL_ERR_MISSING_SML_RESPONSE ? ZEL_ERR_INVALID_RESPONSE : rc;
+    // The exchange brings an answer for every key, ten per port ID.
+    ZEL_TRY(query.readAll());
     int kept = 0;
     for (const Entry& entry : entries) kept += entry.kept ? 1 : 0;
     try {

@@ -1,7 +1,6 @@
 // What the name server tells about devices: the port WWNs a device can see, whether devices logged in
 // and registered for state changes, and the server's own counters.
 #include <array>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -61,8 +60,8 @@ ZEL_RESULT_T visibility(ZEL_CONNECTION_T* connection, const unsigned char* devic
 
 // One device's answer "<True|False>,<True|False>".
 ZEL_RESULT_T deviceState(const Answer& answer, ZEL_UNS_DEVICE_STATE_T& state) {
-    ZEL_TRY(zel_smlCnvToZELError(answer.smlError));
-    const char* value = answer.smlError == 0 ? answer.value : "";
+    ZEL_TRY(answer.result());
+    const char* value = answer.text();
     const bool loggedIn = value[0] == 'T';
     const std::size_t second = loggedIn ? kAfterTrue : kAfterFalse;
     if (std::strlen(value) <= second) return ZEL_ERR_INVALID_RESPONSE;
@@ -121,13 +120,8 @@ ZEL_API ZEL_RESULT_T zel_unsGetVisibilityList(ZEL_SWITCH_HANDLE_T hSwitch, const
         *wwpns = nullptr;
         std::vector<Wwn> seen;
         ZEL_TRY(visibility(hSwitch, devWwpn, seen));
-        if (seen.empty()) return ZEL_SUCCESS;
-        auto* list = static_cast<ZEL_WWN_T*>(std::calloc(seen.size(), sizeof(ZEL_WWN_T)));
-        if (list == nullptr) return ZEL_ERR_MEMORY_ALLOC_ERROR;
-        for (std::size_t i = 0; i < seen.size(); ++i) std::memcpy(list[i], seen[i].data(), sizeof(ZEL_WWN_T));
-        *wwpns = list;
-        *wwpnCount = static_cast<int>(seen.size());
-        return ZEL_SUCCESS;
+        static_assert(sizeof(Wwn) == sizeof(ZEL_WWN_T));
+        return zel::handOut(seen, reinterpret_cast<Wwn**>(wwpns), wwpnCount);
     });
 }
 

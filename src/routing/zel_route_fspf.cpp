@@ -7,6 +7,7 @@
 #include "client/zel_admin.h"
 #include "client/zel_entry.h"
 #include "client/zel_query.h"
+#include "foundation/zel_lib.h"
 #include "foundation/zel_numbers.h"
 #include "foundation/zel_trace.h"
 #include "routing/zel_route.h"
@@ -52,9 +53,7 @@ zel::Reader decimalField(unsigned int& target) {
 
 zel::Reader textField(ZEL_STRING_T& target) {
     return [&target](const Answer& answer) {
-        const std::size_t length = strnlen(answer.value, sizeof target - 1);
-        std::memcpy(target, answer.value, length);
-        target[length] = '\0';
+        zel::copyText(target, answer.value);
         return ZEL_SUCCESS;
     };
 }

@@ -141,37 +141,32 @@ ZEL_RESULT_T readConfig(ZEL_CONNECTION_T* connection, bool defaults, std::size_t
     }
     const std::size_t commands = kParameterCount * count;
     if (commands > INT_MAX) return ZEL_ERR_INVALID_VALUE;
-    zel::sml::GroupPtr group(zel_smlMgCreate(ZEL_MGT_SMLGET, static_cast<int>(commands)));
-    if (!group) return ZEL_ERR_MEMORY_ALLOC_ERROR;
+    zel::Query query{connection};
     for (std::size_t i = 0; i < count; ++i) {
+        ZEL_FSPF_PORTCFG_T& cfg = *cfgList[i];
         for (const Parameter& parameter : kParameters) {
-            const std::string query =
-                zel::fields::fill(defaults ? parameter.defaults : parameter.current, {cfgList[i]->PortNo});
-            ZEL_TRY(zel_smlMgAddCommand(group.get(), query.c_str()));
+            // The parameters of one object are read independently: its entry keeps the first failure.
+            query.answer({zel::fields::fill(defaults ? parameter.defaults : parameter.current, {cfg.PortNo})},
+                         [&cfg, &rc = rcList[i], member = parameter.member](const zel::Answer& answer) {
+                             ZEL_RESULT_T got = answer.result();
+                             std::optional<int> value;
+                             if (got == ZEL_SUCCESS) {
+                                 value = parameterValue(answer.text());
+                                 if (!value) got = ZEL_ERR_INVALID_RESPONSE;
+                             }
+                             if (got != ZEL_SUCCESS) {
+                                 if (rc == ZEL_SUCCESS) rc = got;
+                             } else {
+                                 cfg.*member = *value;
+                             }
+                             return ZEL_SUCCESS;
+                         });
         }
     }
-    ZEL_TRY(zel_smlMgExchange(connection, group.get(), kTimeoutMs));
-    if (static_cast<std::size_t>(group->rspcount) != commands) return ZEL_ERR_INVALID_RESPONSE;
-    for (std::size_t i = 0; i < count; ++i) {
-        ZEL_RESULT_T& rc = rcList[i];
-        rc = ZEL_SUCCESS;
-        for (std::size_t p = 0; p < kParameterCount; ++p) {
-            ZEL_SML_RESPONSE_T* response =
-                zel_smlMgGetResponse(group.get(), static_cast<int>(i * kParameterCount + p));
-            char* value = nullptr;
-            ZEL_RESULT_T got = zel_smlMgResponseVal(response, &value);
-            std::optional<int> parsed;
-            if (got == ZEL_SUCCESS) {
-                parsed = parameterValue(value != nullptr ? value : "");
-                if (!parsed) got = ZEL_ERR_INVALID_RESPONSE;
-            }
-            if (got != ZEL_SUCCESS) {
-                if (rc == ZEL_SUCCESS) rc = got;
-                continue;
-            }
-            cfgList[i]->*kParameters[p].member = *parsed;
-        }
-    }
+    ZEL_TRY(query.exchange(kTimeoutMs));
+    if (query.answered() != commands) return ZEL_ERR_INVALID_RESPONSE;
+    for (std::size_t i = 0; i < count; ++i) rcList[i] = ZEL_SUCCESS;
+    ZEL_TRY(query.readAll());
     for (std::size_t i = 0; i < count; ++i) {
         if (rcList[i] != ZEL_SUCCESS) return rcList[i];
     }
