@@ -2,6 +2,9 @@
 // to report it done.
 #include <strings.h>
 
+#include <optional>
+#include <string>
+
 #include "client/zel_admin.h"
 #include "client/zel_eventwait.h"
 #include "diagnostics/zel_test.h"
@@ -34,37 +37,39 @@ ZEL_RESULT_T fail(ZEL_RESULT_T rc, const char* text) {
     return rc;
 }
 
-// From the start command on: admin mode is given back before the wait, so that the switch stays
-// manageable for the up to 90 seconds the test may take.
-ZEL_RESULT_T runTest(ZEL_CONNECTION_T* connection, zel::EventWait& wait, ZEL_LOOPBACK_TEST_T testType,
-                     int portNo, ZEL_BOOLEAN_T* pPassed) {
-    if (!wait.registered())
-        zel::trace::line(ZEL_TRACE_INFO, "zel_smlLoopBackTestRun", "Leaving event registered");
-    ZEL_TRY(zel_mgmtRequestAdmin(connection));
-    const auto abandon = [&](ZEL_RESULT_T rc, const char* text) {
-        fail(rc, text);
-        zel_mgmtReleaseAdmin(connection);
-        return rc;
-    };
+// Up to the start command, which runs under admin mode.
+ZEL_RESULT_T startTest(ZEL_CONNECTION_T* connection, zel::EventWait& wait, ZEL_LOOPBACK_TEST_T testType,
+                       int portNo) {
     if (zel_connGetRevision(connection) >= zel::diag::kLoopbackParametersFrom) {
         const zel::diag::Parameters parameters{
             zel::diag::kPortEnhanced, portNo, ZEL_TRUE, kFrames, kFrameSize, "Default", false};
         const zel::diag::ParameterTraces traces{"zel_smlLoopBackTestRun", "Failed to send message group",
                                                 "One or more commands in group have failed"};
-        if (const ZEL_RESULT_T rc = zel::diag::sendParameters(connection, parameters, traces);
-            rc != ZEL_SUCCESS) {
-            zel_mgmtReleaseAdmin(connection);
-            return rc;
-        }
+        ZEL_TRY(zel::diag::sendParameters(connection, parameters, traces));
     }
     const std::string start = "Cmd.UserPort.0." + std::to_string(static_cast<unsigned int>(portNo)) +
                               (testType == ZEL_LOOPBACK_INTERNAL ? ".TestInternal" : ".TestExternal");
     if (const ZEL_RESULT_T rc = wait.start(start.c_str()); rc != ZEL_SUCCESS) {
-        return abandon(rc, "Error starting the requested test");
+        return fail(rc, "Error starting the requested test");
     }
-    if (const ZEL_RESULT_T rc = zel_mgmtReleaseAdmin(connection); rc != ZEL_SUCCESS) {
-        return fail(rc, "Critical Error - releasing admin failed!");
+    return ZEL_SUCCESS;
+}
+
+// Admin mode is given back before the wait, so that the switch stays manageable for the up to 90 seconds
+// the test may take.
+ZEL_RESULT_T runTest(ZEL_CONNECTION_T* connection, zel::EventWait& wait, ZEL_LOOPBACK_TEST_T testType,
+                     int portNo, ZEL_BOOLEAN_T* pPassed) {
+    if (!wait.registered())
+        zel::trace::line(ZEL_TRACE_INFO, "zel_smlLoopBackTestRun", "Leaving event registered");
+    std::optional<ZEL_RESULT_T> started;
+    const ZEL_RESULT_T underAdmin = zel::withAdmin(connection, [&] {
+        started = startTest(connection, wait, testType, portNo);
+        return *started;
+    });
+    if (started == ZEL_SUCCESS && underAdmin != ZEL_SUCCESS) {
+        return fail(underAdmin, "Critical Error - releasing admin failed!");
     }
+    ZEL_TRY(underAdmin);
     zel::Event event;
     if (const ZEL_RESULT_T rc = wait.next(kTestDoneTimeoutMs, event); rc != ZEL_SUCCESS) {
         return fail(rc, "Error - did not receive test-complete signal");

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "zel/base.h"
+#include "zel/result.h"
 
 ZEL_EXTERN_C_BEGIN
 
@@ -16,3 +17,13 @@ ZEL_EXTERN_C_BEGIN
 ZEL_API char* zel_md5_crypt(const char* password, const char* setting, char* copy);
 
 ZEL_EXTERN_C_END
+
+#ifdef __cplusplus
+namespace zel::md5 {
+
+// zel_md5_crypt with the reason of a failure: ZEL_ERR_MEMORY_ALLOC_ERROR when the work area of the hash
+// cannot be had, ZEL_ERR_FAILED for any other failure.
+ZEL_RESULT_T crypt(const char* password, const char* setting, char* copy);
+
+}  // namespace zel::md5
+#endif

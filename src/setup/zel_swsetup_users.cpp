@@ -38,18 +38,19 @@ class Hash {
   public:
     explicit Hash(const char* password) {
         const std::string setting = std::string("$1$") + zel::settings::kMd5Salt;
-        ok_ = zel_md5_crypt(password, setting.c_str(), text_) != nullptr;
+        result_ = zel::md5::crypt(password, setting.c_str(), text_);
     }
     ~Hash() { zel::bytes::wipe(text_, sizeof text_); }
     Hash(const Hash&) = delete;
     Hash& operator=(const Hash&) = delete;
 
-    bool ok() const { return ok_; }
+    // ZEL_SUCCESS, or why there is no hash (ZEL_ERR_MEMORY_ALLOC_ERROR when memory ran out).
+    ZEL_RESULT_T result() const { return result_; }
     const char* text() const { return text_; }
 
   private:
     char text_[ZEL_MD5_COPY_SIZE] = {};
-    bool ok_ = false;
+    ZEL_RESULT_T result_ = ZEL_ERR_FAILED;
 };
 
 std::size_t minimumPassword(ZEL_CONNECTION_T* connection) {
@@ -131,7 +132,7 @@ ZEL_API ZEL_RESULT_T zel_smlCurrUserList(ZEL_CONNECTION_T* pConnection, int* pUs
 
 ZEL_API ZEL_RESULT_T zel_smlUserAddNew(ZEL_CONNECTION_T* pConnection, const ZEL_NEW_USER_INFO_T* newUser) {
     const Hash hash(newUser->Password);
-    if (!hash.ok()) return ZEL_ERR_FAILED;
+    ZEL_TRY(hash.result());
     return zel::withAdmin(pConnection, [&] {
         zel::Query add{pConnection, ZEL_MGT_SMLSET};
         const auto taken = [](const zel::Answer&) { return ZEL_SUCCESS; };
@@ -154,7 +155,8 @@ ZEL_API ZEL_RESULT_T zel_smlUserChangePW(ZEL_CONNECTION_T* pConnection, const ch
                                          const char* oldPassword, const char* newPassword) {
     const Hash oldHash(oldPassword);
     const Hash newHash(newPassword);
-    if (!oldHash.ok() || !newHash.ok()) return ZEL_ERR_FAILED;
+    ZEL_TRY(oldHash.result());
+    ZEL_TRY(newHash.result());
     return zel::withAdmin(pConnection, [&] {
         char ignored[sizeof(ZEL_SML_STR)];
         ZEL_TRY(zel::sml::setAttribute(

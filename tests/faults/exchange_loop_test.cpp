@@ -8,8 +8,6 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
-#include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,10 +22,6 @@ namespace {
 using sim::Fault;
 using sim::Match;
 
-// The library's clock runs this much faster, and the switch pings at the same pace, so that a wait
-// whose answer never comes ends in a fraction of a second.
-constexpr unsigned kFaster = 20;
-constexpr std::chrono::milliseconds kPingPeriod{5000 / kFaster};
 constexpr uint32_t kRefusal = sim::smlerr::kBadValue;
 
 enum class Failure { Refusal, DroppedLink };
@@ -56,38 +50,6 @@ Fault refusal(const sim::Received& request) {
         return Fault::withText(text);
     }
     return Fault::withStatus(sim::status::kInvalidState);
-}
-
-// One fabric and handle for one run of a case.
-struct Attempt {
-    std::unique_ptr<sim::Fabric> fabric;
-    ZEL_SWITCH_HANDLE_T handle = nullptr;
-
-    explicit Attempt(const FaultCase& c) : fabric(openFabric()) {
-        fabric->setPingPeriod(kPingPeriod);
-        sim::Switch gw = fabric->gateway();
-        if (c.prepare) c.prepare(gw);
-        EXPECT_EQ(zel_IPConnect(fabric->address().c_str(), sim::kUser, sim::kPassword, &handle), ZEL_SUCCESS);
-        if (handle != nullptr && c.setUp) c.setUp(handle, gw);
-        fabric->clearLog();
-    }
-    ~Attempt() {
-        if (handle != nullptr) {
-            EXPECT_EQ(zel_Disconnect(handle), ZEL_SUCCESS);
-        }
-    }
-    Attempt(const Attempt&) = delete;
-    Attempt& operator=(const Attempt&) = delete;
-};
-
-// The handle answers again; after a dropped link that takes its reconnect.
-bool handleWorks(ZEL_SWITCH_HANDLE_T handle) {
-    return eventually(
-        [&] {
-            ZEL_SWITCH_ATTRIBUTES_T attributes;
-            return zel_swSwitchGetAttributes(handle, &attributes) == ZEL_SUCCESS;
-        },
-        std::chrono::milliseconds{10000});
 }
 
 class ExchangeLoop : public ::testing::TestWithParam<FaultCase> {

@@ -4,7 +4,11 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <stdexcept>
+
+#include "faults/nth_allocation.h"
+#include "support/fabric_fixture.h"
 
 namespace zel::test {
 
@@ -15,6 +19,16 @@ constexpr size_t kSmallPage = 2;
 constexpr uint16_t kBatchedPorts = 3;
 // Long enough for the replies under the sanitizers, with the clock sped up.
 constexpr int kPingTimeout_s = 4;
+constexpr std::chrono::milliseconds kPingPeriod{5000 / kFaster};
+constexpr std::chrono::milliseconds kReconnectTime{10000};
+
+// A failed list call hands out nothing.
+template <typename Item>
+void expectNothingHandedOut(const Outcome& out, int count, const Item* list) {
+    if (out.rc == ZEL_SUCCESS) return;
+    EXPECT_EQ(count, 0) << "a failed call gave a count";
+    EXPECT_EQ(list, nullptr) << "a failed call handed out a list";
+}
 
 ZEL_FZS_ZONEMEMBER_IDENTIFIER_T domainPort(unsigned char domain, int number) {
     ZEL_FZS_ZONEMEMBER_IDENTIFIER_T id{};
@@ -29,31 +43,42 @@ ZEL_FZS_ZONE_T zoneOf(const char* name, int port) {
     return zone;
 }
 
-ZEL_FZS_ZONESET_T zonesetOf(const char* name, const std::vector<const char*>& zones) {
+ZEL_FZS_ZONESET_T zonesetOf(const char* name, std::initializer_list<const char*> zones) {
     ZEL_FZS_ZONESET_T set = zel_ZonesetCreate(name);
     int port = 1;
     for (const char* zone : zones) zel_ZonesetAddZone(set, zoneOf(zone, port++));
     return set;
 }
 
-ZEL_RESULT_T addZoneset(ZEL_SWITCH_HANDLE_T handle, const char* name, const std::vector<const char*>& zones) {
-    ZEL_FZS_ZONESET_T set = zonesetOf(name, zones);
+// The calls below build their inputs and read their outputs under NotCounted: only the call under test
+// runs out of memory in the allocation loop.
+ZEL_RESULT_T addZoneset(ZEL_SWITCH_HANDLE_T handle, const char* name,
+                        std::initializer_list<const char*> zones) {
+    ZEL_FZS_ZONESET_T set = [&] {
+        const NotCounted own;
+        return zonesetOf(name, zones);
+    }();
     const ZEL_RESULT_T rc = zel_fzsAddZoneset(handle, set);
     zel_ZonesetDestroy(&set);
     return rc;
 }
 
 ZEL_RESULT_T createZone(ZEL_SWITCH_HANDLE_T handle, const char* name, int port) {
-    ZEL_FZS_ZONE_T zone = zoneOf(name, port);
+    ZEL_FZS_ZONE_T zone = [&] {
+        const NotCounted own;
+        return zoneOf(name, port);
+    }();
     const ZEL_RESULT_T rc = zel_fzsCreateZone(handle, zone);
     zel_ZoneDestroy(&zone);
     return rc;
 }
 
 Outcome zoneList(ZEL_SWITCH_HANDLE_T handle) {
-    int count = 0;
+    int count = -1;
     ZEL_FZS_ZONE_NAME_T* names = nullptr;
     Outcome out{zel_fzsGetZoneList(handle, &count, &names), {}};
+    const NotCounted own;
+    expectNothingHandedOut(out, count, names);
     for (int i = 0; out.rc == ZEL_SUCCESS && i < count; ++i) out.digest += std::string(names[i]) + ",";
     std::free(names);
     return out;
@@ -73,6 +98,7 @@ std::string bytes(const unsigned char* data, size_t size) {
 Outcome attributes(ZEL_SWITCH_HANDLE_T handle) {
     ZEL_SWITCH_ATTRIBUTES_T a{};
     Outcome out{zel_swSwitchGetAttributes(handle, &a), {}};
+    const NotCounted own;
     if (out.rc == ZEL_SUCCESS) {
         out.digest = std::string(a.Model) + "|" + a.SerialNo + "|" + a.FirmwareImageVersion + "|" +
                      bytes(a.Name, sizeof a.Name) + "|" + std::to_string(a.PortCount) + "|" +
@@ -186,9 +212,11 @@ std::vector<FaultCase> faultCases() {
                          },
                      .call =
                          [](ZEL_SWITCH_HANDLE_T handle) {
-                             int count = 0;
+                             int count = -1;
                              ZEL_UNS_RECORD_T* records = nullptr;
                              Outcome out{zel_unsGetFabricNameserverData(handle, &count, &records), {}};
+                             const NotCounted own;
+                             expectNothingHandedOut(out, count, records);
                              for (int i = 0; out.rc == ZEL_SUCCESS && i < count; ++i) {
                                  out.digest += bytes(records[i].PortName, sizeof records[i].PortName) +
                                                bytes(records[i].PortId, sizeof records[i].PortId) +
@@ -200,9 +228,11 @@ std::vector<FaultCase> faultCases() {
     cases.push_back(
         {.name = "EventWaitFabricPing", .call = [](ZEL_SWITCH_HANDLE_T handle) {
              const unsigned char target[8] = {0x21, 0, 0, 0xc0, 0xdd, 0x12, 0x34, 0x56};
-             int count = 0;
+             int count = -1;
              ZEL_FCPING_RESPONSE_T* replies = nullptr;
              Outcome out{zel_rtFabricPing(handle, target, 2, kPingTimeout_s, &count, &replies), {}};
+             const NotCounted own;
+             expectNothingHandedOut(out, count, replies);
              for (int i = 0; out.rc == ZEL_SUCCESS && i < count; ++i) {
                  out.digest +=
                      std::to_string(replies[i].success) + "/" + std::to_string(replies[i].counter) + ",";
@@ -222,6 +252,7 @@ std::vector<FaultCase> faultCases() {
              [](ZEL_SWITCH_HANDLE_T handle) {
                  ZEL_BOOLEAN_T passed = ZEL_FALSE;
                  Outcome out{zel_LoopBackTestRun(handle, ZEL_LOOPBACK_INTERNAL, kLoopBackPort, &passed), {}};
+                 const NotCounted own;
                  out.digest = std::to_string(passed);
                  if (out.rc != ZEL_SUCCESS) out.digest.clear();
                  return out;
@@ -257,11 +288,16 @@ std::vector<FaultCase> faultCases() {
          .call =
              [](ZEL_SWITCH_HANDLE_T handle) {
                  std::vector<ZEL_PORTATTRS_T*> ports;
-                 for (uint16_t port = 0; port < kBatchedPorts; ++port) {
-                     ports.push_back(zel_PortAttrsCreate(port));
+                 std::vector<ZEL_RESULT_T> results;
+                 {
+                     const NotCounted own;
+                     for (uint16_t port = 0; port < kBatchedPorts; ++port) {
+                         ports.push_back(zel_PortAttrsCreate(port));
+                     }
+                     results.assign(ports.size(), ZEL_ERR_FAILED);
                  }
-                 std::vector<ZEL_RESULT_T> results(ports.size(), ZEL_ERR_FAILED);
                  Outcome out{zel_swPortAttrsGet(handle, ports.size(), ports.data(), results.data()), {}};
+                 const NotCounted own;
                  for (size_t i = 0; i < ports.size(); ++i) {
                      if (out.rc == ZEL_SUCCESS) {
                          out.digest += std::to_string(results[i]) + ":" +
@@ -299,6 +335,30 @@ std::vector<FaultCase> faultCases() {
 
 void PrintTo(const FaultCase& c, std::ostream* out) {
     *out << c.name;
+}
+
+Attempt::Attempt(const FaultCase& c) : fabric(openFabric()) {
+    fabric->setPingPeriod(kPingPeriod);
+    sim::Switch gw = fabric->gateway();
+    if (c.prepare) c.prepare(gw);
+    EXPECT_EQ(zel_IPConnect(fabric->address().c_str(), sim::kUser, sim::kPassword, &handle), ZEL_SUCCESS);
+    if (handle != nullptr && c.setUp) c.setUp(handle, gw);
+    fabric->clearLog();
+}
+
+Attempt::~Attempt() {
+    if (handle != nullptr) {
+        EXPECT_EQ(zel_Disconnect(handle), ZEL_SUCCESS);
+    }
+}
+
+bool handleWorks(ZEL_SWITCH_HANDLE_T handle) {
+    return eventually(
+        [&] {
+            ZEL_SWITCH_ATTRIBUTES_T attributes;
+            return zel_swSwitchGetAttributes(handle, &attributes) == ZEL_SUCCESS;
+        },
+        kReconnectTime);
 }
 
 FaultCase faultCase(const std::string& name) {

@@ -1,7 +1,9 @@
 // The calls the fault loops run: one of each kind of exchange the library makes.
 #pragma once
 
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -32,5 +34,24 @@ std::vector<FaultCase> faultCases();
 void PrintTo(const FaultCase& c, std::ostream* out);
 // The case of that name from faultCases().
 FaultCase faultCase(const std::string& name);
+
+// The library's clock runs this much faster in the fault loops (a FastClock of the test), and the switch
+// pings at the same pace, so that a wait whose answer never comes ends in a fraction of a second.
+constexpr unsigned kFaster = 20;
+
+// One fabric and handle for one run of a case: the switch prepared, the handle connected and set up,
+// the log cleared; the handle is disconnected at the end.
+struct Attempt {
+    std::unique_ptr<sim::Fabric> fabric;
+    ZEL_SWITCH_HANDLE_T handle = nullptr;
+
+    explicit Attempt(const FaultCase& c);
+    ~Attempt();
+    Attempt(const Attempt&) = delete;
+    Attempt& operator=(const Attempt&) = delete;
+};
+
+// The handle answers again; after a dropped link that takes its reconnect.
+bool handleWorks(ZEL_SWITCH_HANDLE_T handle);
 
 }  // namespace zel::test

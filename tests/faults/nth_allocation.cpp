@@ -18,10 +18,11 @@ thread_local bool armed = false;
 thread_local std::size_t failAt = 0;
 thread_local std::size_t count = 0;
 thread_local bool hasFailed = false;
+thread_local int notCounted = 0;
 
 // Whether this allocation is the one to fail.
 bool failsNow() {
-    if (!armed) return false;
+    if (!armed || notCounted > 0) return false;
     if (++count != failAt) return false;
     hasFailed = true;
     return true;
@@ -65,6 +66,14 @@ std::size_t FailNthAllocation::counted() const {
 
 bool FailNthAllocation::failed() const {
     return hasFailed;
+}
+
+NotCounted::NotCounted() {
+    ++notCounted;
+}
+
+NotCounted::~NotCounted() {
+    --notCounted;
 }
 
 }  // namespace zel::test

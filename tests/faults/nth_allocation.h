@@ -19,4 +19,14 @@ class FailNthAllocation {
     bool failed() const;
 };
 
+// The test's own work inside a call under FailNthAllocation (building its inputs, reading what it was
+// handed): while a NotCounted lives, the thread's allocations are neither counted nor failed.
+class NotCounted {
+  public:
+    NotCounted();
+    ~NotCounted();
+    NotCounted(const NotCounted&) = delete;
+    NotCounted& operator=(const NotCounted&) = delete;
+};
+
 }  // namespace zel::test

@@ -143,6 +143,9 @@ TEST(SimLinks, ElevenHundredLinksAtOnceAllAnswer) {
     Fabric fabric("127.50.4.5");
     fabric.setLogging(false);
     constexpr int kLinks = 1100;
+    // One thread hashes every login in turn: under an emulated processor the last answer comes seconds
+    // after the first, in no particular order of the links.
+    constexpr milliseconds kAllLoggedIn{60000};
     std::vector<std::unique_ptr<Client>> clients;
     clients.reserve(kLinks);
     for (int i = 0; i < kLinks; ++i)
@@ -150,7 +153,7 @@ TEST(SimLinks, ElevenHundredLinksAtOnceAllAnswer) {
     for (int i = 0; i < kLinks; ++i) clients[i]->send(login(kDirect, 3, "admin", kPasswordMd5));
     int answered = 0;
     for (auto& client : clients)
-        answered += client->receive() && client->receive(milliseconds{0}) == std::nullopt;
+        answered += client->receive(kAllLoggedIn) && client->receive(milliseconds{0}) == std::nullopt;
     EXPECT_EQ(answered, kLinks);
     EXPECT_EQ(fabric.gateway().sessionCount(), kLinks);
     EXPECT_EQ(fabric.linkCount(), kLinks);
