@@ -260,4 +260,9 @@ void call(const char* functionName) {
     if (at(ZEL_TRACE_INFO)) zel__trace_call(functionName);
 }
 
+ZEL_RESULT_T nullArgument(const char* functionName, const char* argument) {
+    line(ZEL_TRACE_WARNINGS, functionName, "ZEL_ERR_INVALID_PARAMETER: %s was NULL", argument);
+    return ZEL_ERR_INVALID_PARAMETER;
+}
+
 }  // namespace zel::trace

@@ -57,4 +57,8 @@ void withErrno(ZEL_TRACELEVEL_T level, const char* functionName, const char* str
 // The call line of a public operation, at level 3.
 void call(const char* functionName);
 
+// Refuses a missing argument: the warning "ZEL_ERR_INVALID_PARAMETER: <argument> was NULL", and that
+// result.
+ZEL_RESULT_T nullArgument(const char* functionName, const char* argument);
+
 }  // namespace zel::trace
