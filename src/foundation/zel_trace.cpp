@@ -132,6 +132,7 @@ ZEL_API int zel_traceSetFile(const char* filename) {
 }
 
 ZEL_API char* zel_timestamp(char* dest) {
+    if (dest == nullptr) return nullptr;
     timeval now{};
     tm local{};
     if (gettimeofday(&now, nullptr) != 0 || localtime_r(&now.tv_sec, &local) == nullptr) {

@@ -137,6 +137,7 @@ TEST(Timestamp, TimeOfDayWithMilliseconds) {
     char stamp[13];
     EXPECT_EQ(zel_timestamp(stamp), stamp);
     EXPECT_THAT(std::string(stamp), MatchesRegex("[0-2][0-9]:[0-5][0-9]:[0-6][0-9]\\.[0-9][0-9][0-9]"));
+    EXPECT_EQ(zel_timestamp(nullptr), nullptr);
 }
 
 }  // namespace
