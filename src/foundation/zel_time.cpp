@@ -18,10 +18,8 @@ constexpr long kNsPerSecond = 1000000000;
 extern "C" {
 
 ZEL_API void zel_RTime(ZEL_REALTIME_T* rtime) {
-    const auto now = zel::clock::now().count();
-    rtime->tv_sec = static_cast<time_t>(now / kNsPerSecond);
     // microsecond resolution, as the time base gives it
-    rtime->tv_nsec = static_cast<long>((now % kNsPerSecond) / 1000 * 1000);
+    *rtime = zel::clock::toTimespec(std::chrono::floor<std::chrono::microseconds>(zel::clock::now()));
 }
 
 ZEL_API void zel_IncRTime(ZEL_REALTIME_T* rtime, int inc_ms) {
@@ -57,9 +55,7 @@ ZEL_API int zel_IsRTimeExpired(const ZEL_REALTIME_T* time1, const ZEL_REALTIME_T
 }
 
 ZEL_API void zel_msleep(unsigned int time_ms) {
-    const auto real = zel::clock::toReal(std::chrono::milliseconds(time_ms));
-    const timespec span{static_cast<time_t>(real.count() / kNsPerSecond),
-                        static_cast<long>(real.count() % kNsPerSecond)};
+    const timespec span = zel::clock::toTimespec(zel::clock::toReal(std::chrono::milliseconds(time_ms)));
     ppoll(nullptr, 0, &span, nullptr);
 }
 

@@ -120,8 +120,7 @@ int wait(std::span<pollfd> fds, int timeoutMs) {
     timespec span{};
     timespec* limit = nullptr;
     if (timeoutMs >= 0) {
-        const auto real = clock::toReal(std::chrono::milliseconds(timeoutMs)).count();
-        span = timespec{static_cast<time_t>(real / 1000000000), static_cast<long>(real % 1000000000)};
+        span = clock::toTimespec(clock::toReal(std::chrono::milliseconds(timeoutMs)));
         limit = &span;
     }
     for (auto& entry : fds) entry.revents = 0;
