@@ -1,3 +1,4 @@
+// Descriptors, addresses, waits and error texts of the sockets beneath the IP context and FTP.
 #include "transport/zel_socket.h"
 
 #include <fcntl.h>
