@@ -2,6 +2,8 @@
 //
 // Internal calls return 1 for success and 0 for failure, except zel_mtWaitForSignal, which returns 0
 // when woken and ETIMEDOUT when its time ran out. Every wait reads the library's one clock.
+// A missing time (NULL) is never touched: comparisons and differences give 0, and a deadline that
+// cannot be read has expired.
 #pragma once
 
 #include <pthread.h>
