@@ -35,6 +35,11 @@ struct Locked {
     Locked& operator=(const Locked&) = delete;
 };
 
+// A text for a line; a missing one writes as empty, not through a null pointer.
+const char* orEmpty(const char* text) {
+    return text != nullptr ? text : "";
+}
+
 const char* levelText(int level) {
     static const char* const texts[] = {"[NONE]", "[ERROR]", "[WARNING]", "[INFO]", "[MSG]"};
     return level >= ZEL_TRACE_NONE && level <= ZEL_TRACE_MSGS ? texts[level] : "";
@@ -146,20 +151,21 @@ ZEL_API char* zel_timestamp(char* dest) {
 
 ZEL_API void zel__trace(ZEL_TRACELEVEL_T level, const char* functionName, const char* str) {
     withStream([&](FILE* stream, const char* stamp) {
-        std::fprintf(stream, "%s %9s %s: %s\n", stamp, levelText(level), functionName, str);
+        std::fprintf(stream, "%s %9s %s: %s\n", stamp, levelText(level), orEmpty(functionName), orEmpty(str));
     });
 }
 
 ZEL_API void zel__trace_call(const char* functionName) {
     withStream([&](FILE* stream, const char* stamp) {
-        std::fprintf(stream, "%s    [CALL] 0x%lx. %s.\n", stamp, zel_mtCurrentThreadID(), functionName);
+        std::fprintf(stream, "%s    [CALL] 0x%lx. %s.\n", stamp, zel_mtCurrentThreadID(),
+                     orEmpty(functionName));
     });
 }
 
 ZEL_API void zel__trace_err(ZEL_RESULT_T rc, const char* functionName, const char* str) {
     withStream([&](FILE* stream, const char* stamp) {
-        std::fprintf(stream, "%s   [ERROR] %s: 0x%X '%s' %s\n", stamp, functionName,
-                     static_cast<unsigned>(rc), zel_strerror(rc), str);
+        std::fprintf(stream, "%s   [ERROR] %s: 0x%X '%s' %s\n", stamp, orEmpty(functionName),
+                     static_cast<unsigned>(rc), zel_strerror(rc), orEmpty(str));
     });
 }
 
@@ -167,15 +173,16 @@ ZEL_API void zel__trace_rc(ZEL_TRACELEVEL_T level, const char* functionName, con
     char text[256];
     const char* errorText = strerror_r(rc, text, sizeof text);  // GNU form: returns the text
     withStream([&](FILE* stream, const char* stamp) {
-        std::fprintf(stream, "%s %9s %s: %s, rc: %i (%s)\n", stamp, levelText(level), functionName, str, rc,
-                     errorText);
+        std::fprintf(stream, "%s %9s %s: %s, rc: %i (%s)\n", stamp, levelText(level), orEmpty(functionName),
+                     orEmpty(str), rc, errorText);
     });
 }
 
 ZEL_API void zel__trace_errorstring(ZEL_TRACELEVEL_T level, const char* functionName, const char* str,
                                     const char* errorstring) {
     withStream([&](FILE* stream, const char* stamp) {
-        std::fprintf(stream, "%s %9s %s: %s: %s\n", stamp, levelText(level), functionName, str, errorstring);
+        std::fprintf(stream, "%s %9s %s: %s: %s\n", stamp, levelText(level), orEmpty(functionName),
+                     orEmpty(str), orEmpty(errorstring));
     });
 }
 
