@@ -171,7 +171,7 @@ ZEL_API void zel__trace_err(ZEL_RESULT_T rc, const char* functionName, const cha
 
 ZEL_API void zel__trace_rc(ZEL_TRACELEVEL_T level, const char* functionName, const char* str, int rc) {
     char text[256];
-    const char* errorText = strerror_r(rc, text, sizeof text);  // GNU form: returns the text
+    const char* errorText = zel::trace::systemText(rc, text, sizeof text);
     withStream([&](FILE* stream, const char* stamp) {
         std::fprintf(stream, "%s %9s %s: %s, rc: %i (%s)\n", stamp, levelText(level), orEmpty(functionName),
                      orEmpty(str), rc, errorText);
@@ -234,6 +234,15 @@ void formatText(char (&text)[kLineText], const char* format, va_list args) {
     std::vsnprintf(text, sizeof text, format, args);  // NOLINT(clang-analyzer-valist.Uninitialized)
 }
 
+// The two forms of strerror_r, told apart by what they return; the C library has one of them.
+[[maybe_unused]] const char* chosenText(int rc, const char* buffer) {
+    return rc == 0 ? buffer : "Unknown error";
+}
+
+[[maybe_unused]] const char* chosenText(const char* text, const char* /*buffer*/) {
+    return text;
+}
+
 }  // namespace
 
 void line(ZEL_TRACELEVEL_T level, const char* functionName, const char* format, ...) {
@@ -266,6 +275,12 @@ void withErrno(ZEL_TRACELEVEL_T level, const char* functionName, const char* str
 
 void call(const char* functionName) {
     if (at(ZEL_TRACE_INFO)) zel__trace_call(functionName);
+}
+
+const char* systemText(int error, char* buffer, std::size_t size) {
+    if (buffer == nullptr || size == 0) return "";
+    buffer[0] = '\0';
+    return chosenText(strerror_r(error, buffer, size), buffer);
 }
 
 ZEL_RESULT_T nullArgument(const char* functionName, const char* argument) {

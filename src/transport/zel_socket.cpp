@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "foundation/zel_clock.h"
+#include "foundation/zel_trace.h"
 
 namespace zel::net {
 namespace {
@@ -153,7 +154,7 @@ ErrorText errorText() {
 ErrorText errorText(int error) {
     ErrorText out{};
     char message[256];
-    const char* text = ::strerror_r(error, message, sizeof message);
+    const char* text = trace::systemText(error, message, sizeof message);
     std::snprintf(out.text, sizeof out.text, "%d - %.200s", error, text);
     return out;
 }
