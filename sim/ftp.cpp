@@ -1,3 +1,4 @@
+// The switch's FTP server: login, the data connection it makes in active mode, and its files.
 #include "sim/ftp.h"
 
 #include <arpa/inet.h>

@@ -1,3 +1,4 @@
+// A peer's link on the switch side: reading what came, through TLS when it is one, and writing what is due.
 #include "sim/link.h"
 
 #include <sys/socket.h>

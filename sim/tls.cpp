@@ -1,3 +1,4 @@
+// The switch's side of TLS: a self-signed certificate, one server context, a non-blocking stream a link.
 #include "sim/tls.h"
 
 #include <openssl/err.h>

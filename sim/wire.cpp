@@ -1,3 +1,4 @@
+// The util-message frame on the switch side: field access, building replies, and framing what came in.
 #include "sim/wire.h"
 
 #include <algorithm>
@@ -67,13 +68,16 @@ void setStatus(Bytes& message, uint8_t status) {
 
 namespace {
 
+constexpr uint8_t kVersionHigh = kVersionWord >> 8;
+constexpr uint8_t kVersionLow = kVersionWord & 0xFF;
+
 // Garbage runs up to the next byte pair that could start a message.
 size_t garbageBefore(std::span<const uint8_t> buffer) {
     for (size_t i = 1; i + 1 < buffer.size(); ++i) {
-        if (buffer[i] == 0x11 && buffer[i + 1] == 0x00) return i;
+        if (buffer[i] == kVersionHigh && buffer[i + 1] == kVersionLow) return i;
     }
-    // A final 0x11 may be the first byte of a message still on its way.
-    return buffer.back() == 0x11 ? buffer.size() - 1 : buffer.size();
+    // A final first byte of the version word may begin a message still on its way.
+    return buffer.back() == kVersionHigh ? buffer.size() - 1 : buffer.size();
 }
 
 }  // namespace

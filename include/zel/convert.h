@@ -25,7 +25,9 @@ ZEL_EXTERN_C_BEGIN
 
 /** Port numbers in decimal, joined by ','. */
 ZEL_API int zel_portArrayToStr(char* buf, unsigned int buflen, const uint16_t* array, uint16_t arraylen);
-/** Decimal, C-form or range items (3-5 gives 3, 4 and 5); blanks and commas between items are skipped. */
+/** Decimal, C-form or range items (3-5 gives 3, 4 and 5), each followed by blanks and at most one ',';
+ *  reading ends quietly where no number follows ("4x" and "1,,2" give one port), and -1 marks a port
+ *  above 65535, a falling range or a '-' with no number before or after it. */
 ZEL_API int zel_strToPortArray(uint16_t* array, unsigned int arraylen, const char* str);
 
 /** Each MAC address as six bytes of byte text, ':' between them when delimited is nonzero. */

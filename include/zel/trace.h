@@ -32,7 +32,8 @@ ZEL_API void zel_traceSetMaxFileSize(long size);
  *  written; the previous file is given up in every case, and after -1 lines go to standard error. */
 ZEL_API int zel_traceSetFile(const char* filename);
 
-/** Writes the local time of day as HH:MM:SS.mmm into dest (at least 13 bytes) and returns dest. */
+/** Writes the local time of day as HH:MM:SS.mmm into dest (at least 13 bytes) and returns dest; NULL
+ *  stays NULL. */
 ZEL_API char* zel_timestamp(char* dest);
 
 ZEL_EXTERN_C_END

@@ -1,3 +1,4 @@
+// The one clock: the monotonic clock, sped up only by tests that ask for it.
 #include "foundation/zel_clock.h"
 
 #include <mutex>

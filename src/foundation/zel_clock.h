@@ -4,6 +4,8 @@
 // directly can make minutes of the library's time pass in seconds, without changing any constant.
 #pragma once
 
+#include <time.h>
+
 #include <chrono>
 
 namespace zel::clock {
@@ -18,6 +20,12 @@ Duration toReal(Duration span);
 
 inline Duration toReal(std::chrono::milliseconds span) {
     return toReal(Duration(span));
+}
+
+// A span or a point of time as the POSIX calls take it.
+inline timespec toTimespec(Duration span) {
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(span);
+    return timespec{static_cast<time_t>(seconds.count()), static_cast<long>((span - seconds).count())};
 }
 
 // Tests only: the library's time passes `factor` times as fast as real time from now on.

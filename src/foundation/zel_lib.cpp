@@ -1,5 +1,5 @@
-// Library services: version texts, memory handed out, TLS set-up, and the small conversions that many
-// components share.
+// Library services: version texts, memory handed out, and the small conversions that many components
+// share.
 #include "foundation/zel_lib.h"
 
 #include <algorithm>
@@ -9,16 +9,12 @@
 #include "foundation/zel_numbers.h"
 #include "foundation/zel_trace.h"
 #include "foundation/zel_version.h"
-#include "tls/zel_ssl.h"
 
 namespace {
 
-constexpr int kFwVersionBytes = 5;
+using zel::trace::nullArgument;
 
-ZEL_RESULT_T nullArgument(const char* functionName, const char* argument) {
-    zel::trace::line(ZEL_TRACE_WARNINGS, functionName, "ZEL_ERR_INVALID_PARAMETER: %s was NULL", argument);
-    return ZEL_ERR_INVALID_PARAMETER;
-}
+constexpr int kFwVersionBytes = 5;
 
 }  // namespace
 
@@ -37,15 +33,6 @@ ZEL_API const char* zel_libGetInternalVersion(void) {
 ZEL_API ZEL_RESULT_T zel_libFreeMemory(void* pBuffer) {
     std::free(pBuffer);
     return ZEL_SUCCESS;
-}
-
-ZEL_API ZEL_RESULT_T zel_libInitializeSSL(ZEL_LIB_INITSSL_T* options) {
-    if (options == nullptr) return nullArgument(__func__, "options");
-    return zel_sslInitialize(options);
-}
-
-ZEL_API ZEL_RESULT_T zel_libFinalizeSSL(void) {
-    return zel_sslFinalize();
 }
 
 ZEL_API int zel_fwVersionCmp(const unsigned char* first, const unsigned char* second) {

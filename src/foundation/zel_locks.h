@@ -43,23 +43,4 @@ class HeldSignal {
     bool held_;
 };
 
-// The library's time now.
-inline ZEL_REALTIME_T now() {
-    ZEL_REALTIME_T t{};
-    zel_RTime(&t);
-    return t;
-}
-
-// `base` plus `ms` milliseconds.
-inline ZEL_REALTIME_T after(ZEL_REALTIME_T base, int ms) {
-    zel_IncRTime(&base, ms);
-    return base;
-}
-
-// Whether a timer of `period_ms` with this deadline has run out: its deadline has passed, or it lies
-// further ahead than the period could have put it.
-inline bool expired(const ZEL_REALTIME_T& current, const ZEL_REALTIME_T& deadline, unsigned int period_ms) {
-    return zel_IsRTimeExpired(&current, &deadline, period_ms) != 0;
-}
-
 }  // namespace zel

@@ -28,10 +28,8 @@ bool failed(int rc, ZEL_TRACELEVEL_T level, const char* functionName, const char
 timespec deadlineAfter(unsigned int timeout_ms) {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
-    const auto wait = zel::clock::toReal(std::chrono::milliseconds(timeout_ms));
-    const long long total = now.tv_nsec + static_cast<long long>(wait.count());
-    return timespec{now.tv_sec + static_cast<time_t>(total / 1000000000),
-                    static_cast<long>(total % 1000000000)};
+    const auto start = std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+    return zel::clock::toTimespec(start + zel::clock::toReal(std::chrono::milliseconds(timeout_ms)));
 }
 
 extern "C" void* threadMain(void* arg) {

@@ -2,6 +2,8 @@
 //
 // Internal calls return 1 for success and 0 for failure, except zel_mtWaitForSignal, which returns 0
 // when woken and ETIMEDOUT when its time ran out. Every wait reads the library's one clock.
+// A missing time (NULL) is never touched: comparisons and differences give 0, and a deadline that
+// cannot be read has expired.
 #pragma once
 
 #include <pthread.h>
@@ -60,3 +62,26 @@ ZEL_API int zel_IsRTimeExpired(const ZEL_REALTIME_T* time1, const ZEL_REALTIME_T
 ZEL_API void zel_msleep(unsigned int time_ms);
 
 ZEL_EXTERN_C_END
+
+namespace zel {
+
+// The library's time now.
+inline ZEL_REALTIME_T now() {
+    ZEL_REALTIME_T t{};
+    zel_RTime(&t);
+    return t;
+}
+
+// `base` plus `ms` milliseconds.
+inline ZEL_REALTIME_T after(ZEL_REALTIME_T base, int ms) {
+    zel_IncRTime(&base, ms);
+    return base;
+}
+
+// Whether a timer of `period_ms` with this deadline has run out: its deadline has passed, or it lies
+// further ahead than the period could have put it.
+inline bool expired(const ZEL_REALTIME_T& current, const ZEL_REALTIME_T& deadline, unsigned int period_ms) {
+    return zel_IsRTimeExpired(&current, &deadline, period_ms) != 0;
+}
+
+}  // namespace zel

@@ -35,6 +35,11 @@ struct Locked {
     Locked& operator=(const Locked&) = delete;
 };
 
+// A text for a line; a missing one writes as empty, not through a null pointer.
+const char* orEmpty(const char* text) {
+    return text != nullptr ? text : "";
+}
+
 const char* levelText(int level) {
     static const char* const texts[] = {"[NONE]", "[ERROR]", "[WARNING]", "[INFO]", "[MSG]"};
     return level >= ZEL_TRACE_NONE && level <= ZEL_TRACE_MSGS ? texts[level] : "";
@@ -132,6 +137,7 @@ ZEL_API int zel_traceSetFile(const char* filename) {
 }
 
 ZEL_API char* zel_timestamp(char* dest) {
+    if (dest == nullptr) return nullptr;
     timeval now{};
     tm local{};
     if (gettimeofday(&now, nullptr) != 0 || localtime_r(&now.tv_sec, &local) == nullptr) {
@@ -145,36 +151,38 @@ ZEL_API char* zel_timestamp(char* dest) {
 
 ZEL_API void zel__trace(ZEL_TRACELEVEL_T level, const char* functionName, const char* str) {
     withStream([&](FILE* stream, const char* stamp) {
-        std::fprintf(stream, "%s %9s %s: %s\n", stamp, levelText(level), functionName, str);
+        std::fprintf(stream, "%s %9s %s: %s\n", stamp, levelText(level), orEmpty(functionName), orEmpty(str));
     });
 }
 
 ZEL_API void zel__trace_call(const char* functionName) {
     withStream([&](FILE* stream, const char* stamp) {
-        std::fprintf(stream, "%s    [CALL] 0x%lx. %s.\n", stamp, zel_mtCurrentThreadID(), functionName);
+        std::fprintf(stream, "%s    [CALL] 0x%lx. %s.\n", stamp, zel_mtCurrentThreadID(),
+                     orEmpty(functionName));
     });
 }
 
 ZEL_API void zel__trace_err(ZEL_RESULT_T rc, const char* functionName, const char* str) {
     withStream([&](FILE* stream, const char* stamp) {
-        std::fprintf(stream, "%s   [ERROR] %s: 0x%X '%s' %s\n", stamp, functionName,
-                     static_cast<unsigned>(rc), zel_strerror(rc), str);
+        std::fprintf(stream, "%s   [ERROR] %s: 0x%X '%s' %s\n", stamp, orEmpty(functionName),
+                     static_cast<unsigned>(rc), zel_strerror(rc), orEmpty(str));
     });
 }
 
 ZEL_API void zel__trace_rc(ZEL_TRACELEVEL_T level, const char* functionName, const char* str, int rc) {
     char text[256];
-    const char* errorText = strerror_r(rc, text, sizeof text);  // GNU form: returns the text
+    const char* errorText = zel::trace::systemText(rc, text, sizeof text);
     withStream([&](FILE* stream, const char* stamp) {
-        std::fprintf(stream, "%s %9s %s: %s, rc: %i (%s)\n", stamp, levelText(level), functionName, str, rc,
-                     errorText);
+        std::fprintf(stream, "%s %9s %s: %s, rc: %i (%s)\n", stamp, levelText(level), orEmpty(functionName),
+                     orEmpty(str), rc, errorText);
     });
 }
 
 ZEL_API void zel__trace_errorstring(ZEL_TRACELEVEL_T level, const char* functionName, const char* str,
                                     const char* errorstring) {
     withStream([&](FILE* stream, const char* stamp) {
-        std::fprintf(stream, "%s %9s %s: %s: %s\n", stamp, levelText(level), functionName, str, errorstring);
+        std::fprintf(stream, "%s %9s %s: %s: %s\n", stamp, levelText(level), orEmpty(functionName),
+                     orEmpty(str), orEmpty(errorstring));
     });
 }
 
@@ -226,6 +234,15 @@ void formatText(char (&text)[kLineText], const char* format, va_list args) {
     std::vsnprintf(text, sizeof text, format, args);  // NOLINT(clang-analyzer-valist.Uninitialized)
 }
 
+// The two forms of strerror_r, told apart by what they return; the C library has one of them.
+[[maybe_unused]] const char* chosenText(int rc, const char* buffer) {
+    return rc == 0 ? buffer : "Unknown error";
+}
+
+[[maybe_unused]] const char* chosenText(const char* text, const char* /*buffer*/) {
+    return text;
+}
+
 }  // namespace
 
 void line(ZEL_TRACELEVEL_T level, const char* functionName, const char* format, ...) {
@@ -258,6 +275,17 @@ void withErrno(ZEL_TRACELEVEL_T level, const char* functionName, const char* str
 
 void call(const char* functionName) {
     if (at(ZEL_TRACE_INFO)) zel__trace_call(functionName);
+}
+
+const char* systemText(int error, char* buffer, std::size_t size) {
+    if (buffer == nullptr || size == 0) return "";
+    buffer[0] = '\0';
+    return chosenText(strerror_r(error, buffer, size), buffer);
+}
+
+ZEL_RESULT_T nullArgument(const char* functionName, const char* argument) {
+    line(ZEL_TRACE_WARNINGS, functionName, "ZEL_ERR_INVALID_PARAMETER: %s was NULL", argument);
+    return ZEL_ERR_INVALID_PARAMETER;
 }
 
 }  // namespace zel::trace

@@ -5,6 +5,8 @@
 // is at least n (errors at 1, warnings at 2, calls and information at 3, message dumps at 4).
 #pragma once
 
+#include <cstddef>
+
 #include "zel/result.h"
 #include "zel/trace.h"
 
@@ -56,5 +58,13 @@ void withErrno(ZEL_TRACELEVEL_T level, const char* functionName, const char* str
 
 // The call line of a public operation, at level 3.
 void call(const char* functionName);
+
+// The C library's text for an error number, in `buffer` or static storage, whichever form of strerror_r
+// the C library has (the GNU one returns the text, the POSIX one fills the buffer).
+const char* systemText(int error, char* buffer, std::size_t size);
+
+// Refuses a missing argument: the warning "ZEL_ERR_INVALID_PARAMETER: <argument> was NULL", and that
+// result.
+ZEL_RESULT_T nullArgument(const char* functionName, const char* argument);
 
 }  // namespace zel::trace

@@ -1,3 +1,4 @@
+// The library's version texts, as the public calls and the trace report them.
 #pragma once
 
 namespace zel {

@@ -9,6 +9,8 @@
 
 namespace {
 
+using zel::trace::nullArgument;
+
 constexpr std::size_t kWwnSize = sizeof(ZEL_WWN_T);
 constexpr unsigned char kNoOffset = 255;
 
@@ -41,11 +43,6 @@ constexpr std::array<WwnFormat, 16> kWwnFormats = {{
 
 const WwnFormat& formatOf(const unsigned char* wwn) {
     return kWwnFormats[wwn[0] >> 4];
-}
-
-ZEL_RESULT_T nullArgument(const char* functionName, const char* argument) {
-    zel::trace::line(ZEL_TRACE_WARNINGS, functionName, "ZEL_ERR_INVALID_PARAMETER: %s was NULL", argument);
-    return ZEL_ERR_INVALID_PARAMETER;
 }
 
 }  // namespace

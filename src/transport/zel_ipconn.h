@@ -82,7 +82,8 @@ ZEL_API ZEL_RESULT_T zel_ipSelect(ZEL_IP_CONTEXT_T* pContext, int timeout_ms, ZE
                                   ZEL_BOOLEAN_T* pWriteOK, ZEL_BOOLEAN_T* pExceptOK);
 // 0 data waiting (always for UDP), ZEL_ERR_FAILED nothing to read, ZEL_ERR_CONNECTION_LOST.
 ZEL_API ZEL_RESULT_T zel_ipCheckTCPRead(ZEL_IP_CONTEXT_T* pContext);
-// 0 the socket has a peer, ZEL_ERR_FAILED it has none.
+// 0 the socket has a peer, ZEL_ERR_FAILED it has none; ZEL_ERR_INVALID_IPADDRESS for a context of
+// another family than IPv4 and IPv6.
 ZEL_API ZEL_RESULT_T zel_ipCheckTCPOpen(ZEL_IP_CONTEXT_T* pContext);
 // Bytes sent; -1 with errno on failure (EINVAL for no buffer or a count below 1; EAGAIN when a stream
 // would block, which keeps it connected); 0 when a stream is not connected or its TLS session fails (which

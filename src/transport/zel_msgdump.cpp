@@ -1,3 +1,4 @@
+// The level-4 dump of an IP context: util messages framed out of what it moves, secrets masked.
 #include "transport/zel_msgdump.h"
 
 #include <algorithm>

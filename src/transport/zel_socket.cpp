@@ -1,3 +1,4 @@
+// Descriptors, addresses, waits and error texts of the sockets beneath the IP context and FTP.
 #include "transport/zel_socket.h"
 
 #include <fcntl.h>
@@ -10,6 +11,7 @@
 #include <cstring>
 
 #include "foundation/zel_clock.h"
+#include "foundation/zel_trace.h"
 
 namespace zel::net {
 namespace {
@@ -120,8 +122,7 @@ int wait(std::span<pollfd> fds, int timeoutMs) {
     timespec span{};
     timespec* limit = nullptr;
     if (timeoutMs >= 0) {
-        const auto real = clock::toReal(std::chrono::milliseconds(timeoutMs)).count();
-        span = timespec{static_cast<time_t>(real / 1000000000), static_cast<long>(real % 1000000000)};
+        span = clock::toTimespec(clock::toReal(std::chrono::milliseconds(timeoutMs)));
         limit = &span;
     }
     for (auto& entry : fds) entry.revents = 0;
@@ -153,7 +154,7 @@ ErrorText errorText() {
 ErrorText errorText(int error) {
     ErrorText out{};
     char message[256];
-    const char* text = ::strerror_r(error, message, sizeof message);
+    const char* text = trace::systemText(error, message, sizeof message);
     std::snprintf(out.text, sizeof out.text, "%d - %.200s", error, text);
     return out;
 }

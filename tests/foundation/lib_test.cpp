@@ -9,7 +9,6 @@
 
 #include "foundation/zel_lib.h"
 #include "support/zel_test.h"
-#include "tls/zel_ssl.h"
 #include "zel_api.h"
 #include "zel_settings.h"
 
@@ -54,20 +53,6 @@ TEST(LibVersion, NullIsRefusedAsAWarning) {
 TEST(LibMemory, FreesWhatTheLibraryHandsOutAndNull) {
     EXPECT_EQ(zel_libFreeMemory(nullptr), ZEL_SUCCESS);
     EXPECT_EQ(zel_libFreeMemory(std::malloc(64)), ZEL_SUCCESS);
-}
-
-TEST(LibSsl, PassesTheWrappersResultsOn) {
-    zel::test::TraceCapture trace(ZEL_TRACE_WARNINGS);
-    EXPECT_EQ(zel_libInitializeSSL(nullptr), ZEL_ERR_INVALID_PARAMETER);
-    EXPECT_TRUE(trace.has("ZEL_ERR_INVALID_PARAMETER: options was NULL"));
-
-    zel::test::TempDir dir;
-    std::string missing = dir.file("no-seed");
-    ZEL_LIB_INITSSL_T options{missing.data()};
-    const ZEL_RESULT_T direct = zel_sslInitialize(&options);
-    EXPECT_NE(direct, ZEL_SUCCESS);
-    EXPECT_EQ(zel_libInitializeSSL(&options), direct);
-    EXPECT_EQ(zel_libFinalizeSSL(), zel_sslFinalize());
 }
 
 // --- Node and port names

@@ -224,6 +224,19 @@ TEST(RealTime, CompareDiffAndExpiry) {
     EXPECT_EQ(zel_IsRTimeExpired(&now, &deadline, 10000), 1);
 }
 
+// A missing time is never read or written; a wait that asks with one has run out.
+TEST(RealTime, MissingTimesAreNeverTouched) {
+    const ZEL_REALTIME_T t{10, 0};
+    zel_RTime(nullptr);
+    zel_IncRTime(nullptr, 5);
+    EXPECT_EQ(zel_CompRTime(nullptr, &t), 0);
+    EXPECT_EQ(zel_CompRTime(&t, nullptr), 0);
+    EXPECT_EQ(zel_MSDiffRTime(nullptr, &t), 0u);
+    EXPECT_EQ(zel_MSDiffRTime(&t, nullptr), 0u);
+    EXPECT_EQ(zel_IsRTimeExpired(nullptr, &t, 1000), 1);
+    EXPECT_EQ(zel_IsRTimeExpired(&t, nullptr, 1000), 1);
+}
+
 TEST(RealTime, MonotonicAndSleeps) {
     ZEL_REALTIME_T before{};
     ZEL_REALTIME_T after{};

@@ -1,10 +1,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <regex>
 #include <string>
 
+#include "foundation/zel_threads.h"
 #include "foundation/zel_trace.h"
 #include "support/zel_test.h"
 
@@ -16,6 +18,13 @@ using testing::MatchesRegex;
 using zel::test::readFile;
 using zel::test::TempDir;
 using zel::test::TraceCapture;
+
+// The call line's thread identifier of the calling thread.
+std::string callId() {
+    char id[32];
+    std::snprintf(id, sizeof id, "0x%lx", zel_mtCurrentThreadID());
+    return id;
+}
 
 // Every line after the opening one, with its timestamp replaced by T.
 std::vector<std::string> bodies(const TraceCapture& capture) {
@@ -44,6 +53,18 @@ TEST(Trace, LineFormatsAlignTheirTags) {
     EXPECT_EQ(lines[4], "T   [ERROR] zel_fn: pthread_mutex_lock failed, rc: 22 (Invalid argument)");
     EXPECT_EQ(lines[5], "T [WARNING] zel_fn: socket read failed: 104 - reset");
     EXPECT_THAT(lines[6], MatchesRegex("T    \\[CALL\\] 0x[0-9a-f]+\\. zel_fn\\."));
+}
+
+TEST(Trace, MissingTextsWriteAsEmpty) {
+    TraceCapture capture(ZEL_TRACE_MSGS);
+    zel__trace(ZEL_TRACE_INFO, nullptr, nullptr);
+    zel__trace_err(ZEL_ERR_FAILED, nullptr, nullptr);
+    zel__trace_rc(ZEL_TRACE_ERRS, nullptr, nullptr, 22);
+    zel__trace_errorstring(ZEL_TRACE_WARNINGS, nullptr, nullptr, nullptr);
+    zel__trace_call(nullptr);
+    EXPECT_THAT(bodies(capture), ElementsAre("T    [INFO] : ", "T   [ERROR] : 0x1 'Error' ",
+                                             "T   [ERROR] : , rc: 22 (Invalid argument)",
+                                             "T [WARNING] : : ", "T    [CALL] " + callId() + ". ."));
 }
 
 TEST(Trace, HelpersWriteOnlyWhenTheLevelAllows) {
@@ -137,6 +158,7 @@ TEST(Timestamp, TimeOfDayWithMilliseconds) {
     char stamp[13];
     EXPECT_EQ(zel_timestamp(stamp), stamp);
     EXPECT_THAT(std::string(stamp), MatchesRegex("[0-2][0-9]:[0-5][0-9]:[0-6][0-9]\\.[0-9][0-9][0-9]"));
+    EXPECT_EQ(zel_timestamp(nullptr), nullptr);
 }
 
 }  // namespace
