@@ -79,33 +79,12 @@ ZEL_API ZEL_RESULT_T zel_smlGetZoneAliasMemberList(ZEL_CONNECTION_T* pConnection
     *ppMemberTypes = nullptr;
     *ppMemberIDs = nullptr;
     zel::fzs::MemberList members;
-    PagedList list;
-    list.first = key("Oper.Zoning.Alias.%s.ZoneMemberList.%i", zoneAliasName, kAliasMemberPage).text;
-    list.take = [&members](Page& page) {
-        for (std::size_t i = 0; i < page.items.size(); ++i) {
-            const std::string item(page.items[i]);
-            ZEL_FZS_ZONEMEMBER_TYPE_T type = ZEL_ZMT_UNKNOWN;
-            // Cleared for every item: bytes of an earlier member must neither be handed out nor decide
-            // whether the switch repeats itself.
-            ZEL_FZS_ZONEMEMBER_IDENTIFIER_T id{};
-            if (zel_smlCnvToZELZoneMember(&type, &id, item.c_str()) != ZEL_SUCCESS) continue;
-            if (i + 1 == page.items.size() && members.holds(type, id)) {
-                zel::trace::error(ZEL_ERR_FAILED, "zel_smlGetZoneAliasMemberList",
-                                  "Duplicate MemberIDs from Firmware");
-                return ZEL_ERR_FAILED;
-            }
-            members.types.push_back(type);
-            members.ids.push_back(id);
-        }
-        return ZEL_SUCCESS;
-    };
-    list.next = [&list](const Page& page) {
-        const std::string_view last = page.cursor();
-        return zel::fzs::nextPageKey(list.first, last.size() < zel::fzs::kItemPrefix
-                                                     ? std::string_view()
-                                                     : last.substr(zel::fzs::kItemPrefix));
-    };
-    ZEL_TRY(zel::fzs::inConfiguredContext(pConnection, [&] { return zel::readPages(pConnection, list); }));
+    const std::string first =
+        key("Oper.Zoning.Alias.%s.ZoneMemberList.%i", zoneAliasName, kAliasMemberPage).text;
+    const char* const functionName = __func__;
+    ZEL_TRY(zel::fzs::inConfiguredContext(pConnection, [&] {
+        return zel::fzs::readMembers(pConnection, first, false, members, functionName);
+    }));
     return members.handOut(pMemberCount, ppMemberTypes, ppMemberIDs);
 }
 

@@ -63,9 +63,6 @@ inline ZEL_RESULT_T zoningEditSingle(ZEL_CONNECTION_T* connection, const std::st
 // holds admin mode already: they would end the other change's edit or admin mode.
 ZEL_RESULT_T notInAdmin(ZEL_CONNECTION_T* connection);
 
-// A zone, alias or zone set name argument: present, at most 64 characters, and one key component.
-ZEL_RESULT_T nameArgument(const Call& call, const char* name, const char* what);
-
 // The checks of the calls that leave out the call trace, the handle status and the feature: a null
 // handle or name is 3, a first name over 64 characters or a second of 65 or more is 9, transparent
 // mode 14 without trace, then the deferred check. `second` may be absent.

@@ -27,7 +27,6 @@ using zel::EmptyItems;
 using zel::Page;
 using zel::PagedList;
 using zel::PageEnd;
-using zel::trace::line;
 
 constexpr int kNamePage = 2000;
 constexpr int kMemberPage = 1024;
@@ -80,17 +79,6 @@ ZEL_RESULT_T nameList(ZEL_CONNECTION_T* connection, int* pNameCount,
     return zel::fzs::handOutNames(names, ppNames, pNameCount);
 }
 
-// The checks every list call makes after the handle: mode, feature, then its arguments.
-template <typename Body>
-ZEL_RESULT_T listCall(const char* functionName, ZEL_SWITCH_HANDLE_T hSwitch, Body&& body) {
-    return zel::fzs::entry(functionName, hSwitch, std::forward<Body>(body));
-}
-
-ZEL_RESULT_T checkName(const zel::Call& call, const char* name, const char* what) {
-    ZEL_TRY(call.text(name, what, zel::fzs::kMaxName));
-    return call.keyComponent(name, what);
-}
-
 }  // namespace
 
 namespace zel::fzs {
@@ -135,6 +123,31 @@ ZEL_RESULT_T MemberList::handOut(int* count, ZEL_FZS_ZONEMEMBER_TYPE_T** typeLis
         return rc;
     }
     return ZEL_SUCCESS;
+}
+
+ZEL_RESULT_T readMembers(ZEL_CONNECTION_T* connection, const std::string& first, bool byLength,
+                         MemberList& members, const char* functionName) {
+    PagedList list;
+    list.first = first;
+    list.take = [&](Page& page) {
+        for (std::size_t i = 0; i < page.items.size(); ++i) {
+            ZEL_FZS_ZONEMEMBER_TYPE_T type = ZEL_ZMT_UNKNOWN;
+            // Cleared for every item: bytes of an earlier member must neither be handed out nor decide
+            // whether the switch repeats itself.
+            ZEL_FZS_ZONEMEMBER_IDENTIFIER_T id{};
+            if (readItem(page.items[i], byLength, type, id) != ZEL_SUCCESS) continue;
+            if (i + 1 == page.items.size() && members.holds(type, id)) {
+                zel::trace::error(ZEL_ERR_FAILED, functionName, "Duplicate MemberIDs from Firmware");
+                members.repeated = true;
+                return ZEL_ERR_FAILED;
+            }
+            members.types.push_back(type);
+            members.ids.push_back(id);
+        }
+        return ZEL_SUCCESS;
+    };
+    list.next = [&list](const Page& page) { return nextPageKey(list.first, itemValue(page.cursor())); };
+    return zel::readPages(connection, list);
 }
 
 ZEL_RESULT_T zonesetZones(ZEL_CONNECTION_T* connection, const char* zonesetName,
@@ -186,42 +199,16 @@ ZEL_API ZEL_RESULT_T zel_smlGetZoneMemberList(ZEL_CONNECTION_T* pConnection, con
     *ppMemberIDs = nullptr;
     const bool active = zoneIsActive != 0;
     zel::fzs::MemberList members;
-    bool repeated = false;
-    PagedList list;
-    list.first = active ? zel::key("Oper.Zoning.ActiveZone.%s.ZoneMemberList.%i", zoneName, kMemberPage).text
-                        : zel::key("Oper.Zoning.Zone.%s.ZoneMemberList.%i", zoneName, kMemberPage).text;
-    list.take = [&](Page& page) {
-        for (std::size_t i = 0; i < page.items.size(); ++i) {
-            const std::string item(page.items[i]);
-            ZEL_FZS_ZONEMEMBER_TYPE_T type = ZEL_ZMT_UNKNOWN;
-            ZEL_FZS_ZONEMEMBER_IDENTIFIER_T id{};
-            const ZEL_RESULT_T rc =
-                !active ? zel_smlCnvToZELZoneMember(&type, &id, item.c_str())
-                : item.size() < zel::fzs::kItemPrefix
-                    ? ZEL_ERR_FAILED
-                    : zel_smlCnvToZELZoneMemberByLen(&type, &id, item.c_str() + zel::fzs::kItemPrefix);
-            if (rc != ZEL_SUCCESS) continue;
-            if (i + 1 == page.items.size() && members.holds(type, id)) {
-                zel::trace::error(ZEL_ERR_FAILED, "zel_smlGetZoneMemberList",
-                                  "Duplicate MemberIDs from Firmware");
-                repeated = true;
-                return ZEL_ERR_FAILED;
-            }
-            members.types.push_back(type);
-            members.ids.push_back(id);
-        }
-        return ZEL_SUCCESS;
+    const std::string first =
+        active ? zel::key("Oper.Zoning.ActiveZone.%s.ZoneMemberList.%i", zoneName, kMemberPage).text
+               : zel::key("Oper.Zoning.Zone.%s.ZoneMemberList.%i", zoneName, kMemberPage).text;
+    const char* const functionName = __func__;
+    const auto read = [&] {
+        return zel::fzs::readMembers(pConnection, first, active, members, functionName);
     };
-    list.next = [&list](const Page& page) {
-        const std::string_view last = page.cursor();
-        return zel::fzs::nextPageKey(list.first, last.size() < zel::fzs::kItemPrefix
-                                                     ? std::string_view()
-                                                     : last.substr(zel::fzs::kItemPrefix));
-    };
-    const auto read = [&] { return zel::readPages(pConnection, list); };
     const ZEL_RESULT_T rc = active ? read() : zel::fzs::inConfiguredContext(pConnection, read);
     // A repeated member ends the list with the members before it, which the caller frees.
-    if (rc != ZEL_SUCCESS && !repeated) return rc;
+    if (rc != ZEL_SUCCESS && !members.repeated) return rc;
     ZEL_TRY(members.handOut(pMemberCount, ppMemberTypes, ppMemberIDs));
     return rc;
 }
@@ -242,7 +229,7 @@ ZEL_API ZEL_RESULT_T zel_smlGetActiveZonesetName(ZEL_CONNECTION_T* pConnection,
 
 ZEL_API ZEL_RESULT_T zel_fzsGetZonesetList(ZEL_SWITCH_HANDLE_T hSwitch, int* pNameCount,
                                            ZEL_FZS_ZONESET_NAME_T** ppZonesetNames) {
-    return listCall(__func__, hSwitch, [&](zel::Call& call) {
+    return zel::fzs::entry(__func__, hSwitch, [&](zel::Call& call) {
         ZEL_TRY(call.notNull(pNameCount, "pNameCount"));
         ZEL_TRY(call.notNull(ppZonesetNames, "ppZonesetNames"));
         return zel_smlGetZonesetList(hSwitch, pNameCount, ppZonesetNames);
@@ -251,7 +238,7 @@ ZEL_API ZEL_RESULT_T zel_fzsGetZonesetList(ZEL_SWITCH_HANDLE_T hSwitch, int* pNa
 
 ZEL_API ZEL_RESULT_T zel_fzsGetZoneList(ZEL_SWITCH_HANDLE_T hSwitch, int* pNameCount,
                                         ZEL_FZS_ZONE_NAME_T** ppZoneNames) {
-    return listCall(__func__, hSwitch, [&](zel::Call& call) {
+    return zel::fzs::entry(__func__, hSwitch, [&](zel::Call& call) {
         ZEL_TRY(call.notNull(pNameCount, "pNameCount"));
         ZEL_TRY(call.notNull(ppZoneNames, "ppZoneNames"));
         return zel_smlGetZoneList(hSwitch, pNameCount, ppZoneNames);
@@ -260,11 +247,11 @@ ZEL_API ZEL_RESULT_T zel_fzsGetZoneList(ZEL_SWITCH_HANDLE_T hSwitch, int* pNameC
 
 ZEL_API ZEL_RESULT_T zel_fzsGetZonesetZoneList(ZEL_SWITCH_HANDLE_T hSwitch, const char* zonesetName,
                                                int* pNameCount, ZEL_FZS_ZONE_NAME_T** ppZoneNames) {
-    return listCall(__func__, hSwitch, [&](zel::Call& call) {
+    return zel::fzs::entry(__func__, hSwitch, [&](zel::Call& call) {
         ZEL_TRY(call.notNull(zonesetName, "zonesetName"));
         ZEL_TRY(call.notNull(pNameCount, "pNameCount"));
         ZEL_TRY(call.notNull(ppZoneNames, "ppZoneNames"));
-        ZEL_TRY(checkName(call, zonesetName, "zonesetName"));
+        ZEL_TRY(zel::fzs::nameArgument(call, zonesetName, "zonesetName"));
         return zel_smlGetZonesetZoneList(hSwitch, zonesetName, pNameCount, ppZoneNames);
     });
 }
@@ -273,24 +260,22 @@ ZEL_API ZEL_RESULT_T zel_fzsGetZoneMemberList(ZEL_SWITCH_HANDLE_T hSwitch, const
                                               int* pMemberCount, ZEL_FZS_ZONEMEMBER_TYPE_T** ppMemberTypes,
                                               ZEL_FZS_ZONEMEMBER_IDENTIFIER_T** ppMemberIDs) {
     return zel::entry(__func__, hSwitch, [&](zel::Call& call) {
-        if (zel_connGetRevision(hSwitch) < kMemberListRevision) {
-            line(ZEL_TRACE_WARNINGS, call.name(), "ZEL_ERR_COMMAND_NOT_SUPPORTED: FW rev < 0x01020000");
-            return ZEL_ERR_COMMAND_NOT_SUPPORTED;
-        }
-        ZEL_TRY(zel::fzs::notTransparent(call));
-        ZEL_TRY(zel::fzs::featureTraced(call, ZEL_SF_ZONING, "ZEL_SF_ZONING"));
+        ZEL_TRY(call.check(zel_connGetRevision(hSwitch) >= kMemberListRevision, ZEL_ERR_COMMAND_NOT_SUPPORTED,
+                           "ZEL_ERR_COMMAND_NOT_SUPPORTED: FW rev < 0x01020000"));
+        ZEL_TRY(call.notTransparent());
+        ZEL_TRY(call.feature(ZEL_SF_ZONING, "ZEL_SF_ZONING"));
         ZEL_TRY(call.notNull(zoneName, "zoneName"));
         ZEL_TRY(call.notNull(pMemberCount, "pMemberCount"));
         ZEL_TRY(call.notNull(ppMemberTypes, "ppMemberTypes"));
         ZEL_TRY(call.notNull(ppMemberIDs, "ppMemberIDs"));
-        ZEL_TRY(checkName(call, zoneName, "zoneName"));
+        ZEL_TRY(zel::fzs::nameArgument(call, zoneName, "zoneName"));
         return zel_smlGetZoneMemberList(hSwitch, zoneName, 0, pMemberCount, ppMemberTypes, ppMemberIDs);
     });
 }
 
 ZEL_API ZEL_RESULT_T zel_fzsGetActiveZonesetName(ZEL_SWITCH_HANDLE_T hSwitch,
                                                  ZEL_FZS_ZONESET_NAME_T* pZonesetName) {
-    return listCall(__func__, hSwitch, [&](zel::Call& call) {
+    return zel::fzs::entry(__func__, hSwitch, [&](zel::Call& call) {
         ZEL_TRY(call.notNull(pZonesetName, "pZonesetName"));
         std::memset(*pZonesetName, 0, sizeof *pZonesetName);
         return zel_smlGetActiveZonesetName(hSwitch, pZonesetName);
@@ -299,7 +284,7 @@ ZEL_API ZEL_RESULT_T zel_fzsGetActiveZonesetName(ZEL_SWITCH_HANDLE_T hSwitch,
 
 ZEL_API ZEL_RESULT_T zel_fzsGetOrphanZoneList(ZEL_SWITCH_HANDLE_T hSwitch, int* pNameCount,
                                               ZEL_FZS_ZONE_NAME_T** ppZoneNames) {
-    return listCall(__func__, hSwitch, [&](zel::Call& call) {
+    return zel::fzs::entry(__func__, hSwitch, [&](zel::Call& call) {
         ZEL_TRY(call.notNull(pNameCount, "pNameCount"));
         ZEL_TRY(call.notNull(ppZoneNames, "ppZoneNames"));
         *pNameCount = 0;

@@ -27,7 +27,6 @@ using zel::EmptyItems;
 using zel::splitItems;
 using zel::trace::error;
 
-constexpr unsigned int kZoneTypeRevision = 0x01030000;
 constexpr unsigned int kPassTimeoutMs = 5000;
 
 // A key made of a fixed head, an object's name and a fixed tail.
@@ -91,7 +90,7 @@ class Passes {
         : connection_(connection),
           row_(row),
           set_(set),
-          types_(row.typesAlways || zel_connGetRevision(connection) >= kZoneTypeRevision) {}
+          types_(row.typesAlways || zel_connGetRevision(connection) >= zel::fzs::kZoneTypeRevision) {}
 
     void ask(std::string key, Kind kind, zel::fzs::Group* target = nullptr) {
         std::string listKey = key;
@@ -102,7 +101,7 @@ class Passes {
         while (!next_.empty()) {
             std::vector<Asked> current = std::move(next_);
             next_.clear();
-            zel::fzs::MessageGroup group(zel_smlMgCreate(ZEL_MGT_SMLGET, static_cast<int>(current.size())));
+            zel::sml::GroupPtr group(zel_smlMgCreate(ZEL_MGT_SMLGET, static_cast<int>(current.size())));
             if (!group) {
                 error(ZEL_ERR_MEMORY_ALLOC_ERROR, "zel_smlGetZoneset", "failed to create mg");
                 return ZEL_ERR_MEMORY_ALLOC_ERROR;
@@ -219,15 +218,9 @@ class Passes {
         // An empty item is no member; a lone "," then gives no cursor.
         const std::vector<std::string_view> items = splitItems(value, EmptyItems::kSkipped);
         for (std::string_view item : items) {
-            const std::string text(item);
             ZEL_FZS_ZONEMEMBER_TYPE_T type = ZEL_ZMT_UNKNOWN;
             ZEL_FZS_ZONEMEMBER_IDENTIFIER_T id{};
-            const ZEL_RESULT_T converted =
-                !row_.byLength ? zel_smlCnvToZELZoneMember(&type, &id, text.c_str())
-                : text.size() < zel::fzs::kItemPrefix
-                    ? ZEL_ERR_FAILED
-                    : zel_smlCnvToZELZoneMemberByLen(&type, &id, text.c_str() + zel::fzs::kItemPrefix);
-            ZEL_TRY(converted);
+            ZEL_TRY(zel::fzs::readItem(item, row_.byLength, type, id));
             void* member = zel_MemberCreate(type, id);
             if (member == nullptr) {
                 error(ZEL_ERR_FAILED, "zel_smlGetZoneset", "error creating member");
@@ -246,9 +239,7 @@ class Passes {
             }
         }
         if (value.back() != ',') return ZEL_SUCCESS;
-        const std::string_view last = items.empty() ? std::string_view() : items.back();
-        return more(asked, last.size() < zel::fzs::kItemPrefix ? std::string_view()
-                                                               : last.substr(zel::fzs::kItemPrefix));
+        return more(asked, items.empty() ? std::string_view() : zel::fzs::itemValue(items.back()));
     }
 
     ZEL_CONNECTION_T* connection_;

@@ -129,7 +129,7 @@ ZEL_API ZEL_RESULT_T zel_smlGetZoningLimitations(ZEL_CONNECTION_T* pConnection,
     static constexpr const char* kKeys[] = {"Oper.Zoning.MaxZoneSets",    "Oper.Zoning.MaxZones",
                                             "Oper.Zoning.MaxTotalMem",    "Oper.Zoning.MaxAliases",
                                             "Oper.Zoning.MaxMemPerAlias", "Oper.Zoning.MaxMemPerZone"};
-    zel::fzs::MessageGroup group(zel_smlMgCreate(ZEL_MGT_SMLGET, static_cast<int>(std::size(kKeys))));
+    zel::sml::GroupPtr group(zel_smlMgCreate(ZEL_MGT_SMLGET, static_cast<int>(std::size(kKeys))));
     if (!group) return ZEL_ERR_MEMORY_ALLOC_ERROR;
     for (const char* key : kKeys) ZEL_TRY(zel_smlMgAddCommand(group.get(), key));
     ZEL_TRY(zel_smlMgExchange(pConnection, group.get(), kSettingTimeoutMs));
@@ -307,7 +307,7 @@ ZEL_API ZEL_RESULT_T zel_fzsSetDefaultZoneEnable(ZEL_SWITCH_HANDLE_T hSwitch,
     return zel::fzs::entry(__func__, hSwitch, [&](zel::Call& call) {
         // Every value that is written "True" passes the gate, not only ZEL_TRUE.
         if (defaultZoneEnabled != ZEL_FALSE) {
-            ZEL_TRY(zel::fzs::featureTraced(call, ZEL_SF_DEFAULT_ZONE, "ZEL_SF_DEFAULT_ZONE"));
+            ZEL_TRY(call.feature(ZEL_SF_DEFAULT_ZONE, "ZEL_SF_DEFAULT_ZONE"));
             if (zel_connGetRevision(hSwitch) < kDefaultZoneRevision) {
                 line(ZEL_TRACE_WARNINGS, call.name(), "ZEL_ERR_INVALID_VALUE: FW rev < 0x05000000");
                 return ZEL_ERR_INVALID_VALUE;

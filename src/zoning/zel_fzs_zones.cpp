@@ -27,7 +27,6 @@ using zel::fzs::nameArgument;
 using zel::fzs::zoningEditSingle;
 using zel::trace::error;
 
-constexpr unsigned int kZoneTypeRevision = 0x01030000;
 constexpr unsigned int kNoVpfRevision = 0x04000000;
 constexpr const char* kZoneHead = "Cmd.Zoning.Zone.";
 constexpr const char* kReqAdmin = "Cmd.Switch.ReqAdmin";
@@ -159,7 +158,7 @@ ZEL_API ZEL_RESULT_T zel_smlCreateZone(ZEL_CONNECTION_T* pConnection, ZEL_FZS_ZO
         std::vector<std::string> commands;
         commands.reserve(members.size() + 2);
         commands.push_back(key("Cmd.Zoning.Zone.%s.Create", name).text);
-        if (zel_connGetRevision(pConnection) >= kZoneTypeRevision)
+        if (zel_connGetRevision(pConnection) >= zel::fzs::kZoneTypeRevision)
             commands.push_back(
                 key("Cmd.Zoning.Zone.%s.ZoneType.%s", name, zel_smlCnvFromZELZoneType(type)).text);
         commands.insert(commands.end(), members.begin(), members.end());
@@ -203,7 +202,7 @@ ZEL_API ZEL_RESULT_T zel_smlSetZoneType(ZEL_CONNECTION_T* pConnection, const cha
 ZEL_API ZEL_RESULT_T zel_smlAddZone(ZEL_CONNECTION_T* pConnection, const char* zoneName,
                                     const char* zonesetName) {
     const std::string add = key("Cmd.Zoning.ZoneSet.%s.AddZone.%s", zonesetName, zoneName).text;
-    zel::fzs::MessageGroup group(zel_smlMgCreate(ZEL_MGT_SMLSET, 3));
+    zel::sml::GroupPtr group(zel_smlMgCreate(ZEL_MGT_SMLSET, 3));
     if (!group) return ZEL_ERR_MEMORY_ALLOC_ERROR;
     int inDeferred = 0;
     if (const ZEL_RESULT_T rc = zel_mgmtIsDeferredModeActive(pConnection, &inDeferred); rc != ZEL_SUCCESS) {
