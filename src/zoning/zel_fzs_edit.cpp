@@ -102,8 +102,7 @@ ZEL_API ZEL_RESULT_T zel_fzsCaptureActiveZoneset(ZEL_SWITCH_HANDLE_T hSwitch) {
         if (zel_connGetOperatingMode(hSwitch) == ZEL_OM_TRANSPARENT) return ZEL_ERR_NOT_SUPPORTED_BY_MODE;
         const zel::Call call("zel_fzsCaptureActiveZoneset", hSwitch);
         ZEL_TRY(call.notDeferred());
-        return zel::withAdmin(hSwitch,
-                              [&] { return zel_smlSetAttribute(hSwitch, "Cmd.Zoning.Capture.Active"); });
+        return zel::commandUnderAdmin(hSwitch, "Cmd.Zoning.Capture.Active");
     });
 }
 

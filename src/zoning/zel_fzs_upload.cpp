@@ -141,8 +141,7 @@ ZEL_API ZEL_RESULT_T zel_smlActivateZoneset(ZEL_CONNECTION_T* pConnection, const
 }
 
 ZEL_API ZEL_RESULT_T zel_smlDeactivateZoneset(ZEL_CONNECTION_T* pConnection) {
-    return zel::withAdmin(pConnection,
-                          [&] { return zel_smlSetAttribute(pConnection, "Cmd.Zoning.ZoneSet.Deactivate"); });
+    return zel::commandUnderAdmin(pConnection, "Cmd.Zoning.ZoneSet.Deactivate");
 }
 
 ZEL_API ZEL_RESULT_T zel_fzsAddZoneset(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_FZS_ZONESET_T zoneset) {

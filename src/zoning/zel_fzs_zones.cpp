@@ -404,8 +404,7 @@ ZEL_API ZEL_RESULT_T zel_fzsDeleteOrphanZones(ZEL_SWITCH_HANDLE_T hSwitch) {
     return zel::fzs::entry(__func__, hSwitch, [&](zel::Call& call) {
         ZEL_TRY(call.notDeferred());
         if (zel_connCheckFeature(hSwitch, ZEL_SF_DEL_ORPHAN_ZONES) == ZEL_SUCCESS) {
-            return zel::withAdmin(hSwitch,
-                                  [&] { return zel_smlSetAttribute(hSwitch, "Cmd.Zoning.DeleteOrphans"); });
+            return zel::commandUnderAdmin(hSwitch, "Cmd.Zoning.DeleteOrphans");
         }
         return zel::fzs::zoningEdit(hSwitch, [&] {
             std::vector<std::string> orphans;
