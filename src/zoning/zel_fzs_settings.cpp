@@ -6,6 +6,7 @@
 #include <string>
 
 #include "client/zel_admin.h"
+#include "client/zel_query.h"
 #include "foundation/zel_numbers.h"
 #include "foundation/zel_trace.h"
 #include "session/zel_smlsingle.h"
@@ -108,6 +109,15 @@ ZEL_RESULT_T setFlag(const char* functionName, ZEL_SWITCH_HANDLE_T hSwitch, ZEL_
     });
 }
 
+// A limit's decimal value, also into `copy` when given; a text that is no number reads as 0.
+zel::Reader limit(int32_t& field, int32_t* copy = nullptr) {
+    return [&field, copy](const zel::Answer& answer) {
+        field = zel::numbers::decimal(answer.text());
+        if (copy != nullptr) *copy = field;
+        return ZEL_SUCCESS;
+    };
+}
+
 bool defaultZoneReadable(ZEL_CONNECTION_T* connection) {
     return zel_connGetRevision(connection) >= kDefaultZoneRevision &&
            zel_connCheckFeature(connection, ZEL_SF_DEFAULT_ZONE) == ZEL_SUCCESS;
@@ -123,24 +133,15 @@ ZEL_API ZEL_RESULT_T zel_smlGetZoningLimitations(ZEL_CONNECTION_T* pConnection,
         *pLimitations = kFixedLimits;
         return ZEL_SUCCESS;
     }
-    int32_t* const fields[] = {&pLimitations->MaxZonesets,        &pLimitations->MaxZones,
-                               &pLimitations->MaxMembers,         &pLimitations->MaxAliases,
-                               &pLimitations->MaxMembersPerAlias, &pLimitations->MaxMembersPerZone};
-    static constexpr const char* kKeys[] = {"Oper.Zoning.MaxZoneSets",    "Oper.Zoning.MaxZones",
-                                            "Oper.Zoning.MaxTotalMem",    "Oper.Zoning.MaxAliases",
-                                            "Oper.Zoning.MaxMemPerAlias", "Oper.Zoning.MaxMemPerZone"};
-    zel::sml::GroupPtr group(zel_smlMgCreate(ZEL_MGT_SMLGET, static_cast<int>(std::size(kKeys))));
-    if (!group) return ZEL_ERR_MEMORY_ALLOC_ERROR;
-    for (const char* key : kKeys) ZEL_TRY(zel_smlMgAddCommand(group.get(), key));
-    ZEL_TRY(zel_smlMgExchange(pConnection, group.get(), kSettingTimeoutMs));
-    for (std::size_t i = 0; i < std::size(kKeys); ++i) {
-        char* value = nullptr;
-        ZEL_TRY(zel_smlMgResponseVal(zel_smlMgGetResponse(group.get(), static_cast<int>(i)), &value));
-        const zel::numbers::Integer number = zel::numbers::scan(value, 10);
-        *fields[i] = number.length == 0 ? 0 : number.asInt32();
-        if (fields[i] == &pLimitations->MaxZones) pLimitations->MaxZonesPerZoneset = pLimitations->MaxZones;
-    }
-    return ZEL_SUCCESS;
+    ZEL_FZS_LIMITATIONS_T& limits = *pLimitations;
+    zel::Query query{pConnection};
+    query.read(zel::key("Oper.Zoning.MaxZoneSets"), limit(limits.MaxZonesets));
+    query.read(zel::key("Oper.Zoning.MaxZones"), limit(limits.MaxZones, &limits.MaxZonesPerZoneset));
+    query.read(zel::key("Oper.Zoning.MaxTotalMem"), limit(limits.MaxMembers));
+    query.read(zel::key("Oper.Zoning.MaxAliases"), limit(limits.MaxAliases));
+    query.read(zel::key("Oper.Zoning.MaxMemPerAlias"), limit(limits.MaxMembersPerAlias));
+    query.read(zel::key("Oper.Zoning.MaxMemPerZone"), limit(limits.MaxMembersPerZone));
+    return query.run(kSettingTimeoutMs);
 }
 
 ZEL_API ZEL_RESULT_T zel_smlSetZoneMergeMode(ZEL_CONNECTION_T* pConnection, ZEL_ZONE_MERGE_MODE_T mode) {
