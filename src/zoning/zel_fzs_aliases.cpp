@@ -126,26 +126,16 @@ ZEL_API ZEL_RESULT_T zel_fzsAddZoneAliasMembers(ZEL_SWITCH_HANDLE_T hSwitch, con
                                                 int memberCount,
                                                 const ZEL_FZS_ZONEMEMBER_TYPE_T* pMemberTypes,
                                                 const ZEL_FZS_ZONEMEMBER_IDENTIFIER_T* pMemberIDs) {
-    return zel::fzs::entry(__func__, hSwitch, [&](zel::Call& call) {
-        ZEL_TRY(zel::fzs::memberArguments(call, zoneAliasName, "zoneAliasName", memberCount, pMemberTypes,
-                                          pMemberIDs));
-        ZEL_TRY(
-            zel::fzs::validateMembers(call, zel::fzs::Holder::kAlias, memberCount, pMemberTypes, pMemberIDs));
-        ZEL_TRY(call.notDeferred());
-        return zel_smlAddZoneAliasMembers(hSwitch, zoneAliasName, memberCount, pMemberTypes, pMemberIDs);
-    });
+    return zel::fzs::memberCall(__func__, hSwitch, zoneAliasName, "zoneAliasName", zel::fzs::Holder::kAlias,
+                                memberCount, pMemberTypes, pMemberIDs, zel_smlAddZoneAliasMembers);
 }
 
 ZEL_API ZEL_RESULT_T zel_fzsRemoveZoneAliasMembers(ZEL_SWITCH_HANDLE_T hSwitch, const char* zoneAliasName,
                                                    int memberCount,
                                                    const ZEL_FZS_ZONEMEMBER_TYPE_T* pMemberTypes,
                                                    const ZEL_FZS_ZONEMEMBER_IDENTIFIER_T* pMemberIDs) {
-    return zel::fzs::entry(__func__, hSwitch, [&](zel::Call& call) {
-        ZEL_TRY(zel::fzs::memberArguments(call, zoneAliasName, "zoneAliasName", memberCount, pMemberTypes,
-                                          pMemberIDs));
-        ZEL_TRY(call.notDeferred());
-        return zel_smlRemoveZoneAliasMembers(hSwitch, zoneAliasName, memberCount, pMemberTypes, pMemberIDs);
-    });
+    return zel::fzs::memberCall(__func__, hSwitch, zoneAliasName, "zoneAliasName", std::nullopt, memberCount,
+                                pMemberTypes, pMemberIDs, zel_smlRemoveZoneAliasMembers);
 }
 
 ZEL_API ZEL_RESULT_T zel_fzsGetZoneAliasList(ZEL_SWITCH_HANDLE_T hSwitch, int* pNameCount,

@@ -1,5 +1,4 @@
-// Single changes to the zones and zone sets of the zoning database, and the member edits that zones and
-// aliases share.
+// Single changes to the zones and zone sets of the zoning database, and the orphan zones' deletion.
 #include <string>
 #include <vector>
 
@@ -69,72 +68,6 @@ ZEL_RESULT_T shortCall(const char* functionName, ZEL_SWITCH_HANDLE_T hSwitch, co
 }
 
 }  // namespace
-
-namespace zel::fzs {
-
-ZEL_RESULT_T memberArguments(const Call& call, const char* name, const char* what, int memberCount,
-                             const ZEL_FZS_ZONEMEMBER_TYPE_T* types,
-                             const ZEL_FZS_ZONEMEMBER_IDENTIFIER_T* ids) {
-    ZEL_TRY(call.notNull(name, what));
-    if (memberCount > 0) {
-        ZEL_TRY(call.notNull(types, "pMemberTypes"));
-        ZEL_TRY(call.notNull(ids, "pMemberIDs"));
-    }
-    return nameArgument(call, name, what);
-}
-
-ZEL_RESULT_T validateMembers(const Call& call, Holder holder, int memberCount,
-                             const ZEL_FZS_ZONEMEMBER_TYPE_T* types,
-                             const ZEL_FZS_ZONEMEMBER_IDENTIFIER_T* ids) {
-    for (int i = 0; i < memberCount; ++i) {
-        const ZEL_FZS_ZONEMEMBER_IDENTIFIER_T& id = ids[i];
-        switch (types[i]) {
-            case ZEL_ZMT_UNKNOWN:
-            case ZEL_ZMT_NODENAME:
-                return call.value(false, "invalid member type");
-            case ZEL_ZMT_ALIASNAME:
-                // An alias cannot hold an alias.
-                if (holder == Holder::kAlias) return call.value(false, "invalid member type");
-                ZEL_TRY(call.value(
-                    zel_ZoneAliasTestName(std::string(nameOf(id.AliasName)).c_str()) == ZEL_SUCCESS,
-                    "invalid alias name"));
-                break;
-            case ZEL_ZMT_DOMAIN_PORT:
-                ZEL_TRY(call.value(id.DomainPortID.DomainId != 0, "0 domain ID"));
-                break;
-            case ZEL_ZMT_NODEPORTID:
-                ZEL_TRY(call.value(id.NodePortID[0] != 0, "0 domain ID"));
-                break;
-            default:
-                break;
-        }
-    }
-    return ZEL_SUCCESS;
-}
-
-ZEL_RESULT_T memberCommands(const std::string& head, const char* name, const char* verb, int memberCount,
-                            const ZEL_FZS_ZONEMEMBER_TYPE_T* types,
-                            const ZEL_FZS_ZONEMEMBER_IDENTIFIER_T* ids, std::vector<std::string>& commands,
-                            const char* functionName) {
-    commands.reserve(commands.size() + static_cast<std::size_t>(memberCount > 0 ? memberCount : 0));
-    for (int i = 0; i < memberCount; ++i) {
-        MemberText text;
-        ZEL_TRY(memberText(types[i], ids[i], text, functionName));
-        commands.push_back(head + name + "." + verb + "." + text);
-    }
-    return ZEL_SUCCESS;
-}
-
-ZEL_RESULT_T memberEdit(ZEL_CONNECTION_T* connection, const std::string& head, const char* name,
-                        const char* verb, int memberCount, const ZEL_FZS_ZONEMEMBER_TYPE_T* types,
-                        const ZEL_FZS_ZONEMEMBER_IDENTIFIER_T* ids, const char* functionName) {
-    if (memberCount <= 0) return ZEL_SUCCESS;
-    std::vector<std::string> commands;
-    ZEL_TRY(memberCommands(head, name, verb, memberCount, types, ids, commands, functionName));
-    return zoningEdit(connection, [&] { return sendGroup(connection, commands); });
-}
-
-}  // namespace zel::fzs
 
 extern "C" {
 
@@ -311,23 +244,15 @@ ZEL_API ZEL_RESULT_T zel_fzsDeleteZone(ZEL_SWITCH_HANDLE_T hSwitch, const char* 
 ZEL_API ZEL_RESULT_T zel_fzsAddZoneMembers(ZEL_SWITCH_HANDLE_T hSwitch, const char* zoneName, int memberCount,
                                            const ZEL_FZS_ZONEMEMBER_TYPE_T* pMemberTypes,
                                            const ZEL_FZS_ZONEMEMBER_IDENTIFIER_T* pMemberIDs) {
-    return zel::fzs::entry(__func__, hSwitch, [&](zel::Call& call) {
-        ZEL_TRY(zel::fzs::memberArguments(call, zoneName, "zoneName", memberCount, pMemberTypes, pMemberIDs));
-        ZEL_TRY(
-            zel::fzs::validateMembers(call, zel::fzs::Holder::kZone, memberCount, pMemberTypes, pMemberIDs));
-        ZEL_TRY(call.notDeferred());
-        return zel_smlAddZoneMembers(hSwitch, zoneName, memberCount, pMemberTypes, pMemberIDs);
-    });
+    return zel::fzs::memberCall(__func__, hSwitch, zoneName, "zoneName", zel::fzs::Holder::kZone, memberCount,
+                                pMemberTypes, pMemberIDs, zel_smlAddZoneMembers);
 }
 
 ZEL_API ZEL_RESULT_T zel_fzsRemoveZoneMembers(ZEL_SWITCH_HANDLE_T hSwitch, const char* zoneName,
                                               int memberCount, const ZEL_FZS_ZONEMEMBER_TYPE_T* pMemberTypes,
                                               const ZEL_FZS_ZONEMEMBER_IDENTIFIER_T* pMemberIDs) {
-    return zel::fzs::entry(__func__, hSwitch, [&](zel::Call& call) {
-        ZEL_TRY(zel::fzs::memberArguments(call, zoneName, "zoneName", memberCount, pMemberTypes, pMemberIDs));
-        ZEL_TRY(call.notDeferred());
-        return zel_smlRemoveZoneMembers(hSwitch, zoneName, memberCount, pMemberTypes, pMemberIDs);
-    });
+    return zel::fzs::memberCall(__func__, hSwitch, zoneName, "zoneName", std::nullopt, memberCount,
+                                pMemberTypes, pMemberIDs, zel_smlRemoveZoneMembers);
 }
 
 ZEL_API ZEL_RESULT_T zel_fzsGetZoneType(ZEL_SWITCH_HANDLE_T hSwitch, const char* zoneName,
