@@ -40,16 +40,6 @@ constexpr int kAliasPage = 2000;
 constexpr int kAliasMemberPage = 20;
 constexpr const char* kAliasHead = "Cmd.Zoning.Alias.";
 
-template <typename Worker>
-ZEL_RESULT_T aliasCall(const char* functionName, ZEL_SWITCH_HANDLE_T hSwitch, const char* name,
-                       Worker worker) {
-    return zel::fzs::entry(functionName, hSwitch, [&](zel::Call& call) {
-        ZEL_TRY(zel::fzs::nameArgument(call, name, "zoneAliasName"));
-        ZEL_TRY(call.notDeferred());
-        return worker();
-    });
-}
-
 }  // namespace
 
 extern "C" {
@@ -113,13 +103,13 @@ ZEL_API ZEL_RESULT_T zel_smlRemoveZoneAliasMembers(ZEL_CONNECTION_T* pConnection
 }
 
 ZEL_API ZEL_RESULT_T zel_fzsAddZoneAlias(ZEL_SWITCH_HANDLE_T hSwitch, const char* zoneAliasName) {
-    return aliasCall(__func__, hSwitch, zoneAliasName,
-                     [&] { return zel_smlAddZoneAlias(hSwitch, zoneAliasName); });
+    return zel::fzs::nameChange(__func__, hSwitch, zoneAliasName, "zoneAliasName",
+                                [&] { return zel_smlAddZoneAlias(hSwitch, zoneAliasName); });
 }
 
 ZEL_API ZEL_RESULT_T zel_fzsDeleteZoneAlias(ZEL_SWITCH_HANDLE_T hSwitch, const char* zoneAliasName) {
-    return aliasCall(__func__, hSwitch, zoneAliasName,
-                     [&] { return zel_smlDeleteZoneAlias(hSwitch, zoneAliasName); });
+    return zel::fzs::nameChange(__func__, hSwitch, zoneAliasName, "zoneAliasName",
+                                [&] { return zel_smlDeleteZoneAlias(hSwitch, zoneAliasName); });
 }
 
 ZEL_API ZEL_RESULT_T zel_fzsAddZoneAliasMembers(ZEL_SWITCH_HANDLE_T hSwitch, const char* zoneAliasName,

@@ -154,11 +154,8 @@ ZEL_API ZEL_RESULT_T zel_fzsAddZoneset(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_FZS_ZONE
 }
 
 ZEL_API ZEL_RESULT_T zel_fzsActivateZoneset(ZEL_SWITCH_HANDLE_T hSwitch, const char* zonesetName) {
-    return zel::fzs::entry(__func__, hSwitch, [&](zel::Call& call) {
-        ZEL_TRY(zel::fzs::nameArgument(call, zonesetName, "zonesetName"));
-        ZEL_TRY(call.notDeferred());
-        return zel_smlActivateZoneset(hSwitch, zonesetName);
-    });
+    return zel::fzs::nameChange(__func__, hSwitch, zonesetName, "zonesetName",
+                                [&] { return zel_smlActivateZoneset(hSwitch, zonesetName); });
 }
 
 ZEL_API ZEL_RESULT_T zel_fzsDeactivateZoneset(ZEL_SWITCH_HANDLE_T hSwitch) {

@@ -22,24 +22,12 @@ ZEL_EXTERN_C_END
 namespace {
 
 using zel::key;
-using zel::fzs::nameArgument;
 using zel::fzs::zoningEditSingle;
 using zel::trace::error;
 
 constexpr unsigned int kNoVpfRevision = 0x04000000;
 constexpr const char* kZoneHead = "Cmd.Zoning.Zone.";
 constexpr const char* kReqAdmin = "Cmd.Switch.ReqAdmin";
-
-// A public call of one zone or zone set name.
-template <typename Worker>
-ZEL_RESULT_T oneNameCall(const char* functionName, ZEL_SWITCH_HANDLE_T hSwitch, const char* name,
-                         const char* what, Worker worker) {
-    return zel::fzs::entry(functionName, hSwitch, [&](zel::Call& call) {
-        ZEL_TRY(nameArgument(call, name, what));
-        ZEL_TRY(call.notDeferred());
-        return worker();
-    });
-}
 
 // A public call of a zone and a zone set name.
 template <typename Worker>
@@ -53,16 +41,6 @@ ZEL_RESULT_T zoneInSetCall(const char* functionName, ZEL_SWITCH_HANDLE_T hSwitch
         ZEL_TRY(call.keyComponent(zoneName, "zoneName"));
         ZEL_TRY(call.keyComponent(zonesetName, "zonesetName"));
         ZEL_TRY(call.notDeferred());
-        return worker();
-    });
-}
-
-// A short-checked call of one or two names.
-template <typename Worker>
-ZEL_RESULT_T shortCall(const char* functionName, ZEL_SWITCH_HANDLE_T hSwitch, const char* first,
-                       const char* second, bool hasSecond, Worker worker) {
-    return zel::fzs::shortEntry(functionName, hSwitch, [&](zel::Call& call) {
-        ZEL_TRY(zel::fzs::shortChecks(call, first, second, hasSecond));
         return worker();
     });
 }
@@ -237,8 +215,8 @@ ZEL_API ZEL_RESULT_T zel_fzsCreateZone(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_FZS_ZONE
 }
 
 ZEL_API ZEL_RESULT_T zel_fzsDeleteZone(ZEL_SWITCH_HANDLE_T hSwitch, const char* zoneName) {
-    return oneNameCall(__func__, hSwitch, zoneName, "zoneName",
-                       [&] { return zel_smlDeleteZone(hSwitch, zoneName); });
+    return zel::fzs::nameChange(__func__, hSwitch, zoneName, "zoneName",
+                                [&] { return zel_smlDeleteZone(hSwitch, zoneName); });
 }
 
 ZEL_API ZEL_RESULT_T zel_fzsAddZoneMembers(ZEL_SWITCH_HANDLE_T hSwitch, const char* zoneName, int memberCount,
@@ -259,27 +237,27 @@ ZEL_API ZEL_RESULT_T zel_fzsGetZoneType(ZEL_SWITCH_HANDLE_T hSwitch, const char*
                                         ZEL_FZS_ZONE_TYPE_T* pZoneType) {
     return zel::fzs::entry(__func__, hSwitch, [&](zel::Call& call) {
         ZEL_TRY(call.notNull(pZoneType, "pZoneType"));
-        ZEL_TRY(nameArgument(call, zoneName, "zoneName"));
+        ZEL_TRY(zel::fzs::nameArgument(call, zoneName, "zoneName"));
         return zel_smlGetZoneType(hSwitch, zoneName, pZoneType);
     });
 }
 
 ZEL_API ZEL_RESULT_T zel_fzsSetZoneType(ZEL_SWITCH_HANDLE_T hSwitch, const char* zoneName,
                                         ZEL_FZS_ZONE_TYPE_T zoneType) {
-    return oneNameCall(__func__, hSwitch, zoneName, "zoneName",
-                       [&] { return zel_smlSetZoneType(hSwitch, zoneName, zoneType); });
+    return zel::fzs::nameChange(__func__, hSwitch, zoneName, "zoneName",
+                                [&] { return zel_smlSetZoneType(hSwitch, zoneName, zoneType); });
 }
 
 ZEL_API ZEL_RESULT_T zel_fzsRenameZone(ZEL_SWITCH_HANDLE_T hSwitch, const char* oldName,
                                        const char* newName) {
-    return shortCall(__func__, hSwitch, oldName, newName, true,
-                     [&] { return zel_smlRenameZone(hSwitch, oldName, newName); });
+    return zel::fzs::shortChange(__func__, hSwitch, oldName, newName, true,
+                                 [&] { return zel_smlRenameZone(hSwitch, oldName, newName); });
 }
 
 ZEL_API ZEL_RESULT_T zel_fzsCopyZone(ZEL_SWITCH_HANDLE_T hSwitch, const char* zoneName,
                                      const char* copyName) {
-    return shortCall(__func__, hSwitch, zoneName, copyName, true,
-                     [&] { return zel_smlCopyZone(hSwitch, zoneName, copyName); });
+    return zel::fzs::shortChange(__func__, hSwitch, zoneName, copyName, true,
+                                 [&] { return zel_smlCopyZone(hSwitch, zoneName, copyName); });
 }
 
 ZEL_API ZEL_RESULT_T zel_fzsAddZone(ZEL_SWITCH_HANDLE_T hSwitch, const char* zoneName,
@@ -297,32 +275,32 @@ ZEL_API ZEL_RESULT_T zel_fzsRemoveZone(ZEL_SWITCH_HANDLE_T hSwitch, const char* 
 }
 
 ZEL_API ZEL_RESULT_T zel_fzsRemoveZoneset(ZEL_SWITCH_HANDLE_T hSwitch, const char* zonesetName) {
-    return oneNameCall(__func__, hSwitch, zonesetName, "zonesetName", [&] {
+    return zel::fzs::nameChange(__func__, hSwitch, zonesetName, "zonesetName", [&] {
         return zel_smlRemoveZoneset(hSwitch, zonesetName, zel_fzs_orphan_policy_remove);
     });
 }
 
 ZEL_API ZEL_RESULT_T zel_fzsRemoveZonesetOnly(ZEL_SWITCH_HANDLE_T hSwitch, const char* zonesetName) {
-    return oneNameCall(__func__, hSwitch, zonesetName, "zonesetName", [&] {
+    return zel::fzs::nameChange(__func__, hSwitch, zonesetName, "zonesetName", [&] {
         return zel_smlRemoveZoneset(hSwitch, zonesetName, zel_fzs_orphan_policy_keep);
     });
 }
 
 ZEL_API ZEL_RESULT_T zel_fzsCreateZoneset(ZEL_SWITCH_HANDLE_T hSwitch, const char* zonesetName) {
-    return shortCall(__func__, hSwitch, zonesetName, nullptr, false,
-                     [&] { return zel_smlCreateZoneset(hSwitch, zonesetName); });
+    return zel::fzs::shortChange(__func__, hSwitch, zonesetName, nullptr, false,
+                                 [&] { return zel_smlCreateZoneset(hSwitch, zonesetName); });
 }
 
 ZEL_API ZEL_RESULT_T zel_fzsRenameZoneset(ZEL_SWITCH_HANDLE_T hSwitch, const char* oldName,
                                           const char* newName) {
-    return shortCall(__func__, hSwitch, oldName, newName, true,
-                     [&] { return zel_smlRenameZoneset(hSwitch, oldName, newName); });
+    return zel::fzs::shortChange(__func__, hSwitch, oldName, newName, true,
+                                 [&] { return zel_smlRenameZoneset(hSwitch, oldName, newName); });
 }
 
 ZEL_API ZEL_RESULT_T zel_fzsCopyZoneset(ZEL_SWITCH_HANDLE_T hSwitch, const char* zonesetName,
                                         const char* copyName) {
-    return shortCall(__func__, hSwitch, zonesetName, copyName, true,
-                     [&] { return zel_smlCopyZoneset(hSwitch, zonesetName, copyName); });
+    return zel::fzs::shortChange(__func__, hSwitch, zonesetName, copyName, true,
+                                 [&] { return zel_smlCopyZoneset(hSwitch, zonesetName, copyName); });
 }
 
 ZEL_API ZEL_RESULT_T zel_fzsDeleteOrphanZones(ZEL_SWITCH_HANDLE_T hSwitch) {
