@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "client/zel_admin.h"
+#include "identifiers.h"
 #include "support/fabric_fixture.h"
 #include "zel_api.h"
 
@@ -18,24 +19,13 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::Not;
 using zel::sim::Answer;
+using zel::test::aliasNamed;
+using zel::test::port;
 
 constexpr uint32_t kZonesetNotFound = 0x35;
 constexpr uint32_t kZoneNotFound = 0x3a;
 constexpr uint32_t kMemberExists = 0x45;
 constexpr uint32_t kZoneFailed = 0x36;
-
-ZEL_FZS_ZONEMEMBER_IDENTIFIER_T port(unsigned char domain, int number) {
-    ZEL_FZS_ZONEMEMBER_IDENTIFIER_T id{};
-    id.DomainPortID.DomainId = domain;
-    id.DomainPortID.PortNo = number;
-    return id;
-}
-
-ZEL_FZS_ZONEMEMBER_IDENTIFIER_T aliasNamed(const char* name) {
-    ZEL_FZS_ZONEMEMBER_IDENTIFIER_T id{};
-    std::snprintf(id.AliasName, sizeof id.AliasName, "%s", name);
-    return id;
-}
 
 class Edits : public zel::test::FabricTest {
   protected:
@@ -48,7 +38,7 @@ class Edits : public zel::test::FabricTest {
     }
 
     // A zone set of the given zones, each with one domain and port member.
-    ZEL_FZS_ZONESET_T zoneset(const char* name, std::vector<const char*> zones) {
+    ZEL_FZS_ZONESET_T zoneset(const char* name, const std::vector<const char*>& zones) {
         ZEL_FZS_ZONESET_T set = zel_ZonesetCreate(name);
         int portNumber = 1;
         for (const char* zoneName : zones) {
@@ -59,8 +49,8 @@ class Edits : public zel::test::FabricTest {
         return set;
     }
 
-    void upload(const char* name, std::vector<const char*> zones) {
-        ZEL_FZS_ZONESET_T set = zoneset(name, std::move(zones));
+    void upload(const char* name, const std::vector<const char*>& zones) {
+        ZEL_FZS_ZONESET_T set = zoneset(name, zones);
         ASSERT_EQ(zel_fzsAddZoneset(handle, set), ZEL_SUCCESS);
         zel_ZonesetDestroy(&set);
     }
@@ -351,7 +341,7 @@ TEST_F(Edits, AliasesOnTheSwitch) {
     ZEL_FZS_ZONEMEMBER_IDENTIFIER_T* gotIds = nullptr;
     ASSERT_EQ(zel_fzsGetZoneAliasMemberList(handle, "al_one", &count, &gotTypes, &gotIds), ZEL_SUCCESS);
     ASSERT_EQ(count, 2);
-    EXPECT_EQ(std::memcmp(gotIds, ids, sizeof ids), 0);
+    EXPECT_TRUE(zel::test::sameBytes(gotIds, ids, 2));
     std::free(gotTypes);
     std::free(gotIds);
 
@@ -373,7 +363,7 @@ TEST_F(Edits, AliasesOnTheSwitch) {
         id.NodePortID[2] = 3;
         return id;
     }();
-    EXPECT_EQ(std::memcmp(&gotIds[1], &expected, sizeof expected), 0);
+    EXPECT_TRUE(zel::test::sameBytes(&gotIds[1], &expected));
     std::free(gotTypes);
     std::free(gotIds);
 
