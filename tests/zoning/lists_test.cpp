@@ -206,6 +206,26 @@ TEST_F(Retrieval, PassesGrowWithTheDepthOfTheData) {
               "Oper.Zoning.Zone.z3.ZoneType");
 }
 
+TEST_F(Retrieval, AllZonesAndAliasesAskTheWholeListsAndEveryZoneType) {
+    pages("Oper.Zoning.AliasList.0", {Answer::of("al_a")});
+    pages("Oper.Zoning.ZoneList.0", {Answer::of("z1")});
+    pages("Oper.Zoning.Alias.al_a.ZoneMemberList.0", {Answer::of("2:0105")});
+    pages("Oper.Zoning.Zone.z1.ZoneMemberList.0", {Answer::of("4:al_a")});
+    pages("Oper.Zoning.Zone.z1.ZoneType", {Answer::of("Soft")});
+    ZEL_FZS_ZONESET_T set = nullptr;
+    ASSERT_EQ(zel_fzsGetAllZonesAndAliases(handle, "all", &set), ZEL_SUCCESS);
+    EXPECT_EQ(zel_ZonesetGetZoneCount(set), 1);
+    EXPECT_EQ(zel_ZonesetGetAliasCount(set), 1);  // named by the alias list and by a member, read once
+    zel_ZonesetDestroy(&set);
+    std::vector<std::string> passes;
+    for (const auto& message : fabric.received()) {
+        if (message.text.find("Zoning") != std::string::npos) passes.push_back(message.text);
+    }
+    EXPECT_THAT(passes, ElementsAre("Oper.Zoning.AliasList.0;Oper.Zoning.ZoneList.0",
+                                    "Oper.Zoning.Alias.al_a.ZoneMemberList.0;"
+                                    "Oper.Zoning.Zone.z1.ZoneMemberList.0;Oper.Zoning.Zone.z1.ZoneType"));
+}
+
 TEST_F(Retrieval, EveryFaultEndsTheRetrievalWithNoObject) {
     struct Case {
         std::vector<Answer> members;
