@@ -196,6 +196,50 @@ TEST_F(Edits, MemberArgumentsAreCheckedInArrayOrderBeforeAnyTraffic) {
     clean();
 }
 
+TEST_F(Edits, SingleChangesOfZonesAndZoneSetsReadBack) {
+    ZEL_FZS_ZONE_T zone = zel_ZoneCreate("z");
+    zel_ZoneAddMember(zone, zel_MemberCreate(ZEL_ZMT_DOMAIN_PORT, port(1, 5)));
+    ASSERT_EQ(zel_ZoneSetType(zone, ZEL_ZT_HARD_ACL), ZEL_SUCCESS);
+    ASSERT_EQ(zel_fzsCreateZone(handle, zone), ZEL_SUCCESS);
+    zel_ZoneDestroy(&zone);
+    EXPECT_THAT(commands(), ElementsAre("Cmd.Switch.ReqAdmin", "Cmd.Zoning.EditConfig.Configured",
+                                        "Cmd.Zoning.Zone.z.Create", "Cmd.Zoning.Zone.z.ZoneType.HardACL",
+                                        "Cmd.Zoning.Zone.z.AddZoneMember.0105", "Cmd.Zoning.SaveConfig",
+                                        "Oper.Zoning.InactiveChecksum", "Cmd.Switch.RelAdmin"));
+    ZEL_FZS_ZONE_TYPE_T type{};
+    ASSERT_EQ(zel_fzsGetZoneType(handle, "z", &type), ZEL_SUCCESS);
+    EXPECT_EQ(type, ZEL_ZT_HARD_ACL);
+
+    ASSERT_EQ(zel_fzsCreateZoneset(handle, "s"), ZEL_SUCCESS);
+    ASSERT_EQ(zel_fzsAddZone(handle, "z", "s"), ZEL_SUCCESS);
+    ASSERT_EQ(zel_fzsCopyZoneset(handle, "s", "t"), ZEL_SUCCESS);
+    ASSERT_EQ(zel_fzsRenameZoneset(handle, "s", "u"), ZEL_SUCCESS);
+    fabric.clearLog();
+    ASSERT_EQ(zel_fzsRemoveZone(handle, "z", "u"), ZEL_SUCCESS);
+    EXPECT_THAT(commands(), Contains("Cmd.Zoning.ZoneSet.u.RemoveZone.z"));
+    const auto zonesOf = [&](const char* set) {
+        int count = -1;
+        ZEL_FZS_ZONE_NAME_T* names = nullptr;
+        EXPECT_EQ(zel_fzsGetZonesetZoneList(handle, set, &count, &names), ZEL_SUCCESS);
+        std::vector<std::string> result(names, names + (count > 0 ? count : 0));
+        std::free(names);
+        return result;
+    };
+    EXPECT_THAT(zonesOf("u"), IsEmpty());
+    EXPECT_THAT(zonesOf("t"), ElementsAre("z"));
+    int count = -1;
+    ZEL_FZS_ZONE_NAME_T* names = nullptr;
+    EXPECT_EQ(zel_fzsGetZonesetZoneList(handle, "s", &count, &names), ZEL_ERR_ZONESET_NOT_FOUND);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(names, nullptr);
+
+    fabric.clearLog();
+    ASSERT_EQ(zel_fzsDeleteZone(handle, "z"), ZEL_SUCCESS);
+    EXPECT_THAT(commands(), Contains("Cmd.Zoning.Zone.z.Delete"));
+    EXPECT_THAT(zonesOf("t"), IsEmpty());
+    clean();
+}
+
 TEST_F(Edits, ZoneTypesAndShortCheckedCalls) {
     upload("s", {"z"});
     fabric.clearLog();
