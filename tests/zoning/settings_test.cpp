@@ -12,7 +12,6 @@ namespace {
 using testing::Contains;
 using testing::ElementsAre;
 using testing::IsEmpty;
-using zel::sim::Answer;
 
 constexpr uint32_t kAttributeNotFound = 4;
 
