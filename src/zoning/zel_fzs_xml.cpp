@@ -155,7 +155,6 @@ void* zel_xmlReadMember(std::string_view text) {
     if (!typeText) return nullptr;
     const std::optional<std::string_view> id = readElement(text, offset, kId);
     if (!id) return nullptr;
-    // An unreadable number is 0, UNKNOWN.
     const auto type = static_cast<ZEL_FZS_ZONEMEMBER_TYPE_T>(zel::numbers::scan(*typeText, 10).asInt32());
     ZEL_FZS_ZONEMEMBER_IDENTIFIER_T identifier{};
     if (type == ZEL_ZMT_ALIASNAME) {

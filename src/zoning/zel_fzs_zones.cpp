@@ -51,7 +51,7 @@ extern "C" {
 
 ZEL_API ZEL_RESULT_T zel_smlCreateZone(ZEL_CONNECTION_T* pConnection, ZEL_FZS_ZONE_T zone) {
     // Members that cannot travel stop the call before anything is sent; a handle that is no zone is
-    // found inside the edit, as it always was.
+    // found only inside the edit, which is then cancelled.
     std::vector<std::string> members;
     if (const auto* record = zel::fzs::as<zel_zone_s>(zone); record != nullptr) {
         const std::string name(zel::fzs::nameOf(record->Name));
