@@ -34,10 +34,10 @@ constexpr unsigned int kMemberListRevision = 0x01020000;
 
 // A page of names. A name longer than a slot is refused rather than cut: a cut name may be another
 // zone's, and these lists feed deletions.
-ZEL_RESULT_T takeNames(const Page& page, std::vector<std::string>& names) {
+ZEL_RESULT_T takeNames(const Page& page, std::vector<std::string>& names, const char* functionName) {
     for (std::string_view name : page.items) {
         if (name.size() > zel::fzs::kMaxName) {
-            zel::trace::error(ZEL_ERR_INVALID_RESPONSE, "zel_fzs", "Name longer than %d characters",
+            zel::trace::error(ZEL_ERR_INVALID_RESPONSE, functionName, "Name longer than %d characters",
                               static_cast<int>(zel::fzs::kMaxName));
             return ZEL_ERR_INVALID_RESPONSE;
         }
@@ -46,26 +46,27 @@ ZEL_RESULT_T takeNames(const Page& page, std::vector<std::string>& names) {
     return ZEL_SUCCESS;
 }
 
+// The names of a list, read under the worker `functionName`.
 ZEL_RESULT_T readNames(ZEL_CONNECTION_T* connection, std::string first, PageEnd end, EmptyItems emptyItems,
-                       std::vector<std::string>& names) {
+                       std::vector<std::string>& names, const char* functionName) {
     PagedList list;
     list.first = std::move(first);
     list.end = end;
     list.emptyItems = emptyItems;
-    list.take = [&names](Page& page) { return takeNames(page, names); };
+    list.take = [&names, functionName](Page& page) { return takeNames(page, names, functionName); };
     list.next = [&list](const Page& page) { return zel::fzs::nextPageKey(list.first, page.cursor()); };
     return zel::readPages(connection, list);
 }
 
 ZEL_RESULT_T zoneListKeys(ZEL_CONNECTION_T* connection, std::vector<std::string>& names) {
     return readNames(connection, zel::key("Oper.Zoning.ZoneList.%i", kNamePage).text, PageEnd::kEmptyPage,
-                     EmptyItems::kKept, names);
+                     EmptyItems::kKept, names, "zel_smlGetZoneList");
 }
 
 ZEL_RESULT_T zonesetZoneKeys(ZEL_CONNECTION_T* connection, const char* zonesetName,
                              std::vector<std::string>& names) {
     return readNames(connection, zel::key("Oper.Zoning.ZoneSet.%s.ZoneList.2000", zonesetName).text,
-                     PageEnd::kEmptyPage, EmptyItems::kKept, names);
+                     PageEnd::kEmptyPage, EmptyItems::kKept, names, "zel_smlGetZonesetZoneList");
 }
 
 // A configured read whose names are handed out only when it and the restored context succeeded.
@@ -173,7 +174,7 @@ ZEL_API ZEL_RESULT_T zel_smlGetZonesetList(ZEL_CONNECTION_T* pConnection, int* p
                                            ZEL_FZS_ZONESET_NAME_T** ppZonesetNames) {
     return nameList(pConnection, pNameCount, ppZonesetNames, [&](std::vector<std::string>& names) {
         return readNames(pConnection, "Oper.Zoning.ZoneSetList.0", PageEnd::kNoTrailingComma,
-                         EmptyItems::kSkipped, names);
+                         EmptyItems::kSkipped, names, "zel_smlGetZonesetList");
     });
 }
 
