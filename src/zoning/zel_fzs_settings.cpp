@@ -88,7 +88,8 @@ ZEL_RESULT_T writeFlag(ZEL_CONNECTION_T* connection, const char* key, ZEL_BOOLEA
     return writeSetting(connection, key, zel_smlCnvFromZELBoolean(flag));
 }
 
-// A flag's reader and writer with the standard checks; the reader's output is set only on success.
+// A flag's reader and writer with the standard checks; the reader's output is set only on success. A
+// null output is traced with the argument's name `what`, or refused without a trace when it has none.
 ZEL_RESULT_T getFlag(const char* functionName, ZEL_SWITCH_HANDLE_T hSwitch, ZEL_BOOLEAN_T* flag,
                      const char* what, ZEL_RESULT_T (*worker)(ZEL_CONNECTION_T*, ZEL_BOOLEAN_T*)) {
     return zel::fzs::entry(functionName, hSwitch, [&](zel::Call& call) {
