@@ -120,8 +120,11 @@ class Zoning {
         ZoningDatabase& db = view();
         const std::string& what = p[2];
         if (p.size() == 3 && what == "Context") {
-            auto it = st_.contexts.find(ctx_.session.id);
-            return value(it == st_.contexts.end() ? "Running" : it->second);
+            // Opening an edit makes it the session's context until the session names another or the edit
+            // ends.
+            const auto it = st_.contexts.find(ctx_.session.id);
+            const bool named = it != st_.contexts.end() && (it->second != "Edit" || editing());
+            return value(named ? it->second : editing() ? "Edit" : "Running");
         }
         if (p.size() == 3 && what == "InactiveChecksum") return value("5a17");
         for (const Limit& limit : kLimits) {
@@ -173,6 +176,7 @@ class Zoning {
             return done([&st = st_, id = ctx_.session.id] {
                 st.edit = st.saved;
                 st.editSession = id;
+                st.contexts.erase(id);
             });
         }
         if (p.size() == 3 && (what == "SaveConfig" || what == "CancelConfig" || what == "ClearConfig")) {
