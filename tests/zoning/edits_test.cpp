@@ -342,6 +342,22 @@ TEST_F(Edits, RemovalDeletesOnlyTheZonesNoOtherSetHolds) {
     clean();
 }
 
+TEST_F(Edits, AListReadInsideTheEditPutsTheEditContextBack) {
+    disconnect();
+    fabric.gateway().set("Oper.Switch.ZoningContextFeature", "True");
+    start();
+    upload("s", {"z"});
+    fabric.clearLog();
+    ASSERT_EQ(zel_fzsRemoveZonesetOnly(handle, "s"), ZEL_SUCCESS);
+    EXPECT_THAT(commands(),
+                ElementsAre("Cmd.Switch.ReqAdmin", "Cmd.Zoning.EditConfig.Configured", "Oper.Zoning.Context",
+                            "Cmd.Zoning.Context.Configured", "Oper.Zoning.ZoneSet.s.ZoneList.2000",
+                            "Oper.Zoning.ZoneSet.s.ZoneList.2000.z", "Cmd.Zoning.Context.Edit",
+                            "Cmd.Zoning.ZoneSet.s.Delete", "Cmd.Zoning.SaveConfig",
+                            "Oper.Zoning.InactiveChecksum", "Cmd.Switch.RelAdmin"));
+    clean();
+}
+
 TEST_F(Edits, OrphanDeletion) {
     ASSERT_EQ(zel_fzsDeleteOrphanZones(handle), ZEL_SUCCESS);
     EXPECT_THAT(commands(),
