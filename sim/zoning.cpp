@@ -53,6 +53,11 @@ bool isHex(const std::string& text) {
                        [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
 }
 
+bool isDecimal(const std::string& text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+}
+
 // The switch tells a member's kind by its text.
 char memberKind(const std::string& value) {
     if (isHex(value)) {
@@ -99,10 +104,6 @@ Outcome value(std::string text) {
     return {Answer::of(std::move(text)), {}};
 }
 
-size_t asked(const std::string& text) {
-    return static_cast<size_t>(std::strtoul(text.c_str(), nullptr, 10));
-}
-
 std::optional<std::string> cursorAt(const std::vector<std::string>& p, size_t index) {
     return p.size() > index ? std::optional<std::string>(p[index]) : std::nullopt;
 }
@@ -119,8 +120,11 @@ class Zoning {
         ZoningDatabase& db = view();
         const std::string& what = p[2];
         if (p.size() == 3 && what == "Context") {
-            auto it = st_.contexts.find(ctx_.session.id);
-            return value(it == st_.contexts.end() ? "Running" : it->second);
+            // Opening an edit makes it the session's context until the session names another or the edit
+            // ends.
+            const auto it = st_.contexts.find(ctx_.session.id);
+            const bool named = it != st_.contexts.end() && (it->second != "Edit" || editing());
+            return value(named ? it->second : editing() ? "Edit" : "Running");
         }
         if (p.size() == 3 && what == "InactiveChecksum") return value("5a17");
         for (const Limit& limit : kLimits) {
@@ -129,27 +133,26 @@ class Zoning {
         if ((p.size() == 4 || p.size() == 5) &&
             (what == "ZoneSetList" || what == "ZoneList" || what == "AliasList")) {
             const auto cursor = cursorAt(p, 4);
-            if (what == "ZoneSetList")
-                return value(page(db.zonesets, cursor, asked(p[3]), st_.pageSize, nameOnly));
-            if (what == "ZoneList") return value(page(db.zones, cursor, asked(p[3]), st_.pageSize, nameOnly));
-            return value(page(db.aliases, cursor, asked(p[3]), st_.pageSize, nameOnly));
+            if (what == "ZoneSetList") return listPage(db.zonesets, cursor, p[3], nameOnly);
+            if (what == "ZoneList") return listPage(db.zones, cursor, p[3], nameOnly);
+            return listPage(db.aliases, cursor, p[3], nameOnly);
         }
         if (what == "ZoneSet" && (p.size() == 6 || p.size() == 7) && p[4] == "ZoneList") {
             auto* set = db.zonesets.find(p[3]);
             if (set == nullptr) return refuse(kZonesetNotFound);
-            return value(page(*set, cursorAt(p, 6), asked(p[5]), st_.pageSize, nameOnly));
+            return listPage(*set, cursorAt(p, 6), p[5], nameOnly);
         }
         if (what == "Zone" && p.size() >= 5) return zoneQuery(db.zones, p, true);
         if (what == "Alias" && (p.size() == 6 || p.size() == 7) && p[4] == "ZoneMemberList") {
             Members* members = db.aliases.find(p[3]);
             if (members == nullptr) return refuse(kAliasNotFound);
-            return value(page(*members, cursorAt(p, 6), asked(p[5]), st_.pageSize, memberItem));
+            return listPage(*members, cursorAt(p, 6), p[5], memberItem);
         }
         if (what == "ActiveZoneSet") {
             if (p.size() == 3) return value(st_.active ? st_.active->first : "");
             if (!st_.active) return refuse(kNoActiveZoneset);
             if ((p.size() == 5 || p.size() == 6) && p[3] == "ZoneList")
-                return value(page(st_.active->second, cursorAt(p, 5), asked(p[4]), st_.pageSize, nameOnly));
+                return listPage(st_.active->second, cursorAt(p, 5), p[4], nameOnly);
         }
         if (what == "ActiveZone" && p.size() >= 5) {
             if (!st_.active) return refuse(kNoActiveZoneset);
@@ -173,6 +176,7 @@ class Zoning {
             return done([&st = st_, id = ctx_.session.id] {
                 st.edit = st.saved;
                 st.editSession = id;
+                st.contexts.erase(id);
             });
         }
         if (p.size() == 3 && (what == "SaveConfig" || what == "CancelConfig" || what == "ClearConfig")) {
@@ -218,6 +222,16 @@ class Zoning {
     }
 
   private:
+    // One page of `list` after `cursor`, of at most `size` items: a key whose page size is no number is
+    // unknown to the switch.
+    template <typename T, typename Text>
+    std::optional<Outcome> listPage(const Ordered<T>& list, const std::optional<std::string>& cursor,
+                                    const std::string& size, Text itemText) const {
+        if (size.empty() || !isDecimal(size)) return std::nullopt;
+        return value(page(list, cursor, static_cast<size_t>(std::strtoul(size.c_str(), nullptr, 10)),
+                          st_.pageSize, itemText));
+    }
+
     static ZoningState& state(Context& ctx) {
         if (!ctx.sw.zoning) ctx.sw.zoning = std::make_shared<ZoningState>();
         return *ctx.sw.zoning;
@@ -238,7 +252,7 @@ class Zoning {
             return refuse(kEndOfList);
         }
         if ((p.size() == 6 || p.size() == 7) && p[4] == "ZoneMemberList")
-            return value(page(zone->members, cursorAt(p, 6), asked(p[5]), st_.pageSize, memberItem));
+            return listPage(zone->members, cursorAt(p, 6), p[5], memberItem);
         return std::nullopt;
     }
 

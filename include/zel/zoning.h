@@ -211,7 +211,7 @@ ZEL_API ZEL_RESULT_T zel_ZonesetGetName(ZEL_FZS_ZONESET_T zoneset, ZEL_FZS_ZONES
 ZEL_API ZEL_RESULT_T zel_ZonesetSetName(ZEL_FZS_ZONESET_T zoneset, const char* name);
 /** As zel_ZoneTestName(). */
 ZEL_API ZEL_RESULT_T zel_ZonesetTestName(const char* name);
-/** The numbers of zones and aliases; 0 for a handle that is no zone set. */
+/** The number of zones; 0 for a handle that is no zone set. */
 ZEL_API int zel_ZonesetGetZoneCount(ZEL_FZS_ZONESET_T zoneset);
 /** The number of aliases; 0 for a handle that is no zone set. */
 ZEL_API int zel_ZonesetGetAliasCount(ZEL_FZS_ZONESET_T zoneset);
@@ -223,11 +223,11 @@ ZEL_API ZEL_RESULT_T zel_ZonesetRemoveZone(ZEL_FZS_ZONESET_T zoneset, ZEL_FZS_ZO
 ZEL_API ZEL_RESULT_T zel_ZonesetAddAlias(ZEL_FZS_ZONESET_T zoneset, ZEL_FZS_ZONEALIAS_T alias);
 /** As zel_ZonesetRemoveZone(). */
 ZEL_API ZEL_RESULT_T zel_ZonesetRemoveAlias(ZEL_FZS_ZONESET_T zoneset, ZEL_FZS_ZONEALIAS_T alias);
-/** The zone (alias) of that exact name, or NULL. */
+/** The zone of that exact name, or NULL (also for a name of more than 64 characters). */
 ZEL_API ZEL_FZS_ZONE_T zel_ZonesetFindZone(ZEL_FZS_ZONESET_T zoneset, const char* name);
-/** The alias of that exact name, or NULL. */
+/** The alias of that exact name, or NULL (also for a name of more than 64 characters). */
 ZEL_API ZEL_FZS_ZONEALIAS_T zel_ZonesetFindAlias(ZEL_FZS_ZONESET_T zoneset, const char* name);
-/** The zone (alias) at the 0-based index, or NULL. */
+/** The zone at the 0-based index, or NULL. */
 ZEL_API ZEL_FZS_ZONE_T zel_ZonesetListZones(ZEL_FZS_ZONESET_T zoneset, int zoneindex);
 /** The alias at the 0-based index, or NULL. */
 ZEL_API ZEL_FZS_ZONEALIAS_T zel_ZonesetListAliases(ZEL_FZS_ZONESET_T zoneset, int zoneindex);
@@ -269,13 +269,13 @@ ZEL_API ZEL_RESULT_T zel_fzsGetOrphanZoneList(ZEL_SWITCH_HANDLE_T hSwitch, int* 
 
 /* ---- Whole zone sets from the switch; the caller destroys them with zel_ZonesetDestroy(). ---- */
 
-/** The active zone set, whole. */
+/** The active zone set, whole; ZEL_ERR_NO_ACTIVE_ZONESET when none is active. */
 ZEL_API ZEL_RESULT_T zel_fzsGetActiveZoneset(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_FZS_ZONESET_T* pActiveZoneset);
-/** A zone set of the configured database, whole. */
+/** A zone set of the configured database, whole; ZEL_ERR_FAILED for a name that breaks the name rule. */
 ZEL_API ZEL_RESULT_T zel_fzsGetZoneset(ZEL_SWITCH_HANDLE_T hSwitch, const char* zonesetName,
                                        ZEL_FZS_ZONESET_T* pZoneset);
 /** Every zone and alias of the configured database in one new zone set named zonesetName (cut to 64
- *  characters); *zoneset is written only on success. */
+ *  characters; ZEL_ERR_FAILED when it breaks the name rule); *zoneset is written only on success. */
 ZEL_API ZEL_RESULT_T zel_fzsGetAllZonesAndAliases(ZEL_SWITCH_HANDLE_T hSwitch, const char* zonesetName,
                                                   ZEL_FZS_ZONESET_T* zoneset);
 
@@ -286,7 +286,8 @@ ZEL_API ZEL_RESULT_T zel_fzsClearZoneDB(ZEL_SWITCH_HANDLE_T hSwitch);
 /** Sends the switch's zoning restore command under an admin mode of its own; not while the handle holds
  *  admin mode, nor in deferred activation. */
 ZEL_API ZEL_RESULT_T zel_fzsRestoreZoneDB(ZEL_SWITCH_HANDLE_T hSwitch);
-/** Copies the active zone set into the zoning database. ZEL_ERR_INVALID_PARAMETER for a NULL handle. */
+/** Copies the active zone set into the zoning database. ZEL_ERR_INVALID_PARAMETER for a NULL handle;
+ *  ZEL_ERR_COMMAND_NOT_SUPPORTED on platform ZEL_PFM_VANTIX and below firmware 0x06080000. */
 ZEL_API ZEL_RESULT_T zel_fzsCaptureActiveZoneset(ZEL_SWITCH_HANDLE_T hSwitch);
 
 /** Writes the zone set with its aliases and zones into the zoning database, replacing the zone set,
@@ -304,11 +305,14 @@ ZEL_API ZEL_RESULT_T zel_fzsCreateZone(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_FZS_ZONE
 /** Deletes a zone from the database. */
 ZEL_API ZEL_RESULT_T zel_fzsDeleteZone(ZEL_SWITCH_HANDLE_T hSwitch, const char* zoneName);
 /** ZEL_ERR_INVALID_VALUE, before any traffic, for a member of type UNKNOWN or NODENAME, a domain ID of
- *  0, or an invalid alias name. memberCount 0 succeeds without traffic. */
+ *  0, a port number outside 0 to 4095, or an invalid alias name. memberCount 0 succeeds without
+ *  traffic. */
 ZEL_API ZEL_RESULT_T zel_fzsAddZoneMembers(ZEL_SWITCH_HANDLE_T hSwitch, const char* zoneName, int memberCount,
                                            const ZEL_FZS_ZONEMEMBER_TYPE_T* pMemberTypes,
                                            const ZEL_FZS_ZONEMEMBER_IDENTIFIER_T* pMemberIDs);
-/** Removes members from a zone; the members are checked as zel_fzsAddZoneMembers() checks them. */
+/** Removes members from a zone. The switch judges the members, except that a port number outside 0 to
+ *  4095 and an invalid alias name give ZEL_ERR_INVALID_VALUE before any traffic. memberCount 0 succeeds
+ *  without traffic. */
 ZEL_API ZEL_RESULT_T zel_fzsRemoveZoneMembers(ZEL_SWITCH_HANDLE_T hSwitch, const char* zoneName,
                                               int memberCount, const ZEL_FZS_ZONEMEMBER_TYPE_T* pMemberTypes,
                                               const ZEL_FZS_ZONEMEMBER_IDENTIFIER_T* pMemberIDs);
@@ -325,7 +329,9 @@ ZEL_API ZEL_RESULT_T zel_fzsCopyZone(ZEL_SWITCH_HANDLE_T hSwitch, const char* zo
 
 /* ---- Zone sets on the switch ---- */
 
-/** Adds a zone to a zone set, creating the zone (without members) when the switch does not know it. */
+/** Adds a zone to a zone set, creating the zone (without members) when the switch does not know it. It
+ *  asks for admin mode in the same message as the change, so it is refused with
+ *  ZEL_ERR_ADMINMODE_MISMATCH while the handle holds admin mode. */
 ZEL_API ZEL_RESULT_T zel_fzsAddZone(ZEL_SWITCH_HANDLE_T hSwitch, const char* zoneName,
                                     const char* zonesetName);
 /** Takes a zone out of a zone set. */
@@ -365,7 +371,7 @@ ZEL_API ZEL_RESULT_T zel_fzsRemoveZoneAliasMembers(ZEL_SWITCH_HANDLE_T hSwitch, 
 /** Alias names longer than 64 characters are cut. */
 ZEL_API ZEL_RESULT_T zel_fzsGetZoneAliasList(ZEL_SWITCH_HANDLE_T hSwitch, int* pNameCount,
                                              ZEL_FZS_ALIAS_NAME_T** ppZoneAliasNames);
-/** The members of an alias, as zel_fzsGetZoneMemberList() reads a zone's. */
+/** The members of an alias. ZEL_ERR_FAILED when the switch repeats a member, with nothing handed out. */
 ZEL_API ZEL_RESULT_T zel_fzsGetZoneAliasMemberList(ZEL_SWITCH_HANDLE_T hSwitch, const char* zoneAliasName,
                                                    int* pMemberCount,
                                                    ZEL_FZS_ZONEMEMBER_TYPE_T** ppMemberTypes,

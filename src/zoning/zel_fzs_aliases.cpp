@@ -40,16 +40,6 @@ constexpr int kAliasPage = 2000;
 constexpr int kAliasMemberPage = 20;
 constexpr const char* kAliasHead = "Cmd.Zoning.Alias.";
 
-template <typename Worker>
-ZEL_RESULT_T aliasCall(const char* functionName, ZEL_SWITCH_HANDLE_T hSwitch, const char* name,
-                       Worker worker) {
-    return zel::fzs::entry(functionName, hSwitch, [&](zel::Call& call) {
-        ZEL_TRY(zel::fzs::nameArgument(call, name, "zoneAliasName"));
-        ZEL_TRY(call.notDeferred());
-        return worker();
-    });
-}
-
 }  // namespace
 
 extern "C" {
@@ -79,33 +69,12 @@ ZEL_API ZEL_RESULT_T zel_smlGetZoneAliasMemberList(ZEL_CONNECTION_T* pConnection
     *ppMemberTypes = nullptr;
     *ppMemberIDs = nullptr;
     zel::fzs::MemberList members;
-    PagedList list;
-    list.first = key("Oper.Zoning.Alias.%s.ZoneMemberList.%i", zoneAliasName, kAliasMemberPage).text;
-    list.take = [&members](Page& page) {
-        for (std::size_t i = 0; i < page.items.size(); ++i) {
-            const std::string item(page.items[i]);
-            ZEL_FZS_ZONEMEMBER_TYPE_T type = ZEL_ZMT_UNKNOWN;
-            // Cleared for every item: bytes of an earlier member must neither be handed out nor decide
-            // whether the switch repeats itself.
-            ZEL_FZS_ZONEMEMBER_IDENTIFIER_T id{};
-            if (zel_smlCnvToZELZoneMember(&type, &id, item.c_str()) != ZEL_SUCCESS) continue;
-            if (i + 1 == page.items.size() && members.holds(type, id)) {
-                zel::trace::error(ZEL_ERR_FAILED, "zel_smlGetZoneAliasMemberList",
-                                  "Duplicate MemberIDs from Firmware");
-                return ZEL_ERR_FAILED;
-            }
-            members.types.push_back(type);
-            members.ids.push_back(id);
-        }
-        return ZEL_SUCCESS;
-    };
-    list.next = [&list](const Page& page) {
-        const std::string_view last = page.cursor();
-        return zel::fzs::nextPageKey(list.first, last.size() < zel::fzs::kItemPrefix
-                                                     ? std::string_view()
-                                                     : last.substr(zel::fzs::kItemPrefix));
-    };
-    ZEL_TRY(zel::fzs::inConfiguredContext(pConnection, [&] { return zel::readPages(pConnection, list); }));
+    const std::string first =
+        key("Oper.Zoning.Alias.%s.ZoneMemberList.%i", zoneAliasName, kAliasMemberPage).text;
+    const char* const functionName = __func__;
+    ZEL_TRY(zel::fzs::inConfiguredContext(pConnection, [&] {
+        return zel::fzs::readMembers(pConnection, first, false, members, functionName);
+    }));
     return members.handOut(pMemberCount, ppMemberTypes, ppMemberIDs);
 }
 
@@ -134,39 +103,29 @@ ZEL_API ZEL_RESULT_T zel_smlRemoveZoneAliasMembers(ZEL_CONNECTION_T* pConnection
 }
 
 ZEL_API ZEL_RESULT_T zel_fzsAddZoneAlias(ZEL_SWITCH_HANDLE_T hSwitch, const char* zoneAliasName) {
-    return aliasCall(__func__, hSwitch, zoneAliasName,
-                     [&] { return zel_smlAddZoneAlias(hSwitch, zoneAliasName); });
+    return zel::fzs::nameChange(__func__, hSwitch, zoneAliasName, "zoneAliasName",
+                                [&] { return zel_smlAddZoneAlias(hSwitch, zoneAliasName); });
 }
 
 ZEL_API ZEL_RESULT_T zel_fzsDeleteZoneAlias(ZEL_SWITCH_HANDLE_T hSwitch, const char* zoneAliasName) {
-    return aliasCall(__func__, hSwitch, zoneAliasName,
-                     [&] { return zel_smlDeleteZoneAlias(hSwitch, zoneAliasName); });
+    return zel::fzs::nameChange(__func__, hSwitch, zoneAliasName, "zoneAliasName",
+                                [&] { return zel_smlDeleteZoneAlias(hSwitch, zoneAliasName); });
 }
 
 ZEL_API ZEL_RESULT_T zel_fzsAddZoneAliasMembers(ZEL_SWITCH_HANDLE_T hSwitch, const char* zoneAliasName,
                                                 int memberCount,
                                                 const ZEL_FZS_ZONEMEMBER_TYPE_T* pMemberTypes,
                                                 const ZEL_FZS_ZONEMEMBER_IDENTIFIER_T* pMemberIDs) {
-    return zel::fzs::entry(__func__, hSwitch, [&](zel::Call& call) {
-        ZEL_TRY(zel::fzs::memberArguments(call, zoneAliasName, "zoneAliasName", memberCount, pMemberTypes,
-                                          pMemberIDs));
-        ZEL_TRY(
-            zel::fzs::validateMembers(call, zel::fzs::Holder::kAlias, memberCount, pMemberTypes, pMemberIDs));
-        ZEL_TRY(call.notDeferred());
-        return zel_smlAddZoneAliasMembers(hSwitch, zoneAliasName, memberCount, pMemberTypes, pMemberIDs);
-    });
+    return zel::fzs::memberCall(__func__, hSwitch, zoneAliasName, "zoneAliasName", zel::fzs::Holder::kAlias,
+                                memberCount, pMemberTypes, pMemberIDs, zel_smlAddZoneAliasMembers);
 }
 
 ZEL_API ZEL_RESULT_T zel_fzsRemoveZoneAliasMembers(ZEL_SWITCH_HANDLE_T hSwitch, const char* zoneAliasName,
                                                    int memberCount,
                                                    const ZEL_FZS_ZONEMEMBER_TYPE_T* pMemberTypes,
                                                    const ZEL_FZS_ZONEMEMBER_IDENTIFIER_T* pMemberIDs) {
-    return zel::fzs::entry(__func__, hSwitch, [&](zel::Call& call) {
-        ZEL_TRY(zel::fzs::memberArguments(call, zoneAliasName, "zoneAliasName", memberCount, pMemberTypes,
-                                          pMemberIDs));
-        ZEL_TRY(call.notDeferred());
-        return zel_smlRemoveZoneAliasMembers(hSwitch, zoneAliasName, memberCount, pMemberTypes, pMemberIDs);
-    });
+    return zel::fzs::memberCall(__func__, hSwitch, zoneAliasName, "zoneAliasName", std::nullopt, memberCount,
+                                pMemberTypes, pMemberIDs, zel_smlRemoveZoneAliasMembers);
 }
 
 ZEL_API ZEL_RESULT_T zel_fzsGetZoneAliasList(ZEL_SWITCH_HANDLE_T hSwitch, int* pNameCount,

@@ -22,7 +22,7 @@ namespace zel::fzs {
 ZEL_RESULT_T sendGroup(ZEL_CONNECTION_T* connection, const std::vector<std::string>& commands, bool verify,
                        unsigned int timeout) {
     if (commands.empty()) return ZEL_SUCCESS;
-    MessageGroup group(zel_smlMgCreate(ZEL_MGT_SMLSET, static_cast<int>(commands.size())));
+    sml::GroupPtr group(zel_smlMgCreate(ZEL_MGT_SMLSET, static_cast<int>(commands.size())));
     if (!group) return ZEL_ERR_MEMORY_ALLOC_ERROR;
     for (const std::string& command : commands) ZEL_TRY(zel_smlMgAddCommand(group.get(), command.c_str()));
     ZEL_TRY(zel_smlMgExchange(connection, group.get(), timeout));
@@ -33,11 +33,6 @@ ZEL_RESULT_T notInAdmin(ZEL_CONNECTION_T* connection) {
     int nesting = 0;
     ZEL_TRY(zel_mgmtGetAdminNestingLevel(connection, &nesting));
     return nesting > 0 ? ZEL_ERR_ADMINMODE_MISMATCH : ZEL_SUCCESS;
-}
-
-ZEL_RESULT_T nameArgument(const Call& call, const char* name, const char* what) {
-    ZEL_TRY(call.text(name, what, kMaxName));
-    return call.keyComponent(name, what);
 }
 
 ZEL_RESULT_T shortChecks(const Call& call, const char* first, const char* second, bool hasSecond) {
@@ -62,14 +57,14 @@ ZEL_API const char* zoningEditConfigStr(ZEL_CONNECTION_T* pConnection) {
 }
 
 ZEL_API ZEL_RESULT_T zel_smlSaveZoneConfig(ZEL_CONNECTION_T* pConnection) {
-    zel::fzs::MessageGroup save(zel_smlMgCreate(ZEL_MGT_SMLSET, 1));
+    zel::sml::GroupPtr save(zel_smlMgCreate(ZEL_MGT_SMLSET, 1));
     if (!save) return ZEL_ERR_MEMORY_ALLOC_ERROR;
     ZEL_RESULT_T rc = zel_smlMgAddCommand(save.get(), "Cmd.Zoning.SaveConfig");
     if (rc == ZEL_SUCCESS) rc = zel_smlMgExchange(pConnection, save.get(), kSaveTimeoutMs);
     if (rc == ZEL_SUCCESS) rc = zel_smlMgVerifyResponseList(save.get());
     if (zel_connGetRevision(pConnection) < kChecksumRevision) return rc;
     // The checksum query follows even a refused save; only an accepted save takes its result.
-    zel::fzs::MessageGroup checksum(zel_smlMgCreate(ZEL_MGT_SMLGET, 1));
+    zel::sml::GroupPtr checksum(zel_smlMgCreate(ZEL_MGT_SMLGET, 1));
     if (!checksum) return rc;
     ZEL_RESULT_T asked = zel_smlMgAddCommand(checksum.get(), "Oper.Zoning.InactiveChecksum");
     if (asked == ZEL_SUCCESS) asked = zel_smlMgExchange(pConnection, checksum.get(), kSaveTimeoutMs);
@@ -90,7 +85,7 @@ ZEL_API ZEL_RESULT_T zel_fzsClearZoneDB(ZEL_SWITCH_HANDLE_T hSwitch) {
 ZEL_API ZEL_RESULT_T zel_fzsRestoreZoneDB(ZEL_SWITCH_HANDLE_T hSwitch) {
     // No feature check: the restore is a command of the switch, not of its zoning.
     return zel::entry(__func__, hSwitch, [&](zel::Call& call) {
-        ZEL_TRY(zel::fzs::notTransparent(call));
+        ZEL_TRY(call.notTransparent());
         ZEL_TRY(call.notDeferred());
         ZEL_TRY(zel::fzs::notInAdmin(hSwitch));
         return zel::fzs::sendGroup(
@@ -107,8 +102,7 @@ ZEL_API ZEL_RESULT_T zel_fzsCaptureActiveZoneset(ZEL_SWITCH_HANDLE_T hSwitch) {
         if (zel_connGetOperatingMode(hSwitch) == ZEL_OM_TRANSPARENT) return ZEL_ERR_NOT_SUPPORTED_BY_MODE;
         const zel::Call call("zel_fzsCaptureActiveZoneset", hSwitch);
         ZEL_TRY(call.notDeferred());
-        return zel::withAdmin(hSwitch,
-                              [&] { return zel_smlSetAttribute(hSwitch, "Cmd.Zoning.Capture.Active"); });
+        return zel::commandUnderAdmin(hSwitch, "Cmd.Zoning.Capture.Active");
     });
 }
 

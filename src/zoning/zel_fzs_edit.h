@@ -63,19 +63,32 @@ inline ZEL_RESULT_T zoningEditSingle(ZEL_CONNECTION_T* connection, const std::st
 // holds admin mode already: they would end the other change's edit or admin mode.
 ZEL_RESULT_T notInAdmin(ZEL_CONNECTION_T* connection);
 
-// A zone, alias or zone set name argument: present, at most 64 characters, and one key component.
-ZEL_RESULT_T nameArgument(const Call& call, const char* name, const char* what);
+// A public change of one zone, alias or zone set name: the zoning entry, the name (`what`), the
+// deferred check, then `worker()`.
+template <typename Worker>
+ZEL_RESULT_T nameChange(const char* functionName, ZEL_CONNECTION_T* connection, const char* name,
+                        const char* what, Worker&& worker) noexcept {
+    return entry(functionName, connection, [&](Call& call) {
+        ZEL_TRY(nameArgument(call, name, what));
+        ZEL_TRY(call.notDeferred());
+        return worker();
+    });
+}
 
 // The checks of the calls that leave out the call trace, the handle status and the feature: a null
 // handle or name is 3, a first name over 64 characters or a second of 65 or more is 9, transparent
 // mode 14 without trace, then the deferred check. `second` may be absent.
 ZEL_RESULT_T shortChecks(const Call& call, const char* first, const char* second, bool hasSecond);
 
-// A short-checked public call.
-template <typename Body>
-ZEL_RESULT_T shortEntry(const char* functionName, ZEL_CONNECTION_T* connection, Body&& body) noexcept {
-    Call call(functionName, connection);
-    return guarded([&] { return body(call); });
+// A short-checked public change of one name, or of two when `hasSecond`; then `worker()`.
+template <typename Worker>
+ZEL_RESULT_T shortChange(const char* functionName, ZEL_CONNECTION_T* connection, const char* first,
+                         const char* second, bool hasSecond, Worker&& worker) noexcept {
+    const Call call(functionName, connection);
+    return guarded([&] {
+        ZEL_TRY(shortChecks(call, first, second, hasSecond));
+        return worker();
+    });
 }
 
 }  // namespace zel::fzs

@@ -27,7 +27,6 @@ using zel::EmptyItems;
 using zel::Page;
 using zel::PagedList;
 using zel::PageEnd;
-using zel::trace::line;
 
 constexpr int kNamePage = 2000;
 constexpr int kMemberPage = 1024;
@@ -35,10 +34,10 @@ constexpr unsigned int kMemberListRevision = 0x01020000;
 
 // A page of names. A name longer than a slot is refused rather than cut: a cut name may be another
 // zone's, and these lists feed deletions.
-ZEL_RESULT_T takeNames(const Page& page, std::vector<std::string>& names) {
+ZEL_RESULT_T takeNames(const Page& page, std::vector<std::string>& names, const char* functionName) {
     for (std::string_view name : page.items) {
         if (name.size() > zel::fzs::kMaxName) {
-            zel::trace::error(ZEL_ERR_INVALID_RESPONSE, "zel_fzs", "Name longer than %d characters",
+            zel::trace::error(ZEL_ERR_INVALID_RESPONSE, functionName, "Name longer than %d characters",
                               static_cast<int>(zel::fzs::kMaxName));
             return ZEL_ERR_INVALID_RESPONSE;
         }
@@ -47,26 +46,27 @@ ZEL_RESULT_T takeNames(const Page& page, std::vector<std::string>& names) {
     return ZEL_SUCCESS;
 }
 
+// The names of a list, read under the worker `functionName`.
 ZEL_RESULT_T readNames(ZEL_CONNECTION_T* connection, std::string first, PageEnd end, EmptyItems emptyItems,
-                       std::vector<std::string>& names) {
+                       std::vector<std::string>& names, const char* functionName) {
     PagedList list;
     list.first = std::move(first);
     list.end = end;
     list.emptyItems = emptyItems;
-    list.take = [&names](Page& page) { return takeNames(page, names); };
+    list.take = [&names, functionName](Page& page) { return takeNames(page, names, functionName); };
     list.next = [&list](const Page& page) { return zel::fzs::nextPageKey(list.first, page.cursor()); };
     return zel::readPages(connection, list);
 }
 
 ZEL_RESULT_T zoneListKeys(ZEL_CONNECTION_T* connection, std::vector<std::string>& names) {
     return readNames(connection, zel::key("Oper.Zoning.ZoneList.%i", kNamePage).text, PageEnd::kEmptyPage,
-                     EmptyItems::kKept, names);
+                     EmptyItems::kKept, names, "zel_smlGetZoneList");
 }
 
 ZEL_RESULT_T zonesetZoneKeys(ZEL_CONNECTION_T* connection, const char* zonesetName,
                              std::vector<std::string>& names) {
     return readNames(connection, zel::key("Oper.Zoning.ZoneSet.%s.ZoneList.2000", zonesetName).text,
-                     PageEnd::kEmptyPage, EmptyItems::kKept, names);
+                     PageEnd::kEmptyPage, EmptyItems::kKept, names, "zel_smlGetZonesetZoneList");
 }
 
 // A configured read whose names are handed out only when it and the restored context succeeded.
@@ -78,17 +78,6 @@ ZEL_RESULT_T nameList(ZEL_CONNECTION_T* connection, int* pNameCount,
     std::vector<std::string> names;
     ZEL_TRY(zel::fzs::inConfiguredContext(connection, [&] { return read(names); }));
     return zel::fzs::handOutNames(names, ppNames, pNameCount);
-}
-
-// The checks every list call makes after the handle: mode, feature, then its arguments.
-template <typename Body>
-ZEL_RESULT_T listCall(const char* functionName, ZEL_SWITCH_HANDLE_T hSwitch, Body&& body) {
-    return zel::fzs::entry(functionName, hSwitch, std::forward<Body>(body));
-}
-
-ZEL_RESULT_T checkName(const zel::Call& call, const char* name, const char* what) {
-    ZEL_TRY(call.text(name, what, zel::fzs::kMaxName));
-    return call.keyComponent(name, what);
 }
 
 }  // namespace
@@ -137,6 +126,31 @@ ZEL_RESULT_T MemberList::handOut(int* count, ZEL_FZS_ZONEMEMBER_TYPE_T** typeLis
     return ZEL_SUCCESS;
 }
 
+ZEL_RESULT_T readMembers(ZEL_CONNECTION_T* connection, const std::string& first, bool byLength,
+                         MemberList& members, const char* functionName) {
+    PagedList list;
+    list.first = first;
+    list.take = [&](Page& page) {
+        for (std::size_t i = 0; i < page.items.size(); ++i) {
+            ZEL_FZS_ZONEMEMBER_TYPE_T type = ZEL_ZMT_UNKNOWN;
+            // Cleared for every item: bytes of an earlier member must neither be handed out nor decide
+            // whether the switch repeats itself.
+            ZEL_FZS_ZONEMEMBER_IDENTIFIER_T id{};
+            if (readItem(page.items[i], byLength, type, id) != ZEL_SUCCESS) continue;
+            if (i + 1 == page.items.size() && members.holds(type, id)) {
+                zel::trace::error(ZEL_ERR_FAILED, functionName, "Duplicate MemberIDs from Firmware");
+                members.repeated = true;
+                return ZEL_ERR_FAILED;
+            }
+            members.types.push_back(type);
+            members.ids.push_back(id);
+        }
+        return ZEL_SUCCESS;
+    };
+    list.next = [&list](const Page& page) { return nextPageKey(list.first, itemValue(page.cursor())); };
+    return zel::readPages(connection, list);
+}
+
 ZEL_RESULT_T zonesetZones(ZEL_CONNECTION_T* connection, const char* zonesetName,
                           std::vector<std::string>& names) {
     return inConfiguredContext(connection, [&] { return zonesetZoneKeys(connection, zonesetName, names); });
@@ -160,7 +174,7 @@ ZEL_API ZEL_RESULT_T zel_smlGetZonesetList(ZEL_CONNECTION_T* pConnection, int* p
                                            ZEL_FZS_ZONESET_NAME_T** ppZonesetNames) {
     return nameList(pConnection, pNameCount, ppZonesetNames, [&](std::vector<std::string>& names) {
         return readNames(pConnection, "Oper.Zoning.ZoneSetList.0", PageEnd::kNoTrailingComma,
-                         EmptyItems::kSkipped, names);
+                         EmptyItems::kSkipped, names, "zel_smlGetZonesetList");
     });
 }
 
@@ -186,42 +200,16 @@ ZEL_API ZEL_RESULT_T zel_smlGetZoneMemberList(ZEL_CONNECTION_T* pConnection, con
     *ppMemberIDs = nullptr;
     const bool active = zoneIsActive != 0;
     zel::fzs::MemberList members;
-    bool repeated = false;
-    PagedList list;
-    list.first = active ? zel::key("Oper.Zoning.ActiveZone.%s.ZoneMemberList.%i", zoneName, kMemberPage).text
-                        : zel::key("Oper.Zoning.Zone.%s.ZoneMemberList.%i", zoneName, kMemberPage).text;
-    list.take = [&](Page& page) {
-        for (std::size_t i = 0; i < page.items.size(); ++i) {
-            const std::string item(page.items[i]);
-            ZEL_FZS_ZONEMEMBER_TYPE_T type = ZEL_ZMT_UNKNOWN;
-            ZEL_FZS_ZONEMEMBER_IDENTIFIER_T id{};
-            const ZEL_RESULT_T rc =
-                !active ? zel_smlCnvToZELZoneMember(&type, &id, item.c_str())
-                : item.size() < zel::fzs::kItemPrefix
-                    ? ZEL_ERR_FAILED
-                    : zel_smlCnvToZELZoneMemberByLen(&type, &id, item.c_str() + zel::fzs::kItemPrefix);
-            if (rc != ZEL_SUCCESS) continue;
-            if (i + 1 == page.items.size() && members.holds(type, id)) {
-                zel::trace::error(ZEL_ERR_FAILED, "zel_smlGetZoneMemberList",
-                                  "Duplicate MemberIDs from Firmware");
-                repeated = true;
-                return ZEL_ERR_FAILED;
-            }
-            members.types.push_back(type);
-            members.ids.push_back(id);
-        }
-        return ZEL_SUCCESS;
+    const std::string first =
+        active ? zel::key("Oper.Zoning.ActiveZone.%s.ZoneMemberList.%i", zoneName, kMemberPage).text
+               : zel::key("Oper.Zoning.Zone.%s.ZoneMemberList.%i", zoneName, kMemberPage).text;
+    const char* const functionName = __func__;
+    const auto read = [&] {
+        return zel::fzs::readMembers(pConnection, first, active, members, functionName);
     };
-    list.next = [&list](const Page& page) {
-        const std::string_view last = page.cursor();
-        return zel::fzs::nextPageKey(list.first, last.size() < zel::fzs::kItemPrefix
-                                                     ? std::string_view()
-                                                     : last.substr(zel::fzs::kItemPrefix));
-    };
-    const auto read = [&] { return zel::readPages(pConnection, list); };
     const ZEL_RESULT_T rc = active ? read() : zel::fzs::inConfiguredContext(pConnection, read);
     // A repeated member ends the list with the members before it, which the caller frees.
-    if (rc != ZEL_SUCCESS && !repeated) return rc;
+    if (rc != ZEL_SUCCESS && !members.repeated) return rc;
     ZEL_TRY(members.handOut(pMemberCount, ppMemberTypes, ppMemberIDs));
     return rc;
 }
@@ -242,7 +230,7 @@ ZEL_API ZEL_RESULT_T zel_smlGetActiveZonesetName(ZEL_CONNECTION_T* pConnection,
 
 ZEL_API ZEL_RESULT_T zel_fzsGetZonesetList(ZEL_SWITCH_HANDLE_T hSwitch, int* pNameCount,
                                            ZEL_FZS_ZONESET_NAME_T** ppZonesetNames) {
-    return listCall(__func__, hSwitch, [&](zel::Call& call) {
+    return zel::fzs::entry(__func__, hSwitch, [&](zel::Call& call) {
         ZEL_TRY(call.notNull(pNameCount, "pNameCount"));
         ZEL_TRY(call.notNull(ppZonesetNames, "ppZonesetNames"));
         return zel_smlGetZonesetList(hSwitch, pNameCount, ppZonesetNames);
@@ -251,7 +239,7 @@ ZEL_API ZEL_RESULT_T zel_fzsGetZonesetList(ZEL_SWITCH_HANDLE_T hSwitch, int* pNa
 
 ZEL_API ZEL_RESULT_T zel_fzsGetZoneList(ZEL_SWITCH_HANDLE_T hSwitch, int* pNameCount,
                                         ZEL_FZS_ZONE_NAME_T** ppZoneNames) {
-    return listCall(__func__, hSwitch, [&](zel::Call& call) {
+    return zel::fzs::entry(__func__, hSwitch, [&](zel::Call& call) {
         ZEL_TRY(call.notNull(pNameCount, "pNameCount"));
         ZEL_TRY(call.notNull(ppZoneNames, "ppZoneNames"));
         return zel_smlGetZoneList(hSwitch, pNameCount, ppZoneNames);
@@ -260,11 +248,11 @@ ZEL_API ZEL_RESULT_T zel_fzsGetZoneList(ZEL_SWITCH_HANDLE_T hSwitch, int* pNameC
 
 ZEL_API ZEL_RESULT_T zel_fzsGetZonesetZoneList(ZEL_SWITCH_HANDLE_T hSwitch, const char* zonesetName,
                                                int* pNameCount, ZEL_FZS_ZONE_NAME_T** ppZoneNames) {
-    return listCall(__func__, hSwitch, [&](zel::Call& call) {
+    return zel::fzs::entry(__func__, hSwitch, [&](zel::Call& call) {
         ZEL_TRY(call.notNull(zonesetName, "zonesetName"));
         ZEL_TRY(call.notNull(pNameCount, "pNameCount"));
         ZEL_TRY(call.notNull(ppZoneNames, "ppZoneNames"));
-        ZEL_TRY(checkName(call, zonesetName, "zonesetName"));
+        ZEL_TRY(zel::fzs::nameArgument(call, zonesetName, "zonesetName"));
         return zel_smlGetZonesetZoneList(hSwitch, zonesetName, pNameCount, ppZoneNames);
     });
 }
@@ -273,24 +261,22 @@ ZEL_API ZEL_RESULT_T zel_fzsGetZoneMemberList(ZEL_SWITCH_HANDLE_T hSwitch, const
                                               int* pMemberCount, ZEL_FZS_ZONEMEMBER_TYPE_T** ppMemberTypes,
                                               ZEL_FZS_ZONEMEMBER_IDENTIFIER_T** ppMemberIDs) {
     return zel::entry(__func__, hSwitch, [&](zel::Call& call) {
-        if (zel_connGetRevision(hSwitch) < kMemberListRevision) {
-            line(ZEL_TRACE_WARNINGS, call.name(), "ZEL_ERR_COMMAND_NOT_SUPPORTED: FW rev < 0x01020000");
-            return ZEL_ERR_COMMAND_NOT_SUPPORTED;
-        }
-        ZEL_TRY(zel::fzs::notTransparent(call));
-        ZEL_TRY(zel::fzs::featureTraced(call, ZEL_SF_ZONING, "ZEL_SF_ZONING"));
+        ZEL_TRY(call.check(zel_connGetRevision(hSwitch) >= kMemberListRevision, ZEL_ERR_COMMAND_NOT_SUPPORTED,
+                           "ZEL_ERR_COMMAND_NOT_SUPPORTED: FW rev < 0x01020000"));
+        ZEL_TRY(call.notTransparent());
+        ZEL_TRY(call.feature(ZEL_SF_ZONING, "ZEL_SF_ZONING"));
         ZEL_TRY(call.notNull(zoneName, "zoneName"));
         ZEL_TRY(call.notNull(pMemberCount, "pMemberCount"));
         ZEL_TRY(call.notNull(ppMemberTypes, "ppMemberTypes"));
         ZEL_TRY(call.notNull(ppMemberIDs, "ppMemberIDs"));
-        ZEL_TRY(checkName(call, zoneName, "zoneName"));
+        ZEL_TRY(zel::fzs::nameArgument(call, zoneName, "zoneName"));
         return zel_smlGetZoneMemberList(hSwitch, zoneName, 0, pMemberCount, ppMemberTypes, ppMemberIDs);
     });
 }
 
 ZEL_API ZEL_RESULT_T zel_fzsGetActiveZonesetName(ZEL_SWITCH_HANDLE_T hSwitch,
                                                  ZEL_FZS_ZONESET_NAME_T* pZonesetName) {
-    return listCall(__func__, hSwitch, [&](zel::Call& call) {
+    return zel::fzs::entry(__func__, hSwitch, [&](zel::Call& call) {
         ZEL_TRY(call.notNull(pZonesetName, "pZonesetName"));
         std::memset(*pZonesetName, 0, sizeof *pZonesetName);
         return zel_smlGetActiveZonesetName(hSwitch, pZonesetName);
@@ -299,7 +285,7 @@ ZEL_API ZEL_RESULT_T zel_fzsGetActiveZonesetName(ZEL_SWITCH_HANDLE_T hSwitch,
 
 ZEL_API ZEL_RESULT_T zel_fzsGetOrphanZoneList(ZEL_SWITCH_HANDLE_T hSwitch, int* pNameCount,
                                               ZEL_FZS_ZONE_NAME_T** ppZoneNames) {
-    return listCall(__func__, hSwitch, [&](zel::Call& call) {
+    return zel::fzs::entry(__func__, hSwitch, [&](zel::Call& call) {
         ZEL_TRY(call.notNull(pNameCount, "pNameCount"));
         ZEL_TRY(call.notNull(ppZoneNames, "ppZoneNames"));
         *pNameCount = 0;

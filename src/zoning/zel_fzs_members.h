@@ -1,36 +1,35 @@
-// Members handed to the switch as two parallel arrays: their checks and their commands.
+// Members handed to the switch as two parallel arrays: the four public calls that add or remove them and
+// the zoning edit that carries them.
 #pragma once
 
+#include <optional>
 #include <string>
-#include <vector>
 
-#include "client/zel_entry.h"
+#include "session/zel_connection.h"
 #include "zel/zoning.h"
 
 namespace zel::fzs {
 
-// Which members an add call refuses besides the types that never travel.
+// Whose members an add call checks, which decides whether an alias member may stand among them.
 enum class Holder { kZone, kAlias };
 
-// The arrays' arguments, in the order the calls check them: the name, then the arrays when there are
-// members, then the name's length and form.
-ZEL_RESULT_T memberArguments(const Call& call, const char* name, const char* what, int memberCount,
-                             const ZEL_FZS_ZONEMEMBER_TYPE_T* types,
-                             const ZEL_FZS_ZONEMEMBER_IDENTIFIER_T* ids);
+// The worker of a member call.
+using MemberWorker = ZEL_RESULT_T (*)(ZEL_CONNECTION_T* connection, const char* name, int memberCount,
+                                      const ZEL_FZS_ZONEMEMBER_TYPE_T* types,
+                                      const ZEL_FZS_ZONEMEMBER_IDENTIFIER_T* ids);
 
-// The members an add call refuses, in array order: ZEL_ERR_INVALID_VALUE for the first bad one.
-ZEL_RESULT_T validateMembers(const Call& call, Holder holder, int memberCount,
-                             const ZEL_FZS_ZONEMEMBER_TYPE_T* types,
-                             const ZEL_FZS_ZONEMEMBER_IDENTIFIER_T* ids);
+// A public call that adds members to, or removes them from, the zone or alias `name` (the argument
+// `what`): the zoning entry; the name, then the arrays when there are members, then the name's length
+// and form; for an add (`checked` names the holder) each member in array order, ZEL_ERR_INVALID_VALUE for
+// the first the holder cannot take; the deferred check; then `worker`.
+ZEL_RESULT_T memberCall(const char* functionName, ZEL_CONNECTION_T* connection, const char* name,
+                        const char* what, std::optional<Holder> checked, int memberCount,
+                        const ZEL_FZS_ZONEMEMBER_TYPE_T* types, const ZEL_FZS_ZONEMEMBER_IDENTIFIER_T* ids,
+                        MemberWorker worker);
 
-// One command per member, "<head><name>.<verb>.<member text>"; ZEL_ERR_INVALID_VALUE for a member that
-// cannot travel.
-ZEL_RESULT_T memberCommands(const std::string& head, const char* name, const char* verb, int memberCount,
-                            const ZEL_FZS_ZONEMEMBER_TYPE_T* types,
-                            const ZEL_FZS_ZONEMEMBER_IDENTIFIER_T* ids, std::vector<std::string>& commands,
-                            const char* functionName);
-
-// The whole member edit: no traffic for no members, else one zoning edit holding the member commands.
+// The member edit: no traffic for no members, else one zoning edit holding one command per member,
+// "<head><name>.<verb>.<member text>". A member that cannot travel gives ZEL_ERR_INVALID_VALUE, traced
+// under `functionName`, before anything is sent.
 ZEL_RESULT_T memberEdit(ZEL_CONNECTION_T* connection, const std::string& head, const char* name,
                         const char* verb, int memberCount, const ZEL_FZS_ZONEMEMBER_TYPE_T* types,
                         const ZEL_FZS_ZONEMEMBER_IDENTIFIER_T* ids, const char* functionName);

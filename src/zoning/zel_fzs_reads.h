@@ -47,11 +47,19 @@ ZEL_RESULT_T handOutNames(const std::vector<std::string>& names, char (**list)[s
 struct MemberList {
     std::vector<ZEL_FZS_ZONEMEMBER_TYPE_T> types;
     std::vector<ZEL_FZS_ZONEMEMBER_IDENTIFIER_T> ids;
+    bool repeated = false;  // the switch repeated a member, which ended the list
 
     // Whether the switch repeats a member already collected (same type and all 68 identifier bytes).
     bool holds(ZEL_FZS_ZONEMEMBER_TYPE_T type, const ZEL_FZS_ZONEMEMBER_IDENTIFIER_T& id) const;
     ZEL_RESULT_T handOut(int* count, ZEL_FZS_ZONEMEMBER_TYPE_T** types,
                          ZEL_FZS_ZONEMEMBER_IDENTIFIER_T** ids) const;
 };
+
+// Reads the member pages that begin with the key `first` into `members`, each item by its type
+// character or, `byLength`, by the length of its value. An item that does not convert is passed over; a
+// page whose last member repeats one collected ends the list with ZEL_ERR_FAILED, traced under
+// `functionName`, and sets `members.repeated`.
+ZEL_RESULT_T readMembers(ZEL_CONNECTION_T* connection, const std::string& first, bool byLength,
+                         MemberList& members, const char* functionName);
 
 }  // namespace zel::fzs

@@ -27,20 +27,21 @@ using zel::EmptyItems;
 using zel::splitItems;
 using zel::trace::error;
 
-constexpr unsigned int kZoneTypeRevision = 0x01030000;
 constexpr unsigned int kPassTimeoutMs = 5000;
 
-// A key made of a fixed head, an object's name and a fixed tail.
+// A key made of a fixed head, an object's name and a fixed tail; without a tail, the head alone.
 struct NamedKey {
     const char* head;
     const char* tail;
-    std::string operator()(std::string_view name) const { return head + std::string(name) + tail; }
+    std::string operator()(std::string_view name) const {
+        return tail == nullptr ? std::string(head) : head + std::string(name) + tail;
+    }
 };
 
 // What tells the three retrievals apart.
 struct Retrieval {
     bool configured;    // reads the configured database, in its zoning context
-    NamedKey zoneList;  // named by the zone set; the active and the whole lists ignore the name
+    NamedKey zoneList;  // named by the zone set, or fixed
     const char* aliasList;
     NamedKey zoneMembers;
     NamedKey zoneType;
@@ -50,7 +51,7 @@ struct Retrieval {
 };
 
 constexpr Retrieval kActive{false,
-                            {"Oper.Zoning.ActiveZoneSet.ZoneList.1024", ""},
+                            {"Oper.Zoning.ActiveZoneSet.ZoneList.1024", nullptr},
                             nullptr,
                             {"Oper.Zoning.ActiveZone.", ".ZoneMemberList.1024"},
                             {"Oper.Zoning.ActiveZone.", ".ZoneType"},
@@ -66,7 +67,7 @@ constexpr Retrieval kNamed{true,
                            false,
                            false};
 constexpr Retrieval kAll{true,
-                         {"Oper.Zoning.ZoneList.0", ""},
+                         {"Oper.Zoning.ZoneList.0", nullptr},
                          "Oper.Zoning.AliasList.0",
                          {"Oper.Zoning.Zone.", ".ZoneMemberList.0"},
                          {"Oper.Zoning.Zone.", ".ZoneType"},
@@ -91,7 +92,7 @@ class Passes {
         : connection_(connection),
           row_(row),
           set_(set),
-          types_(row.typesAlways || zel_connGetRevision(connection) >= kZoneTypeRevision) {}
+          types_(row.typesAlways || zel_connGetRevision(connection) >= zel::fzs::kZoneTypeRevision) {}
 
     void ask(std::string key, Kind kind, zel::fzs::Group* target = nullptr) {
         std::string listKey = key;
@@ -102,7 +103,7 @@ class Passes {
         while (!next_.empty()) {
             std::vector<Asked> current = std::move(next_);
             next_.clear();
-            zel::fzs::MessageGroup group(zel_smlMgCreate(ZEL_MGT_SMLGET, static_cast<int>(current.size())));
+            zel::sml::GroupPtr group(zel_smlMgCreate(ZEL_MGT_SMLGET, static_cast<int>(current.size())));
             if (!group) {
                 error(ZEL_ERR_MEMORY_ALLOC_ERROR, "zel_smlGetZoneset", "failed to create mg");
                 return ZEL_ERR_MEMORY_ALLOC_ERROR;
@@ -219,15 +220,9 @@ class Passes {
         // An empty item is no member; a lone "," then gives no cursor.
         const std::vector<std::string_view> items = splitItems(value, EmptyItems::kSkipped);
         for (std::string_view item : items) {
-            const std::string text(item);
             ZEL_FZS_ZONEMEMBER_TYPE_T type = ZEL_ZMT_UNKNOWN;
             ZEL_FZS_ZONEMEMBER_IDENTIFIER_T id{};
-            const ZEL_RESULT_T converted =
-                !row_.byLength ? zel_smlCnvToZELZoneMember(&type, &id, text.c_str())
-                : text.size() < zel::fzs::kItemPrefix
-                    ? ZEL_ERR_FAILED
-                    : zel_smlCnvToZELZoneMemberByLen(&type, &id, text.c_str() + zel::fzs::kItemPrefix);
-            ZEL_TRY(converted);
+            ZEL_TRY(zel::fzs::readItem(item, row_.byLength, type, id));
             void* member = zel_MemberCreate(type, id);
             if (member == nullptr) {
                 error(ZEL_ERR_FAILED, "zel_smlGetZoneset", "error creating member");
@@ -246,9 +241,7 @@ class Passes {
             }
         }
         if (value.back() != ',') return ZEL_SUCCESS;
-        const std::string_view last = items.empty() ? std::string_view() : items.back();
-        return more(asked, last.size() < zel::fzs::kItemPrefix ? std::string_view()
-                                                               : last.substr(zel::fzs::kItemPrefix));
+        return more(asked, items.empty() ? std::string_view() : zel::fzs::itemValue(items.back()));
     }
 
     ZEL_CONNECTION_T* connection_;
@@ -265,7 +258,7 @@ struct ZonesetFree {
 // Reads a zone set into a new object named `name`, handed to *out only when everything, the restored
 // zoning context included, succeeded.
 ZEL_RESULT_T retrieve(ZEL_CONNECTION_T* connection, const Retrieval& row, const std::string& name,
-                      const std::string& zonesetName, void** out) {
+                      void** out) {
     std::unique_ptr<void, ZonesetFree> set;
     const auto body = [&] {
         set.reset(zel_ZonesetCreate(name.c_str()));
@@ -275,7 +268,7 @@ ZEL_RESULT_T retrieve(ZEL_CONNECTION_T* connection, const Retrieval& row, const 
         }
         Passes passes(connection, row, *static_cast<zel_zoneset_s*>(set.get()));
         if (row.aliasList != nullptr) passes.ask(row.aliasList, Kind::kAliasList);
-        passes.ask(row.zoneList(zonesetName), Kind::kZoneList);
+        passes.ask(row.zoneList(name), Kind::kZoneList);
         return passes.run();
     };
     ZEL_TRY(row.configured ? zel::fzs::inConfiguredContext(connection, body) : body());
@@ -289,7 +282,7 @@ extern "C" {
 
 ZEL_API ZEL_RESULT_T zel_smlGetZoneset(ZEL_CONNECTION_T* pConnection, const char* pZonesetName,
                                        ZEL_FZS_ZONESET_T* pZoneset) {
-    if (pZonesetName != nullptr) return retrieve(pConnection, kNamed, pZonesetName, pZonesetName, pZoneset);
+    if (pZonesetName != nullptr) return retrieve(pConnection, kNamed, pZonesetName, pZoneset);
     std::array<char, zel::sml::kMaxCommand + 1> value{};
     ZEL_TRY(zel_smlGetAttribute(pConnection, "Oper.Zoning.ActiveZoneSet", value.data()));
     const std::size_t length = std::strlen(value.data());
@@ -298,7 +291,7 @@ ZEL_API ZEL_RESULT_T zel_smlGetZoneset(ZEL_CONNECTION_T* pConnection, const char
         error(ZEL_ERR_INVALID_RESPONSE, __func__, "Active zone set name too long");
         return ZEL_ERR_INVALID_RESPONSE;
     }
-    return retrieve(pConnection, kActive, value.data(), "", pZoneset);
+    return retrieve(pConnection, kActive, value.data(), pZoneset);
 }
 
 ZEL_API ZEL_RESULT_T zel_fzsGetActiveZoneset(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_FZS_ZONESET_T* pActiveZoneset) {
@@ -326,7 +319,7 @@ ZEL_API ZEL_RESULT_T zel_fzsGetAllZonesAndAliases(ZEL_SWITCH_HANDLE_T hSwitch, c
         ZEL_TRY(call.notNull(zoneset, "zoneset"));
         ZEL_TRY(call.notNull(zonesetName, "zonesetName"));
         const std::string name(zonesetName, strnlen(zonesetName, zel::fzs::kMaxName));
-        return retrieve(hSwitch, kAll, name, name, zoneset);
+        return retrieve(hSwitch, kAll, name, zoneset);
     });
 }
 

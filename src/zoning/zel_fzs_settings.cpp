@@ -6,6 +6,7 @@
 #include <string>
 
 #include "client/zel_admin.h"
+#include "client/zel_query.h"
 #include "foundation/zel_numbers.h"
 #include "foundation/zel_trace.h"
 #include "session/zel_smlsingle.h"
@@ -87,7 +88,8 @@ ZEL_RESULT_T writeFlag(ZEL_CONNECTION_T* connection, const char* key, ZEL_BOOLEA
     return writeSetting(connection, key, zel_smlCnvFromZELBoolean(flag));
 }
 
-// A flag's reader and writer with the standard checks; the reader's output is set only on success.
+// A flag's reader and writer with the standard checks; the reader's output is set only on success. A
+// null output is traced with the argument's name `what`, or refused without a trace when it has none.
 ZEL_RESULT_T getFlag(const char* functionName, ZEL_SWITCH_HANDLE_T hSwitch, ZEL_BOOLEAN_T* flag,
                      const char* what, ZEL_RESULT_T (*worker)(ZEL_CONNECTION_T*, ZEL_BOOLEAN_T*)) {
     return zel::fzs::entry(functionName, hSwitch, [&](zel::Call& call) {
@@ -108,6 +110,15 @@ ZEL_RESULT_T setFlag(const char* functionName, ZEL_SWITCH_HANDLE_T hSwitch, ZEL_
     });
 }
 
+// A limit's decimal value, also into `copy` when given; a text that is no number reads as 0.
+zel::Reader limit(int32_t& field, int32_t* copy = nullptr) {
+    return [&field, copy](const zel::Answer& answer) {
+        field = zel::numbers::decimal(answer.text());
+        if (copy != nullptr) *copy = field;
+        return ZEL_SUCCESS;
+    };
+}
+
 bool defaultZoneReadable(ZEL_CONNECTION_T* connection) {
     return zel_connGetRevision(connection) >= kDefaultZoneRevision &&
            zel_connCheckFeature(connection, ZEL_SF_DEFAULT_ZONE) == ZEL_SUCCESS;
@@ -123,24 +134,15 @@ ZEL_API ZEL_RESULT_T zel_smlGetZoningLimitations(ZEL_CONNECTION_T* pConnection,
         *pLimitations = kFixedLimits;
         return ZEL_SUCCESS;
     }
-    int32_t* const fields[] = {&pLimitations->MaxZonesets,        &pLimitations->MaxZones,
-                               &pLimitations->MaxMembers,         &pLimitations->MaxAliases,
-                               &pLimitations->MaxMembersPerAlias, &pLimitations->MaxMembersPerZone};
-    static constexpr const char* kKeys[] = {"Oper.Zoning.MaxZoneSets",    "Oper.Zoning.MaxZones",
-                                            "Oper.Zoning.MaxTotalMem",    "Oper.Zoning.MaxAliases",
-                                            "Oper.Zoning.MaxMemPerAlias", "Oper.Zoning.MaxMemPerZone"};
-    zel::fzs::MessageGroup group(zel_smlMgCreate(ZEL_MGT_SMLGET, static_cast<int>(std::size(kKeys))));
-    if (!group) return ZEL_ERR_MEMORY_ALLOC_ERROR;
-    for (const char* key : kKeys) ZEL_TRY(zel_smlMgAddCommand(group.get(), key));
-    ZEL_TRY(zel_smlMgExchange(pConnection, group.get(), kSettingTimeoutMs));
-    for (std::size_t i = 0; i < std::size(kKeys); ++i) {
-        char* value = nullptr;
-        ZEL_TRY(zel_smlMgResponseVal(zel_smlMgGetResponse(group.get(), static_cast<int>(i)), &value));
-        const zel::numbers::Integer number = zel::numbers::scan(value, 10);
-        *fields[i] = number.length == 0 ? 0 : number.asInt32();
-        if (fields[i] == &pLimitations->MaxZones) pLimitations->MaxZonesPerZoneset = pLimitations->MaxZones;
-    }
-    return ZEL_SUCCESS;
+    ZEL_FZS_LIMITATIONS_T& limits = *pLimitations;
+    zel::Query query{pConnection};
+    query.read(zel::key("Oper.Zoning.MaxZoneSets"), limit(limits.MaxZonesets));
+    query.read(zel::key("Oper.Zoning.MaxZones"), limit(limits.MaxZones, &limits.MaxZonesPerZoneset));
+    query.read(zel::key("Oper.Zoning.MaxTotalMem"), limit(limits.MaxMembers));
+    query.read(zel::key("Oper.Zoning.MaxAliases"), limit(limits.MaxAliases));
+    query.read(zel::key("Oper.Zoning.MaxMemPerAlias"), limit(limits.MaxMembersPerAlias));
+    query.read(zel::key("Oper.Zoning.MaxMemPerZone"), limit(limits.MaxMembersPerZone));
+    return query.run(kSettingTimeoutMs);
 }
 
 ZEL_API ZEL_RESULT_T zel_smlSetZoneMergeMode(ZEL_CONNECTION_T* pConnection, ZEL_ZONE_MERGE_MODE_T mode) {
@@ -307,7 +309,7 @@ ZEL_API ZEL_RESULT_T zel_fzsSetDefaultZoneEnable(ZEL_SWITCH_HANDLE_T hSwitch,
     return zel::fzs::entry(__func__, hSwitch, [&](zel::Call& call) {
         // Every value that is written "True" passes the gate, not only ZEL_TRUE.
         if (defaultZoneEnabled != ZEL_FALSE) {
-            ZEL_TRY(zel::fzs::featureTraced(call, ZEL_SF_DEFAULT_ZONE, "ZEL_SF_DEFAULT_ZONE"));
+            ZEL_TRY(call.feature(ZEL_SF_DEFAULT_ZONE, "ZEL_SF_DEFAULT_ZONE"));
             if (zel_connGetRevision(hSwitch) < kDefaultZoneRevision) {
                 line(ZEL_TRACE_WARNINGS, call.name(), "ZEL_ERR_INVALID_VALUE: FW rev < 0x05000000");
                 return ZEL_ERR_INVALID_VALUE;

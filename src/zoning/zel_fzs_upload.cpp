@@ -18,7 +18,6 @@ using zel::key;
 using zel::fzs::sendGroup;
 using zel::trace::error;
 
-constexpr unsigned int kZoneTypeRevision = 0x01030000;
 constexpr unsigned int kActivateTimeoutMs = 30000;
 
 // Everything an upload sends for the set's content, composed before anything is sent, so that a member
@@ -104,7 +103,7 @@ ZEL_API ZEL_RESULT_T zel_smlrawRemoveZoneset(ZEL_CONNECTION_T* pConnection, cons
     ZEL_TRY(zel::fzs::zonesetZones(pConnection, zonesetName, zones));
     ZEL_TRY(zel_smlSetAttribute(pConnection, key("Cmd.Zoning.ZoneSet.%s.Delete", zonesetName).text.c_str()));
     if (orphanPolicy != zel_fzs_orphan_policy_remove || zones.empty()) return ZEL_SUCCESS;
-    zel::fzs::MessageGroup probes(zel_smlMgCreate(ZEL_MGT_SMLGET, static_cast<int>(zones.size())));
+    zel::sml::GroupPtr probes(zel_smlMgCreate(ZEL_MGT_SMLGET, static_cast<int>(zones.size())));
     if (!probes) return ZEL_ERR_MEMORY_ALLOC_ERROR;
     for (const std::string& zone : zones)
         ZEL_TRY(zel_smlMgAddCommand(probes.get(),
@@ -125,13 +124,13 @@ ZEL_API ZEL_RESULT_T zel_smlAddZoneset(ZEL_CONNECTION_T* pConnection, ZEL_FZS_ZO
     ZEL_TRY(zel_ZonesetGetName(zoneset, &name));
     Upload set;
     ZEL_TRY(compose(*static_cast<zel_zoneset_s*>(zoneset),
-                    zel_connGetRevision(pConnection) >= kZoneTypeRevision, set));
+                    zel_connGetRevision(pConnection) >= zel::fzs::kZoneTypeRevision, set));
     return zel::fzs::zoningEdit(pConnection, [&] { return upload(pConnection, set); });
 }
 
 ZEL_API ZEL_RESULT_T zel_smlActivateZoneset(ZEL_CONNECTION_T* pConnection, const char* zonesetName) {
     return zel::withAdmin(pConnection, [&] {
-        zel::fzs::MessageGroup group(zel_smlMgCreate(ZEL_MGT_SMLSET, 1));
+        zel::sml::GroupPtr group(zel_smlMgCreate(ZEL_MGT_SMLSET, 1));
         if (!group) return ZEL_ERR_MEMORY_ALLOC_ERROR;
         ZEL_TRY(zel_smlMgAddCommand(group.get(),
                                     key("Cmd.Zoning.ZoneSet.%s.Activate", zonesetName).text.c_str()));
@@ -142,8 +141,7 @@ ZEL_API ZEL_RESULT_T zel_smlActivateZoneset(ZEL_CONNECTION_T* pConnection, const
 }
 
 ZEL_API ZEL_RESULT_T zel_smlDeactivateZoneset(ZEL_CONNECTION_T* pConnection) {
-    return zel::withAdmin(pConnection,
-                          [&] { return zel_smlSetAttribute(pConnection, "Cmd.Zoning.ZoneSet.Deactivate"); });
+    return zel::commandUnderAdmin(pConnection, "Cmd.Zoning.ZoneSet.Deactivate");
 }
 
 ZEL_API ZEL_RESULT_T zel_fzsAddZoneset(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_FZS_ZONESET_T zoneset) {
@@ -156,11 +154,8 @@ ZEL_API ZEL_RESULT_T zel_fzsAddZoneset(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_FZS_ZONE
 }
 
 ZEL_API ZEL_RESULT_T zel_fzsActivateZoneset(ZEL_SWITCH_HANDLE_T hSwitch, const char* zonesetName) {
-    return zel::fzs::entry(__func__, hSwitch, [&](zel::Call& call) {
-        ZEL_TRY(zel::fzs::nameArgument(call, zonesetName, "zonesetName"));
-        ZEL_TRY(call.notDeferred());
-        return zel_smlActivateZoneset(hSwitch, zonesetName);
-    });
+    return zel::fzs::nameChange(__func__, hSwitch, zonesetName, "zonesetName",
+                                [&] { return zel_smlActivateZoneset(hSwitch, zonesetName); });
 }
 
 ZEL_API ZEL_RESULT_T zel_fzsDeactivateZoneset(ZEL_SWITCH_HANDLE_T hSwitch) {

@@ -1,4 +1,4 @@
-// Zone types and members as the switch's texts, the zoning context, and the entry checks of the zoning
+// Zone types and members as the switch's texts, the zoning context, and the name check of the zoning
 // calls on the switch.
 #include "zoning/zel_fzs_wire.h"
 
@@ -64,16 +64,17 @@ ZEL_RESULT_T memberText(ZEL_FZS_ZONEMEMBER_TYPE_T type, const ZEL_FZS_ZONEMEMBER
     return ZEL_SUCCESS;
 }
 
-ZEL_RESULT_T notTransparent(const Call& call) {
-    if (zel_connGetOperatingMode(call.connection()) != ZEL_OM_TRANSPARENT) return ZEL_SUCCESS;
-    line(ZEL_TRACE_WARNINGS, call.name(), "ZEL_ERR_NOT_SUPPORTED_BY_MODE: in ZEL_OM_TRANSPARENT");
-    return ZEL_ERR_NOT_SUPPORTED_BY_MODE;
+ZEL_RESULT_T readItem(std::string_view item, bool byLength, ZEL_FZS_ZONEMEMBER_TYPE_T& type,
+                      ZEL_FZS_ZONEMEMBER_IDENTIFIER_T& id) {
+    const std::string text(byLength ? itemValue(item) : item);
+    if (byLength && text.empty()) return ZEL_ERR_FAILED;
+    return byLength ? zel_smlCnvToZELZoneMemberByLen(&type, &id, text.c_str())
+                    : zel_smlCnvToZELZoneMember(&type, &id, text.c_str());
 }
 
-ZEL_RESULT_T featureTraced(const Call& call, ZEL_SWITCHFEATURE_T feature, const char* featureName) {
-    const ZEL_RESULT_T rc = zel_connCheckFeature(call.connection(), feature);
-    if (rc != ZEL_SUCCESS) line(ZEL_TRACE_WARNINGS, call.name(), "ERROR: %s not supported", featureName);
-    return rc;
+ZEL_RESULT_T nameArgument(const Call& call, const char* name, const char* what) {
+    ZEL_TRY(call.text(name, what, kMaxName));
+    return call.keyComponent(name, what);
 }
 
 }  // namespace zel::fzs

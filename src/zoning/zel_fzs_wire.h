@@ -2,7 +2,6 @@
 // of the configured database, and the texts that zone types and members travel as.
 #pragma once
 
-#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -40,6 +39,7 @@ namespace zel::fzs {
 
 inline constexpr int kMaxPort = 4095;          // the largest port a domain and port member can name
 inline constexpr std::size_t kItemPrefix = 2;  // a member item's type character and the one after it
+inline constexpr unsigned int kZoneTypeRevision = 0x01030000;  // zone types travel from here on
 
 using MemberText = char[sizeof(ZEL_FZS_ALIAS_NAME_T)];
 
@@ -48,11 +48,10 @@ inline std::string_view itemValue(std::string_view item) {
     return item.size() < kItemPrefix ? std::string_view() : item.substr(kItemPrefix);
 }
 
-struct MessageGroupFree {
-    void operator()(ZEL_SML_MSGGROUP_T* group) const { zel_smlMgFree(group); }
-};
-// A message group freed on every way out.
-using MessageGroup = std::unique_ptr<ZEL_SML_MSGGROUP_T, MessageGroupFree>;
+// One member item of a list into a cleared identifier: an item of the configured database by its type
+// character, one of the active zone set by the length of its value (ZEL_ERR_FAILED without a value).
+ZEL_RESULT_T readItem(std::string_view item, bool byLength, ZEL_FZS_ZONEMEMBER_TYPE_T& type,
+                      ZEL_FZS_ZONEMEMBER_IDENTIFIER_T& id);
 
 // The member's value text for a command. ZEL_ERR_INVALID_VALUE for what would name something else or
 // change the command: a port outside 0 to 4095 (a longer number reads as an FC address) and an alias
@@ -60,17 +59,16 @@ using MessageGroup = std::unique_ptr<ZEL_SML_MSGGROUP_T, MessageGroupFree>;
 ZEL_RESULT_T memberText(ZEL_FZS_ZONEMEMBER_TYPE_T type, const ZEL_FZS_ZONEMEMBER_IDENTIFIER_T& id,
                         MemberText& text, const char* functionName);
 
-// Operating mode and zoning feature: steps 3 and 4 of every zoning call's checks.
-ZEL_RESULT_T notTransparent(const Call& call);
-ZEL_RESULT_T featureTraced(const Call& call, ZEL_SWITCHFEATURE_T feature, const char* featureName);
+// A zone, alias or zone set name argument: present, at most 64 characters, and one key component.
+ZEL_RESULT_T nameArgument(const Call& call, const char* name, const char* what);
 
 // A zoning call: call trace, handle, transparent mode and the zoning feature, then `body(call)` for the
 // call's own checks and its worker.
 template <typename Body>
 ZEL_RESULT_T entry(const char* functionName, ZEL_CONNECTION_T* connection, Body&& body) noexcept {
     return zel::entry(functionName, connection, [&](Call& call) {
-        ZEL_TRY(notTransparent(call));
-        ZEL_TRY(featureTraced(call, ZEL_SF_ZONING, "ZEL_SF_ZONING"));
+        ZEL_TRY(call.notTransparent());
+        ZEL_TRY(call.feature(ZEL_SF_ZONING, "ZEL_SF_ZONING"));
         return body(call);
     });
 }

@@ -155,8 +155,7 @@ void* zel_xmlReadMember(std::string_view text) {
     if (!typeText) return nullptr;
     const std::optional<std::string_view> id = readElement(text, offset, kId);
     if (!id) return nullptr;
-    const zel::numbers::Integer number = zel::numbers::scan(*typeText, 10);
-    const auto type = static_cast<ZEL_FZS_ZONEMEMBER_TYPE_T>(number.length == 0 ? 0 : number.asInt32());
+    const auto type = static_cast<ZEL_FZS_ZONEMEMBER_TYPE_T>(zel::numbers::scan(*typeText, 10).asInt32());
     ZEL_FZS_ZONEMEMBER_IDENTIFIER_T identifier{};
     if (type == ZEL_ZMT_ALIASNAME) {
         const std::string name(id->substr(0, zel::fzs::kMaxName));

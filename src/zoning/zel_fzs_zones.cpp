@@ -1,5 +1,4 @@
-// Single changes to the zones and zone sets of the zoning database, and the member edits that zones and
-// aliases share.
+// Single changes to the zones and zone sets of the zoning database, and the orphan zones' deletion.
 #include <string>
 #include <vector>
 
@@ -23,25 +22,12 @@ ZEL_EXTERN_C_END
 namespace {
 
 using zel::key;
-using zel::fzs::nameArgument;
 using zel::fzs::zoningEditSingle;
 using zel::trace::error;
 
-constexpr unsigned int kZoneTypeRevision = 0x01030000;
 constexpr unsigned int kNoVpfRevision = 0x04000000;
 constexpr const char* kZoneHead = "Cmd.Zoning.Zone.";
 constexpr const char* kReqAdmin = "Cmd.Switch.ReqAdmin";
-
-// A public call of one zone or zone set name.
-template <typename Worker>
-ZEL_RESULT_T oneNameCall(const char* functionName, ZEL_SWITCH_HANDLE_T hSwitch, const char* name,
-                         const char* what, Worker worker) {
-    return zel::fzs::entry(functionName, hSwitch, [&](zel::Call& call) {
-        ZEL_TRY(nameArgument(call, name, what));
-        ZEL_TRY(call.notDeferred());
-        return worker();
-    });
-}
 
 // A public call of a zone and a zone set name.
 template <typename Worker>
@@ -59,89 +45,13 @@ ZEL_RESULT_T zoneInSetCall(const char* functionName, ZEL_SWITCH_HANDLE_T hSwitch
     });
 }
 
-// A short-checked call of one or two names.
-template <typename Worker>
-ZEL_RESULT_T shortCall(const char* functionName, ZEL_SWITCH_HANDLE_T hSwitch, const char* first,
-                       const char* second, bool hasSecond, Worker worker) {
-    return zel::fzs::shortEntry(functionName, hSwitch, [&](zel::Call& call) {
-        ZEL_TRY(zel::fzs::shortChecks(call, first, second, hasSecond));
-        return worker();
-    });
-}
-
 }  // namespace
-
-namespace zel::fzs {
-
-ZEL_RESULT_T memberArguments(const Call& call, const char* name, const char* what, int memberCount,
-                             const ZEL_FZS_ZONEMEMBER_TYPE_T* types,
-                             const ZEL_FZS_ZONEMEMBER_IDENTIFIER_T* ids) {
-    ZEL_TRY(call.notNull(name, what));
-    if (memberCount > 0) {
-        ZEL_TRY(call.notNull(types, "pMemberTypes"));
-        ZEL_TRY(call.notNull(ids, "pMemberIDs"));
-    }
-    return nameArgument(call, name, what);
-}
-
-ZEL_RESULT_T validateMembers(const Call& call, Holder holder, int memberCount,
-                             const ZEL_FZS_ZONEMEMBER_TYPE_T* types,
-                             const ZEL_FZS_ZONEMEMBER_IDENTIFIER_T* ids) {
-    for (int i = 0; i < memberCount; ++i) {
-        const ZEL_FZS_ZONEMEMBER_IDENTIFIER_T& id = ids[i];
-        switch (types[i]) {
-            case ZEL_ZMT_UNKNOWN:
-            case ZEL_ZMT_NODENAME:
-                return call.value(false, "invalid member type");
-            case ZEL_ZMT_ALIASNAME:
-                // An alias cannot hold an alias.
-                if (holder == Holder::kAlias) return call.value(false, "invalid member type");
-                ZEL_TRY(call.value(
-                    zel_ZoneAliasTestName(std::string(nameOf(id.AliasName)).c_str()) == ZEL_SUCCESS,
-                    "invalid alias name"));
-                break;
-            case ZEL_ZMT_DOMAIN_PORT:
-                ZEL_TRY(call.value(id.DomainPortID.DomainId != 0, "0 domain ID"));
-                break;
-            case ZEL_ZMT_NODEPORTID:
-                ZEL_TRY(call.value(id.NodePortID[0] != 0, "0 domain ID"));
-                break;
-            default:
-                break;
-        }
-    }
-    return ZEL_SUCCESS;
-}
-
-ZEL_RESULT_T memberCommands(const std::string& head, const char* name, const char* verb, int memberCount,
-                            const ZEL_FZS_ZONEMEMBER_TYPE_T* types,
-                            const ZEL_FZS_ZONEMEMBER_IDENTIFIER_T* ids, std::vector<std::string>& commands,
-                            const char* functionName) {
-    commands.reserve(commands.size() + static_cast<std::size_t>(memberCount > 0 ? memberCount : 0));
-    for (int i = 0; i < memberCount; ++i) {
-        MemberText text;
-        ZEL_TRY(memberText(types[i], ids[i], text, functionName));
-        commands.push_back(head + name + "." + verb + "." + text);
-    }
-    return ZEL_SUCCESS;
-}
-
-ZEL_RESULT_T memberEdit(ZEL_CONNECTION_T* connection, const std::string& head, const char* name,
-                        const char* verb, int memberCount, const ZEL_FZS_ZONEMEMBER_TYPE_T* types,
-                        const ZEL_FZS_ZONEMEMBER_IDENTIFIER_T* ids, const char* functionName) {
-    if (memberCount <= 0) return ZEL_SUCCESS;
-    std::vector<std::string> commands;
-    ZEL_TRY(memberCommands(head, name, verb, memberCount, types, ids, commands, functionName));
-    return zoningEdit(connection, [&] { return sendGroup(connection, commands); });
-}
-
-}  // namespace zel::fzs
 
 extern "C" {
 
 ZEL_API ZEL_RESULT_T zel_smlCreateZone(ZEL_CONNECTION_T* pConnection, ZEL_FZS_ZONE_T zone) {
     // Members that cannot travel stop the call before anything is sent; a handle that is no zone is
-    // found inside the edit, as it always was.
+    // found only inside the edit, which is then cancelled.
     std::vector<std::string> members;
     if (const auto* record = zel::fzs::as<zel_zone_s>(zone); record != nullptr) {
         const std::string name(zel::fzs::nameOf(record->Name));
@@ -159,7 +69,7 @@ ZEL_API ZEL_RESULT_T zel_smlCreateZone(ZEL_CONNECTION_T* pConnection, ZEL_FZS_ZO
         std::vector<std::string> commands;
         commands.reserve(members.size() + 2);
         commands.push_back(key("Cmd.Zoning.Zone.%s.Create", name).text);
-        if (zel_connGetRevision(pConnection) >= kZoneTypeRevision)
+        if (zel_connGetRevision(pConnection) >= zel::fzs::kZoneTypeRevision)
             commands.push_back(
                 key("Cmd.Zoning.Zone.%s.ZoneType.%s", name, zel_smlCnvFromZELZoneType(type)).text);
         commands.insert(commands.end(), members.begin(), members.end());
@@ -203,7 +113,7 @@ ZEL_API ZEL_RESULT_T zel_smlSetZoneType(ZEL_CONNECTION_T* pConnection, const cha
 ZEL_API ZEL_RESULT_T zel_smlAddZone(ZEL_CONNECTION_T* pConnection, const char* zoneName,
                                     const char* zonesetName) {
     const std::string add = key("Cmd.Zoning.ZoneSet.%s.AddZone.%s", zonesetName, zoneName).text;
-    zel::fzs::MessageGroup group(zel_smlMgCreate(ZEL_MGT_SMLSET, 3));
+    zel::sml::GroupPtr group(zel_smlMgCreate(ZEL_MGT_SMLSET, 3));
     if (!group) return ZEL_ERR_MEMORY_ALLOC_ERROR;
     int inDeferred = 0;
     if (const ZEL_RESULT_T rc = zel_mgmtIsDeferredModeActive(pConnection, &inDeferred); rc != ZEL_SUCCESS) {
@@ -305,57 +215,49 @@ ZEL_API ZEL_RESULT_T zel_fzsCreateZone(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_FZS_ZONE
 }
 
 ZEL_API ZEL_RESULT_T zel_fzsDeleteZone(ZEL_SWITCH_HANDLE_T hSwitch, const char* zoneName) {
-    return oneNameCall(__func__, hSwitch, zoneName, "zoneName",
-                       [&] { return zel_smlDeleteZone(hSwitch, zoneName); });
+    return zel::fzs::nameChange(__func__, hSwitch, zoneName, "zoneName",
+                                [&] { return zel_smlDeleteZone(hSwitch, zoneName); });
 }
 
 ZEL_API ZEL_RESULT_T zel_fzsAddZoneMembers(ZEL_SWITCH_HANDLE_T hSwitch, const char* zoneName, int memberCount,
                                            const ZEL_FZS_ZONEMEMBER_TYPE_T* pMemberTypes,
                                            const ZEL_FZS_ZONEMEMBER_IDENTIFIER_T* pMemberIDs) {
-    return zel::fzs::entry(__func__, hSwitch, [&](zel::Call& call) {
-        ZEL_TRY(zel::fzs::memberArguments(call, zoneName, "zoneName", memberCount, pMemberTypes, pMemberIDs));
-        ZEL_TRY(
-            zel::fzs::validateMembers(call, zel::fzs::Holder::kZone, memberCount, pMemberTypes, pMemberIDs));
-        ZEL_TRY(call.notDeferred());
-        return zel_smlAddZoneMembers(hSwitch, zoneName, memberCount, pMemberTypes, pMemberIDs);
-    });
+    return zel::fzs::memberCall(__func__, hSwitch, zoneName, "zoneName", zel::fzs::Holder::kZone, memberCount,
+                                pMemberTypes, pMemberIDs, zel_smlAddZoneMembers);
 }
 
 ZEL_API ZEL_RESULT_T zel_fzsRemoveZoneMembers(ZEL_SWITCH_HANDLE_T hSwitch, const char* zoneName,
                                               int memberCount, const ZEL_FZS_ZONEMEMBER_TYPE_T* pMemberTypes,
                                               const ZEL_FZS_ZONEMEMBER_IDENTIFIER_T* pMemberIDs) {
-    return zel::fzs::entry(__func__, hSwitch, [&](zel::Call& call) {
-        ZEL_TRY(zel::fzs::memberArguments(call, zoneName, "zoneName", memberCount, pMemberTypes, pMemberIDs));
-        ZEL_TRY(call.notDeferred());
-        return zel_smlRemoveZoneMembers(hSwitch, zoneName, memberCount, pMemberTypes, pMemberIDs);
-    });
+    return zel::fzs::memberCall(__func__, hSwitch, zoneName, "zoneName", std::nullopt, memberCount,
+                                pMemberTypes, pMemberIDs, zel_smlRemoveZoneMembers);
 }
 
 ZEL_API ZEL_RESULT_T zel_fzsGetZoneType(ZEL_SWITCH_HANDLE_T hSwitch, const char* zoneName,
                                         ZEL_FZS_ZONE_TYPE_T* pZoneType) {
     return zel::fzs::entry(__func__, hSwitch, [&](zel::Call& call) {
         ZEL_TRY(call.notNull(pZoneType, "pZoneType"));
-        ZEL_TRY(nameArgument(call, zoneName, "zoneName"));
+        ZEL_TRY(zel::fzs::nameArgument(call, zoneName, "zoneName"));
         return zel_smlGetZoneType(hSwitch, zoneName, pZoneType);
     });
 }
 
 ZEL_API ZEL_RESULT_T zel_fzsSetZoneType(ZEL_SWITCH_HANDLE_T hSwitch, const char* zoneName,
                                         ZEL_FZS_ZONE_TYPE_T zoneType) {
-    return oneNameCall(__func__, hSwitch, zoneName, "zoneName",
-                       [&] { return zel_smlSetZoneType(hSwitch, zoneName, zoneType); });
+    return zel::fzs::nameChange(__func__, hSwitch, zoneName, "zoneName",
+                                [&] { return zel_smlSetZoneType(hSwitch, zoneName, zoneType); });
 }
 
 ZEL_API ZEL_RESULT_T zel_fzsRenameZone(ZEL_SWITCH_HANDLE_T hSwitch, const char* oldName,
                                        const char* newName) {
-    return shortCall(__func__, hSwitch, oldName, newName, true,
-                     [&] { return zel_smlRenameZone(hSwitch, oldName, newName); });
+    return zel::fzs::shortChange(__func__, hSwitch, oldName, newName, true,
+                                 [&] { return zel_smlRenameZone(hSwitch, oldName, newName); });
 }
 
 ZEL_API ZEL_RESULT_T zel_fzsCopyZone(ZEL_SWITCH_HANDLE_T hSwitch, const char* zoneName,
                                      const char* copyName) {
-    return shortCall(__func__, hSwitch, zoneName, copyName, true,
-                     [&] { return zel_smlCopyZone(hSwitch, zoneName, copyName); });
+    return zel::fzs::shortChange(__func__, hSwitch, zoneName, copyName, true,
+                                 [&] { return zel_smlCopyZone(hSwitch, zoneName, copyName); });
 }
 
 ZEL_API ZEL_RESULT_T zel_fzsAddZone(ZEL_SWITCH_HANDLE_T hSwitch, const char* zoneName,
@@ -373,40 +275,39 @@ ZEL_API ZEL_RESULT_T zel_fzsRemoveZone(ZEL_SWITCH_HANDLE_T hSwitch, const char* 
 }
 
 ZEL_API ZEL_RESULT_T zel_fzsRemoveZoneset(ZEL_SWITCH_HANDLE_T hSwitch, const char* zonesetName) {
-    return oneNameCall(__func__, hSwitch, zonesetName, "zonesetName", [&] {
+    return zel::fzs::nameChange(__func__, hSwitch, zonesetName, "zonesetName", [&] {
         return zel_smlRemoveZoneset(hSwitch, zonesetName, zel_fzs_orphan_policy_remove);
     });
 }
 
 ZEL_API ZEL_RESULT_T zel_fzsRemoveZonesetOnly(ZEL_SWITCH_HANDLE_T hSwitch, const char* zonesetName) {
-    return oneNameCall(__func__, hSwitch, zonesetName, "zonesetName", [&] {
+    return zel::fzs::nameChange(__func__, hSwitch, zonesetName, "zonesetName", [&] {
         return zel_smlRemoveZoneset(hSwitch, zonesetName, zel_fzs_orphan_policy_keep);
     });
 }
 
 ZEL_API ZEL_RESULT_T zel_fzsCreateZoneset(ZEL_SWITCH_HANDLE_T hSwitch, const char* zonesetName) {
-    return shortCall(__func__, hSwitch, zonesetName, nullptr, false,
-                     [&] { return zel_smlCreateZoneset(hSwitch, zonesetName); });
+    return zel::fzs::shortChange(__func__, hSwitch, zonesetName, nullptr, false,
+                                 [&] { return zel_smlCreateZoneset(hSwitch, zonesetName); });
 }
 
 ZEL_API ZEL_RESULT_T zel_fzsRenameZoneset(ZEL_SWITCH_HANDLE_T hSwitch, const char* oldName,
                                           const char* newName) {
-    return shortCall(__func__, hSwitch, oldName, newName, true,
-                     [&] { return zel_smlRenameZoneset(hSwitch, oldName, newName); });
+    return zel::fzs::shortChange(__func__, hSwitch, oldName, newName, true,
+                                 [&] { return zel_smlRenameZoneset(hSwitch, oldName, newName); });
 }
 
 ZEL_API ZEL_RESULT_T zel_fzsCopyZoneset(ZEL_SWITCH_HANDLE_T hSwitch, const char* zonesetName,
                                         const char* copyName) {
-    return shortCall(__func__, hSwitch, zonesetName, copyName, true,
-                     [&] { return zel_smlCopyZoneset(hSwitch, zonesetName, copyName); });
+    return zel::fzs::shortChange(__func__, hSwitch, zonesetName, copyName, true,
+                                 [&] { return zel_smlCopyZoneset(hSwitch, zonesetName, copyName); });
 }
 
 ZEL_API ZEL_RESULT_T zel_fzsDeleteOrphanZones(ZEL_SWITCH_HANDLE_T hSwitch) {
     return zel::fzs::entry(__func__, hSwitch, [&](zel::Call& call) {
         ZEL_TRY(call.notDeferred());
         if (zel_connCheckFeature(hSwitch, ZEL_SF_DEL_ORPHAN_ZONES) == ZEL_SUCCESS) {
-            return zel::withAdmin(hSwitch,
-                                  [&] { return zel_smlSetAttribute(hSwitch, "Cmd.Zoning.DeleteOrphans"); });
+            return zel::commandUnderAdmin(hSwitch, "Cmd.Zoning.DeleteOrphans");
         }
         return zel::fzs::zoningEdit(hSwitch, [&] {
             std::vector<std::string> orphans;

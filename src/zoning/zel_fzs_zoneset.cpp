@@ -79,7 +79,7 @@ ZEL_RESULT_T add(void* setHandle, void* objectHandle, const char* functionName) 
     if (set == nullptr) return warn(ZEL_ERR_INVALID_VALUE, functionName, kSetInvalid);
     T* object = zel::fzs::as<T>(objectHandle);
     if (object == nullptr) {
-        // Adding a zone reports a wrong zone as a wrong set, as it always has.
+        // A wrong zone is reported with the text of a wrong set; only the alias side names its object.
         return warn(ZEL_ERR_INVALID_VALUE, functionName,
                     std::is_same_v<T, zel_zone_s> ? kSetInvalid : S::row.invalid);
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "client/zel_admin.h"
+#include "identifiers.h"
 #include "support/fabric_fixture.h"
 #include "zel_api.h"
 
@@ -18,24 +19,13 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::Not;
 using zel::sim::Answer;
+using zel::test::aliasNamed;
+using zel::test::port;
 
 constexpr uint32_t kZonesetNotFound = 0x35;
 constexpr uint32_t kZoneNotFound = 0x3a;
 constexpr uint32_t kMemberExists = 0x45;
 constexpr uint32_t kZoneFailed = 0x36;
-
-ZEL_FZS_ZONEMEMBER_IDENTIFIER_T port(unsigned char domain, int number) {
-    ZEL_FZS_ZONEMEMBER_IDENTIFIER_T id{};
-    id.DomainPortID.DomainId = domain;
-    id.DomainPortID.PortNo = number;
-    return id;
-}
-
-ZEL_FZS_ZONEMEMBER_IDENTIFIER_T aliasNamed(const char* name) {
-    ZEL_FZS_ZONEMEMBER_IDENTIFIER_T id{};
-    std::snprintf(id.AliasName, sizeof id.AliasName, "%s", name);
-    return id;
-}
 
 class Edits : public zel::test::FabricTest {
   protected:
@@ -48,7 +38,7 @@ class Edits : public zel::test::FabricTest {
     }
 
     // A zone set of the given zones, each with one domain and port member.
-    ZEL_FZS_ZONESET_T zoneset(const char* name, std::vector<const char*> zones) {
+    ZEL_FZS_ZONESET_T zoneset(const char* name, const std::vector<const char*>& zones) {
         ZEL_FZS_ZONESET_T set = zel_ZonesetCreate(name);
         int portNumber = 1;
         for (const char* zoneName : zones) {
@@ -59,8 +49,8 @@ class Edits : public zel::test::FabricTest {
         return set;
     }
 
-    void upload(const char* name, std::vector<const char*> zones) {
-        ZEL_FZS_ZONESET_T set = zoneset(name, std::move(zones));
+    void upload(const char* name, const std::vector<const char*>& zones) {
+        ZEL_FZS_ZONESET_T set = zoneset(name, zones);
         ASSERT_EQ(zel_fzsAddZoneset(handle, set), ZEL_SUCCESS);
         zel_ZonesetDestroy(&set);
     }
@@ -206,6 +196,50 @@ TEST_F(Edits, MemberArgumentsAreCheckedInArrayOrderBeforeAnyTraffic) {
     clean();
 }
 
+TEST_F(Edits, SingleChangesOfZonesAndZoneSetsReadBack) {
+    ZEL_FZS_ZONE_T zone = zel_ZoneCreate("z");
+    zel_ZoneAddMember(zone, zel_MemberCreate(ZEL_ZMT_DOMAIN_PORT, port(1, 5)));
+    ASSERT_EQ(zel_ZoneSetType(zone, ZEL_ZT_HARD_ACL), ZEL_SUCCESS);
+    ASSERT_EQ(zel_fzsCreateZone(handle, zone), ZEL_SUCCESS);
+    zel_ZoneDestroy(&zone);
+    EXPECT_THAT(commands(), ElementsAre("Cmd.Switch.ReqAdmin", "Cmd.Zoning.EditConfig.Configured",
+                                        "Cmd.Zoning.Zone.z.Create", "Cmd.Zoning.Zone.z.ZoneType.HardACL",
+                                        "Cmd.Zoning.Zone.z.AddZoneMember.0105", "Cmd.Zoning.SaveConfig",
+                                        "Oper.Zoning.InactiveChecksum", "Cmd.Switch.RelAdmin"));
+    ZEL_FZS_ZONE_TYPE_T type{};
+    ASSERT_EQ(zel_fzsGetZoneType(handle, "z", &type), ZEL_SUCCESS);
+    EXPECT_EQ(type, ZEL_ZT_HARD_ACL);
+
+    ASSERT_EQ(zel_fzsCreateZoneset(handle, "s"), ZEL_SUCCESS);
+    ASSERT_EQ(zel_fzsAddZone(handle, "z", "s"), ZEL_SUCCESS);
+    ASSERT_EQ(zel_fzsCopyZoneset(handle, "s", "t"), ZEL_SUCCESS);
+    ASSERT_EQ(zel_fzsRenameZoneset(handle, "s", "u"), ZEL_SUCCESS);
+    fabric.clearLog();
+    ASSERT_EQ(zel_fzsRemoveZone(handle, "z", "u"), ZEL_SUCCESS);
+    EXPECT_THAT(commands(), Contains("Cmd.Zoning.ZoneSet.u.RemoveZone.z"));
+    const auto zonesOf = [&](const char* set) {
+        int count = -1;
+        ZEL_FZS_ZONE_NAME_T* names = nullptr;
+        EXPECT_EQ(zel_fzsGetZonesetZoneList(handle, set, &count, &names), ZEL_SUCCESS);
+        std::vector<std::string> result(names, names + (count > 0 ? count : 0));
+        std::free(names);
+        return result;
+    };
+    EXPECT_THAT(zonesOf("u"), IsEmpty());
+    EXPECT_THAT(zonesOf("t"), ElementsAre("z"));
+    int count = -1;
+    ZEL_FZS_ZONE_NAME_T* names = nullptr;
+    EXPECT_EQ(zel_fzsGetZonesetZoneList(handle, "s", &count, &names), ZEL_ERR_ZONESET_NOT_FOUND);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(names, nullptr);
+
+    fabric.clearLog();
+    ASSERT_EQ(zel_fzsDeleteZone(handle, "z"), ZEL_SUCCESS);
+    EXPECT_THAT(commands(), Contains("Cmd.Zoning.Zone.z.Delete"));
+    EXPECT_THAT(zonesOf("t"), IsEmpty());
+    clean();
+}
+
 TEST_F(Edits, ZoneTypesAndShortCheckedCalls) {
     upload("s", {"z"});
     fabric.clearLog();
@@ -308,6 +342,22 @@ TEST_F(Edits, RemovalDeletesOnlyTheZonesNoOtherSetHolds) {
     clean();
 }
 
+TEST_F(Edits, AListReadInsideTheEditPutsTheEditContextBack) {
+    disconnect();
+    fabric.gateway().set("Oper.Switch.ZoningContextFeature", "True");
+    start();
+    upload("s", {"z"});
+    fabric.clearLog();
+    ASSERT_EQ(zel_fzsRemoveZonesetOnly(handle, "s"), ZEL_SUCCESS);
+    EXPECT_THAT(commands(),
+                ElementsAre("Cmd.Switch.ReqAdmin", "Cmd.Zoning.EditConfig.Configured", "Oper.Zoning.Context",
+                            "Cmd.Zoning.Context.Configured", "Oper.Zoning.ZoneSet.s.ZoneList.2000",
+                            "Oper.Zoning.ZoneSet.s.ZoneList.2000.z", "Cmd.Zoning.Context.Edit",
+                            "Cmd.Zoning.ZoneSet.s.Delete", "Cmd.Zoning.SaveConfig",
+                            "Oper.Zoning.InactiveChecksum", "Cmd.Switch.RelAdmin"));
+    clean();
+}
+
 TEST_F(Edits, OrphanDeletion) {
     ASSERT_EQ(zel_fzsDeleteOrphanZones(handle), ZEL_SUCCESS);
     EXPECT_THAT(commands(),
@@ -351,7 +401,7 @@ TEST_F(Edits, AliasesOnTheSwitch) {
     ZEL_FZS_ZONEMEMBER_IDENTIFIER_T* gotIds = nullptr;
     ASSERT_EQ(zel_fzsGetZoneAliasMemberList(handle, "al_one", &count, &gotTypes, &gotIds), ZEL_SUCCESS);
     ASSERT_EQ(count, 2);
-    EXPECT_EQ(std::memcmp(gotIds, ids, sizeof ids), 0);
+    EXPECT_TRUE(zel::test::sameBytes(gotIds, ids, 2));
     std::free(gotTypes);
     std::free(gotIds);
 
@@ -373,7 +423,7 @@ TEST_F(Edits, AliasesOnTheSwitch) {
         id.NodePortID[2] = 3;
         return id;
     }();
-    EXPECT_EQ(std::memcmp(&gotIds[1], &expected, sizeof expected), 0);
+    EXPECT_TRUE(zel::test::sameBytes(&gotIds[1], &expected));
     std::free(gotTypes);
     std::free(gotIds);
 

@@ -31,6 +31,15 @@ class Lists : public zel::test::FabricTest {
         fabric.gateway().answers(key, std::move(answers));
     }
 
+    // The zoning messages the switch received, each with its commands joined by ";": one a pass.
+    std::vector<std::string> zoningMessages() const {
+        std::vector<std::string> texts;
+        for (const auto& message : fabric.received()) {
+            if (message.text.find("Zoning") != std::string::npos) texts.push_back(message.text);
+        }
+        return texts;
+    }
+
     std::vector<std::string> zoneNames(ZEL_RESULT_T expected) {
         int count = -1;
         ZEL_FZS_ZONE_NAME_T* names = nullptr;
@@ -190,11 +199,7 @@ TEST_F(Retrieval, PassesGrowWithTheDepthOfTheData) {
     zel_ZonesetDestroy(&set);
     // Zone types follow their member list in the same pass; an alias and a further page come in the pass
     // after the answer that names them.
-    const std::vector<zel::sim::Received> received = fabric.received();
-    std::vector<std::string> passes;
-    for (const auto& message : received) {
-        if (message.text.find("Zoning") != std::string::npos) passes.push_back(message.text);
-    }
+    const std::vector<std::string> passes = zoningMessages();
     ASSERT_EQ(passes.size(), 3U);
     EXPECT_EQ(passes[0], "Oper.Zoning.ZoneSet.s.ZoneList.1024");
     EXPECT_EQ(passes[1],
@@ -204,6 +209,23 @@ TEST_F(Retrieval, PassesGrowWithTheDepthOfTheData) {
     EXPECT_EQ(passes[2],
               "Oper.Zoning.Alias.al_a.ZoneMemberList.1024;Oper.Zoning.Zone.z3.ZoneMemberList.1024;"
               "Oper.Zoning.Zone.z3.ZoneType");
+}
+
+TEST_F(Retrieval, AllZonesAndAliasesAskTheWholeListsAndEveryZoneType) {
+    pages("Oper.Zoning.AliasList.0", {Answer::of("al_a")});
+    pages("Oper.Zoning.ZoneList.0", {Answer::of("z1")});
+    pages("Oper.Zoning.Alias.al_a.ZoneMemberList.0", {Answer::of("2:0105")});
+    pages("Oper.Zoning.Zone.z1.ZoneMemberList.0", {Answer::of("4:al_a")});
+    pages("Oper.Zoning.Zone.z1.ZoneType", {Answer::of("Soft")});
+    ZEL_FZS_ZONESET_T set = nullptr;
+    ASSERT_EQ(zel_fzsGetAllZonesAndAliases(handle, "all", &set), ZEL_SUCCESS);
+    EXPECT_EQ(zel_ZonesetGetZoneCount(set), 1);
+    EXPECT_EQ(zel_ZonesetGetAliasCount(set), 1);  // named by the alias list and by a member, read once
+    zel_ZonesetDestroy(&set);
+    EXPECT_THAT(zoningMessages(),
+                ElementsAre("Oper.Zoning.AliasList.0;Oper.Zoning.ZoneList.0",
+                            "Oper.Zoning.Alias.al_a.ZoneMemberList.0;"
+                            "Oper.Zoning.Zone.z1.ZoneMemberList.0;Oper.Zoning.Zone.z1.ZoneType"));
 }
 
 TEST_F(Retrieval, EveryFaultEndsTheRetrievalWithNoObject) {

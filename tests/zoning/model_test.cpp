@@ -5,29 +5,14 @@
 #include <string>
 
 #include "alloc_failure.h"
+#include "identifiers.h"
 #include "zel_api.h"
 
 namespace {
 
-ZEL_FZS_ZONEMEMBER_IDENTIFIER_T wwn(unsigned char first, unsigned char last = 0x01) {
-    ZEL_FZS_ZONEMEMBER_IDENTIFIER_T id{};
-    const unsigned char bytes[8] = {first, 0x00, 0xaa, 0xbb, 0xcc, 0xdd, 0xee, last};
-    std::memcpy(id.NodePortName, bytes, sizeof bytes);
-    return id;
-}
-
-ZEL_FZS_ZONEMEMBER_IDENTIFIER_T port(unsigned char domain, int number) {
-    ZEL_FZS_ZONEMEMBER_IDENTIFIER_T id{};
-    id.DomainPortID.DomainId = domain;
-    id.DomainPortID.PortNo = number;
-    return id;
-}
-
-ZEL_FZS_ZONEMEMBER_IDENTIFIER_T alias(const char* name) {
-    ZEL_FZS_ZONEMEMBER_IDENTIFIER_T id{};
-    std::snprintf(id.AliasName, sizeof id.AliasName, "%s", name);
-    return id;
-}
+using zel::test::aliasNamed;
+using zel::test::port;
+using zel::test::wwn;
 
 TEST(Members, CreateRefusesNodeNamesAndTheTwoReservedWwnsButSetAttrAcceptsThem) {
     ZEL_FZS_ZONEMEMBER_IDENTIFIER_T zeros{};
@@ -45,7 +30,7 @@ TEST(Members, CreateRefusesNodeNamesAndTheTwoReservedWwnsButSetAttrAcceptsThem) 
     ZEL_FZS_ZONEMEMBER_IDENTIFIER_T got;
     ASSERT_EQ(zel_MemberGetAttr(member, &type, &got), ZEL_SUCCESS);
     EXPECT_EQ(type, ZEL_ZMT_NODEPORTNAME);
-    EXPECT_EQ(std::memcmp(&got, &zeros, sizeof got), 0);
+    EXPECT_TRUE(zel::test::sameBytes(&got, &zeros));
 
     ZEL_FZS_ZONEMEMBER_T odd = zel_MemberCreate(static_cast<ZEL_FZS_ZONEMEMBER_TYPE_T>(7), wwn(0x21));
     EXPECT_NE(odd, nullptr);
@@ -109,7 +94,7 @@ TEST(Members, IdentifierTextsByType) {
         const ZEL_FZS_ZONEMEMBER_IDENTIFIER_T before = id;
         EXPECT_EQ(zel_strToMemberIdentifier(c.text, c.type, &id), c.rc) << c.text;
         if (c.rc != ZEL_SUCCESS) {
-            EXPECT_EQ(std::memcmp(&id, &before, sizeof id), 0) << c.text;
+            EXPECT_TRUE(zel::test::sameBytes(&id, &before)) << c.text;
         }
     }
     ZEL_FZS_ZONEMEMBER_IDENTIFIER_T id{};
@@ -163,7 +148,7 @@ TEST(Zones, MembersTypesAndRenames) {
     zel_MemberDestroy(&twin);
 
     ZEL_FZS_ZONEALIAS_T group = zel_ZoneAliasCreate("a1");
-    ZEL_FZS_ZONEMEMBER_T nested = zel_MemberCreate(ZEL_ZMT_ALIASNAME, alias("a2"));
+    ZEL_FZS_ZONEMEMBER_T nested = zel_MemberCreate(ZEL_ZMT_ALIASNAME, aliasNamed("a2"));
     EXPECT_EQ(zel_ZoneAliasAddMember(group, nested), ZEL_ERR_INVALID_PARAMETER);
     EXPECT_EQ(zel_ZoneAddMember(zone, nested), ZEL_SUCCESS);
     EXPECT_EQ(zel_ZoneAliasAddMember(zone, nested), ZEL_ERR_INVALID_VALUE);  // a zone is no alias

@@ -12,7 +12,6 @@ namespace {
 using testing::Contains;
 using testing::ElementsAre;
 using testing::IsEmpty;
-using zel::sim::Answer;
 
 constexpr uint32_t kAttributeNotFound = 4;
 
@@ -74,16 +73,31 @@ TEST_F(Settings, MergeModesInBothForms) {
 }
 
 TEST_F(Settings, FlagsAndTheDefaultZoneMode) {
-    ZEL_BOOLEAN_T flag = ZEL_FALSE;
-    ASSERT_EQ(zel_fzsGetAutoSaveMode(handle, &flag), ZEL_SUCCESS);
-    EXPECT_EQ(flag, ZEL_TRUE);
-    fabric.clearLog();
-    ASSERT_EQ(zel_fzsSetAutoSaveMode(handle, ZEL_FALSE), ZEL_SUCCESS);
-    EXPECT_THAT(commands(),
-                ElementsAre("Cmd.Switch.ReqAdmin", "Cmd.Switch.EditConfig", "Config.Zoning.AutoSave.False",
-                            "Cmd.Switch.SaveConfig", "Cmd.Switch.ActConfig", "Cmd.Switch.RelAdmin"));
-    ASSERT_EQ(zel_fzsGetAutoSaveMode(handle, &flag), ZEL_SUCCESS);
-    EXPECT_EQ(flag, ZEL_FALSE);
+    struct Flag {
+        ZEL_RESULT_T (*get)(ZEL_SWITCH_HANDLE_T, ZEL_BOOLEAN_T*);
+        ZEL_RESULT_T (*set)(ZEL_SWITCH_HANDLE_T, ZEL_BOOLEAN_T);
+        std::string key;
+        ZEL_BOOLEAN_T initial;
+    };
+    const Flag flags[] = {
+        {zel_fzsGetAutoSaveMode, zel_fzsSetAutoSaveMode, "Config.Zoning.AutoSave", ZEL_TRUE},
+        {zel_fzsGetDiscardInactiveZoning, zel_fzsSetDiscardInactiveZoning, "Config.Zoning.DiscardInactive",
+         ZEL_FALSE},
+    };
+    for (const Flag& f : flags) {
+        ZEL_BOOLEAN_T flag = f.initial == ZEL_TRUE ? ZEL_FALSE : ZEL_TRUE;
+        ASSERT_EQ(f.get(handle, &flag), ZEL_SUCCESS) << f.key;
+        EXPECT_EQ(flag, f.initial) << f.key;
+        const ZEL_BOOLEAN_T changed = f.initial == ZEL_TRUE ? ZEL_FALSE : ZEL_TRUE;
+        fabric.clearLog();
+        ASSERT_EQ(f.set(handle, changed), ZEL_SUCCESS) << f.key;
+        EXPECT_THAT(commands(),
+                    ElementsAre("Cmd.Switch.ReqAdmin", "Cmd.Switch.EditConfig",
+                                f.key + (changed == ZEL_TRUE ? ".True" : ".False"), "Cmd.Switch.SaveConfig",
+                                "Cmd.Switch.ActConfig", "Cmd.Switch.RelAdmin"));
+        ASSERT_EQ(f.get(handle, &flag), ZEL_SUCCESS) << f.key;
+        EXPECT_EQ(flag, changed) << f.key;
+    }
     EXPECT_EQ(zel_fzsGetDiscardInactiveZoning(handle, nullptr), ZEL_ERR_INVALID_PARAMETER);
 
     ZEL_DEF_ZONE_MODE_T mode{};
