@@ -38,7 +38,7 @@ bool bladed(ZEL_CONNECTION_T* connection) {
 ZEL_RESULT_T readPowerSupplyCount(ZEL_CONNECTION_T* connection, unsigned int chassis, int& count) {
     Query query{connection};
     query.answer(key("Oper.Chassis.%u.PowerSupplies", chassis), [&count](const Answer& answer) {
-        count = answer.smlError == 0 ? decimal(answer.value) : 1;
+        count = answer.result() == ZEL_SUCCESS ? decimal(answer.text()) : 1;
         return ZEL_SUCCESS;
     });
     return query.run(kTimeoutMs);
