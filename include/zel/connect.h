@@ -60,9 +60,12 @@ ZEL_API ZEL_RESULT_T zel_UnlockAdmin(ZEL_SWITCH_HANDLE_T hSwitch);
  *  is not. */
 ZEL_API ZEL_RESULT_T zel_beginDeferredActivation(ZEL_SWITCH_HANDLE_T hSwitch);
 /** Ends deferred activation: saves the changes sent since the begin once and activates every database they
- *  changed. */
+ *  changed. When the save or an activation fails, the edit is cancelled and the first error returned;
+ *  admin mode is released in every case. Activations that a failed save kept from being issued stay owed
+ *  to this handle's next finalize. */
 ZEL_API ZEL_RESULT_T zel_finalizeDeferredActivation(ZEL_SWITCH_HANDLE_T hSwitch);
-/** Ends deferred activation and discards the changes sent since the begin. */
+/** Ends deferred activation, discards the changes sent since the begin and releases admin mode. The
+ *  activations they recorded stay owed to this handle's next finalize. */
 ZEL_API ZEL_RESULT_T zel_cancelDeferredActivation(ZEL_SWITCH_HANDLE_T hSwitch);
 /** *inDeferred becomes 1 while the handle is in deferred activation, else 0. */
 ZEL_API ZEL_RESULT_T zel_getDeferredActivationMode(ZEL_SWITCH_HANDLE_T hSwitch, int* inDeferred);

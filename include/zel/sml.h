@@ -17,18 +17,22 @@ typedef struct zel_sml_batch_transaction_s {
     int smlerror;
 } ZEL_SML_TRANSACTION_T;
 
-/** Sends one setting or command (at most 255 characters). *smlerror (may be NULL) receives the switch's
- *  SML error number, -1 when no answer came. */
+/** Sends one setting or command (at most 255 characters, else ZEL_ERR_STRING_TOO_LARGE), once: a busy
+ *  switch is not asked again. *smlerror (may be NULL) receives the switch's SML error number, -1 when
+ *  no answer came. */
 ZEL_API ZEL_RESULT_T zel_smlSet(ZEL_SWITCH_HANDLE_T hSwitch, const char* command, int* smlerror);
 
-/** Reads one value (a key of at most 255 characters). On success *response is a copy to free with
- *  zel_libFreeMemory(); it is NULL whenever the result is not ZEL_SUCCESS. */
+/** Reads one value (a key of at most 255 characters, else ZEL_ERR_STRING_TOO_LARGE). On success
+ *  *response is a copy to free with zel_libFreeMemory(); it is NULL whenever the result is not
+ *  ZEL_SUCCESS. *smlerror (may be NULL) as for zel_smlSet(). */
 ZEL_API ZEL_RESULT_T zel_smlGet(ZEL_SWITCH_HANDLE_T hSwitch, const char* command, char** response,
                                 int* smlerror);
 
 /** Sends every item's query in one exchange and fills responses and SML errors. The items' SML errors do
- *  not change the result. ZEL_ERR_FAILED when an item was left unanswered (it and the rest keep their
- *  cleared state), ZEL_ERR_STRING_TOO_LARGE when a value had to be cut. */
+ *  not change the result. ZEL_ERR_INVALID_VALUE, with nothing sent, for a count below 1 or a command
+ *  that is empty, longer than 255 characters or holds ';'. ZEL_ERR_FAILED when an item was left
+ *  unanswered (it and the rest keep their cleared state), ZEL_ERR_STRING_TOO_LARGE when a value had to
+ *  be cut. */
 ZEL_API ZEL_RESULT_T zel_smlGetBatch(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_SML_TRANSACTION_T* transactionList,
                                      int transactionCount);
 

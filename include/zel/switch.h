@@ -252,8 +252,8 @@ typedef struct zel_blade_attributes_s {
     int SlotNo;
 } ZEL_BLADE_ATTRIBUTES_T;
 
-/** Chassis 0 or 1 (ZEL_ERR_INVALID_VALUE otherwise). The record is cleared first; on failure it keeps
- *  what was read before. */
+/** Chassis 0 or 1 (ZEL_ERR_INVALID_VALUE otherwise). A chassis whose switch refuses to count its power
+ *  supplies has one. The record is cleared first; on failure it keeps what was read before. */
 ZEL_API ZEL_RESULT_T zel_swChassisGetAttributes(ZEL_SWITCH_HANDLE_T hSwitch, int chassisNo,
                                                 ZEL_CHASSIS_ATTRIBUTES_T* pAttributes);
 
@@ -261,9 +261,11 @@ ZEL_API ZEL_RESULT_T zel_swChassisGetAttributes(ZEL_SWITCH_HANDLE_T hSwitch, int
  *  ZEL_ERR_INVALID_INSTANCE for a slot beyond the switch's. */
 ZEL_API ZEL_RESULT_T zel_swBladeGetConfig(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_BOOLEAN_T defaults, int slotNo,
                                           ZEL_BLADE_CONFIG_T* pConfig);
-/** Sets a blade's administrative state in one transaction; bladed switches only. */
+/** Sets a blade's administrative state in one transaction; bladed switches only.
+ *  ZEL_ERR_INVALID_INSTANCE for a slot beyond the switch's. */
 ZEL_API ZEL_RESULT_T zel_swBladeSetConfig(ZEL_SWITCH_HANDLE_T hSwitch, int slotNo, ZEL_BLADE_CONFIG_T config);
-/** Resets an I/O or CPU blade (ZEL_ERR_NOT_SUPPORTED_BY_BLADE for others); bladed switches only. */
+/** Resets an I/O or CPU blade (ZEL_ERR_NOT_SUPPORTED_BY_BLADE for others); bladed switches only.
+ *  ZEL_ERR_INVALID_INSTANCE for a slot beyond the switch's. */
 ZEL_API ZEL_RESULT_T zel_swBladeForceReset(ZEL_SWITCH_HANDLE_T hSwitch, int slotNo);
 /** A blade's beacon; two-CPU director only. */
 ZEL_API ZEL_RESULT_T zel_swBladeGetBeacon(ZEL_SWITCH_HANDLE_T hSwitch, int slotNo,

@@ -309,7 +309,7 @@ ZEL_API ZEL_RESULT_T zel_mgmtActivationModeStart(ZEL_SWITCH_HANDLE_T hSwitch) {
     }
     if (const ZEL_RESULT_T rc = zel_smlSetAttribute(hSwitch, kDatabases[ZEL_MGMT_SWITCH_DB].edit);
         rc != ZEL_SUCCESS) {
-        if (const ZEL_RESULT_T released = zel_smlSetAttribute(hSwitch, kRelAdmin); released != ZEL_SUCCESS) {
+        if (const ZEL_RESULT_T released = sendRelAdmin(hSwitch, __func__); released != ZEL_SUCCESS) {
             error(released, __func__, "Double Fail: No RelAdmin for recovery attempt");
         }
         error(rc, __func__, "Failed to enter EditConfig mode");

@@ -3,7 +3,7 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <memory>
+#include <utility>
 
 #include "client/zel_entry.h"
 #include "sml/zel_smlcnv.h"
@@ -12,35 +12,32 @@
 namespace zel {
 namespace {
 
-// The text of a printf format, from two lists started on the same arguments: one to measure, one to write.
-std::string vformat(const char* format, va_list measure, va_list write) {
+// A command from a printf format and its arguments: measured on a copy of the list, then written.
+Command compose(bool secret, const char* format, va_list args) {
+    va_list measure;
+    va_copy(measure, args);
     const int length = std::vsnprintf(nullptr, 0, format, measure);
+    va_end(measure);
     std::string text(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
-    std::vsnprintf(text.data(), text.size() + 1, format, write);
-    return text;
+    std::vsnprintf(text.data(), text.size() + 1, format, args);
+    return Command{std::move(text), secret};
 }
 
 }  // namespace
 
 Command key(const char* format, ...) {
-    va_list measure;
-    va_list write;
-    va_start(measure, format);
-    va_start(write, format);
-    Command command{vformat(format, measure, write), false};
-    va_end(write);
-    va_end(measure);
+    va_list args;
+    va_start(args, format);
+    Command command = compose(false, format, args);
+    va_end(args);
     return command;
 }
 
 Command secret(const char* format, ...) {
-    va_list measure;
-    va_list write;
-    va_start(measure, format);
-    va_start(write, format);
-    Command command{vformat(format, measure, write), true};
-    va_end(write);
-    va_end(measure);
+    va_list args;
+    va_start(args, format);
+    Command command = compose(true, format, args);
+    va_end(args);
     return command;
 }
 

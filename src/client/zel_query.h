@@ -11,7 +11,6 @@
 
 #include <deque>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,8 +36,10 @@ std::string wwnKey(const unsigned char* wwn);
 
 // The answer to one key: its value when the switch's SML error is 0.
 struct Answer {
-    const char* value;  // "" when the switch answered with an error
-    int smlError;       // the switch's own number
+    // The value text; for read(), "" unless the switch's number is 0. A reader of answer() gets the
+    // text the switch wrote before its number, whatever that number is.
+    const char* value;
+    int smlError;  // the switch's own number
 
     // The answer as a result: the switch's number mapped, so that 0x60 counts as success.
     ZEL_RESULT_T result() const { return zel_smlCnvToZELError(smlError); }
@@ -110,10 +111,7 @@ class Query {
     std::deque<Read> reads_;  // a Read& stays valid while further keys are added
     std::vector<bool> judgesErrors_;
     Step failedStep_ = Step::kExchange;
-    struct GroupDeleter {
-        void operator()(ZEL_SML_MSGGROUP_T* group) const { zel_smlMgFree(group); }
-    };
-    std::unique_ptr<ZEL_SML_MSGGROUP_T, GroupDeleter> group_;
+    sml::GroupPtr group_;
 };
 
 }  // namespace zel

@@ -36,27 +36,21 @@ ZEL_RESULT_T batch(ZEL_CONNECTION_T* connection, ZEL_SML_TRANSACTION_T* list, in
         std::memset(list[i].response, 0, sizeof list[i].response);
         list[i].smlerror = kNoResponse;
     }
-    ZEL_SML_MSGGROUP_T* group = zel_smlMgCreate(type, count);
-    if (group == nullptr) return ZEL_ERR_MEMORY_ALLOC_ERROR;
-    ZEL_RESULT_T rc = ZEL_SUCCESS;
-    for (int i = 0; i < count && rc == ZEL_SUCCESS; ++i) rc = zel_smlMgAddCommand(group, list[i].command);
-    if (rc == ZEL_SUCCESS) rc = zel_smlMgExchange(connection, group, kTimeoutMs);
+    const zel::sml::GroupPtr group(zel_smlMgCreate(type, count));
+    if (!group) return ZEL_ERR_MEMORY_ALLOC_ERROR;
+    for (int i = 0; i < count; ++i) ZEL_TRY(zel_smlMgAddCommand(group.get(), list[i].command));
+    ZEL_TRY(zel_smlMgExchange(connection, group.get(), kTimeoutMs));
     bool cut = false;
-    for (int i = 0; i < count && rc == ZEL_SUCCESS; ++i) {
-        const ZEL_SML_RESPONSE_T* response = zel_smlMgGetResponse(group, i);
-        if (response == nullptr) {
-            rc = ZEL_ERR_FAILED;
-            break;
-        }
+    for (int i = 0; i < count; ++i) {
+        const ZEL_SML_RESPONSE_T* response = zel_smlMgGetResponse(group.get(), i);
+        if (response == nullptr) return ZEL_ERR_FAILED;
         list[i].smlerror = response->errorCode;
         if (type == ZEL_MGT_SMLGET) {
             cut = cut || std::strlen(response->value) >= sizeof list[i].response;
             std::snprintf(list[i].response, sizeof list[i].response, "%s", response->value);
         }
     }
-    zel_smlMgFree(group);
-    if (rc == ZEL_SUCCESS && cut) rc = ZEL_ERR_STRING_TOO_LARGE;
-    return rc;
+    return cut ? ZEL_ERR_STRING_TOO_LARGE : ZEL_SUCCESS;
 }
 
 }  // namespace
@@ -83,7 +77,7 @@ ZEL_API ZEL_RESULT_T zel_smlGet(ZEL_SWITCH_HANDLE_T hSwitch, const char* command
     return zel::entry(__func__, hSwitch, [&](zel::Call& call) {
         ZEL_TRY(call.notNull(command, "command"));
         if (response == nullptr) return call.notNull(response, "response");
-        if (std::strlen(command) > kMaxRawCommand) return ZEL_ERR_STRING_TOO_LARGE;
+        ZEL_TRY(call.text(command, "command", kMaxRawCommand));
         zel::sml::One one(ZEL_MGT_SMLGET, command, true);
         ZEL_SML_RESPONSE_T* answer = one.exchange(hSwitch, kTimeoutMs);
         if (answer == nullptr) return one.result();

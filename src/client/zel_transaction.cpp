@@ -39,12 +39,10 @@ ZEL_API ZEL_RESULT_T zel_mgmtConfigTransactionSingle(ZEL_CONNECTION_T* pConnecti
         zel::trace::line(ZEL_TRACE_INFO, __func__, "Ignoring a transaction request with no command.");
         return ZEL_SUCCESS;
     }
-    ZEL_SML_MSGGROUP_T* mg = zel_smlMgCreate(ZEL_MGT_SMLSET, 1);
-    if (mg == nullptr) return ZEL_ERR_MEMORY_ALLOC_ERROR;
-    ZEL_RESULT_T rc = zel_smlMgAddCommand(mg, command);
-    if (rc == ZEL_SUCCESS) rc = zel_mgmtConfigTransactionGroup(pConnection, mg, db, tov);
-    zel_smlMgFree(mg);
-    return rc;
+    const zel::sml::GroupPtr mg(zel_smlMgCreate(ZEL_MGT_SMLSET, 1));
+    if (!mg) return ZEL_ERR_MEMORY_ALLOC_ERROR;
+    ZEL_TRY(zel_smlMgAddCommand(mg.get(), command));
+    return zel_mgmtConfigTransactionGroup(pConnection, mg.get(), db, tov);
 }
 
 ZEL_API ZEL_RESULT_T zel_smlConfigTransaction(ZEL_CONNECTION_T* pConnection, ZEL_SML_MSGGROUP_T* mg,
@@ -81,13 +79,15 @@ ZEL_API ZEL_RESULT_T zel_smlActivateSetupReleaseAdmin(ZEL_CONNECTION_T* pConnect
     int inDeferred = 0;
     ZEL_TRY(zel_mgmtIsDeferredModeActive(pConnection, &inDeferred));
     if (inDeferred != 0) return zel_mgmtStoreActivateCommand(pConnection, ZEL_MGMT_SYSTEM_DB);
-    ZEL_SML_MSGGROUP_T* mg = zel_smlMgCreate(ZEL_MGT_SMLSET, 2);
-    ZEL_RESULT_T rc =
-        mg == nullptr ? ZEL_ERR_MEMORY_ALLOC_ERROR : zel_smlMgAddCommand(mg, "Cmd.System.ActSetup");
-    if (rc == ZEL_SUCCESS) rc = zel_smlMgAddCommand(mg, "Cmd.Switch.RelAdmin");
-    if (rc == ZEL_SUCCESS) rc = zel_smlMgExchange(pConnection, mg, tov);
-    if (rc == ZEL_SUCCESS) rc = zel_smlMgVerifyResponseList(mg);
-    zel_smlMgFree(mg);
+    const auto activateAndRelease = [&] {
+        const zel::sml::GroupPtr mg(zel_smlMgCreate(ZEL_MGT_SMLSET, 2));
+        if (!mg) return ZEL_ERR_MEMORY_ALLOC_ERROR;
+        ZEL_TRY(zel_smlMgAddCommand(mg.get(), "Cmd.System.ActSetup"));
+        ZEL_TRY(zel_smlMgAddCommand(mg.get(), "Cmd.Switch.RelAdmin"));
+        ZEL_TRY(zel_smlMgExchange(pConnection, mg.get(), tov));
+        return zel_smlMgVerifyResponseList(mg.get());
+    };
+    const ZEL_RESULT_T rc = activateAndRelease();
     // The group carried the release; only when it failed is admin mode released on its own.
     if (rc == ZEL_SUCCESS) {
         zel_mgmtReleaseAdminWithoutSwitch(pConnection);

@@ -46,7 +46,8 @@ ZEL_API ZEL_RESULT_T zel_smlMgExchange(ZEL_CONNECTION_T* pConnection, ZEL_SML_MS
             error(ZEL_ERR_MEMORY_ALLOC_ERROR, kName, "creating retmsg");
             return ZEL_ERR_MEMORY_ALLOC_ERROR;
         }
-        const bool secret = zel::sml::anySecret(mg, offset, packed);
+        // One secret command masks every message of its group.
+        const bool secret = mg->secret != 0;
         unsigned int held = 0;
         const ZEL_RESULT_T rc = zel::conn::exchange(
             pConnection, zel::sml::messageBytes(&request), static_cast<unsigned int>(size),

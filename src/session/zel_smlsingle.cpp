@@ -58,19 +58,19 @@ namespace zel::sml {
 
 One::One(ZEL_MSGGROUP_TYPE_T type, const char* command, bool raw, bool secret)
     : group_(zel_smlMgCreate(type, 1)) {
-    if (group_ == nullptr) {
+    if (!group_) {
         rc_ = ZEL_ERR_MEMORY_ALLOC_ERROR;
         return;
     }
-    rc_ = raw ? addRawCommand(group_, command) : addCommand(group_, command, secret);
+    rc_ = raw ? addRawCommand(group_.get(), command) : addCommand(group_.get(), command, secret);
 }
 
 ZEL_SML_RESPONSE_T* One::exchange(ZEL_CONNECTION_T* connection, unsigned int timeout) {
     if (rc_ != ZEL_SUCCESS) return nullptr;
     exchanged_ = true;
-    rc_ = zel_smlMgExchange(connection, group_, timeout);
+    rc_ = zel_smlMgExchange(connection, group_.get(), timeout);
     if (rc_ != ZEL_SUCCESS) return nullptr;
-    ZEL_SML_RESPONSE_T* response = zel_smlMgGetResponse(group_, 0);
+    ZEL_SML_RESPONSE_T* response = zel_smlMgGetResponse(group_.get(), 0);
     if (response == nullptr) rc_ = ZEL_ERR_FAILED;
     return response;
 }

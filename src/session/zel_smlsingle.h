@@ -27,9 +27,6 @@ namespace zel::sml {
 class One {
   public:
     One(ZEL_MSGGROUP_TYPE_T type, const char* command, bool raw, bool secret = false);
-    ~One() { zel_smlMgFree(group_); }
-    One(const One&) = delete;
-    One& operator=(const One&) = delete;
 
     // Exchanges the command: its response, or NULL with the reason in result() (1 when the switch
     // gave no answer to it).
@@ -39,7 +36,7 @@ class One {
     bool exchanged() const { return exchanged_; }
 
   private:
-    ZEL_SML_MSGGROUP_T* group_;
+    GroupPtr group_;
     ZEL_RESULT_T rc_ = ZEL_SUCCESS;
     bool exchanged_ = false;
 };

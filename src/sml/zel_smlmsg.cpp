@@ -32,27 +32,18 @@ bool growArray(T*& array, int wanted, std::size_t* bytes) {
     return true;
 }
 
-bool growCommands(ZEL_SML_MSGGROUP_T* mg, int wanted) {
+// Grows one of the group's arrays to `wanted` entries for zel_smlMgSetRequestCount, tracing a failure
+// with the array's name: "command" or "response".
+template <typename T>
+bool growTo(T*& array, int& allocated, int wanted, const char* what) {
     std::size_t bytes = 0;
-    if (!growArray(mg->commands, wanted, &bytes)) {
-        error(ZEL_ERR_MEMORY_ALLOC_ERROR, "zel_smlMgSetRequestCount", "Failed resizing commands list");
-        error(ZEL_ERR_MEMORY_ALLOC_ERROR, "zel_smlMgSetRequestCount", "Realloc command count: %i, bytes %zu",
+    if (!growArray(array, wanted, &bytes)) {
+        error(ZEL_ERR_MEMORY_ALLOC_ERROR, "zel_smlMgSetRequestCount", "Failed resizing %ss list", what);
+        error(ZEL_ERR_MEMORY_ALLOC_ERROR, "zel_smlMgSetRequestCount", "Realloc %s count: %i, bytes %zu", what,
               wanted, bytes);
         return false;
     }
-    mg->cmdAllocated = wanted;
-    return true;
-}
-
-bool growResponses(ZEL_SML_MSGGROUP_T* mg, int wanted) {
-    std::size_t bytes = 0;
-    if (!growArray(mg->responses, wanted, &bytes)) {
-        error(ZEL_ERR_MEMORY_ALLOC_ERROR, "zel_smlMgSetRequestCount", "Failed resizing responses list");
-        error(ZEL_ERR_MEMORY_ALLOC_ERROR, "zel_smlMgSetRequestCount", "Realloc response count: %i, bytes %zu",
-              wanted, bytes);
-        return false;
-    }
-    mg->rspAllocated = wanted;
+    allocated = wanted;
     return true;
 }
 
@@ -150,8 +141,9 @@ ZEL_API ZEL_SML_MSGGROUP_T* zel_smlMgCreateCfgSet(int needAdmin, int initialSize
 
 ZEL_API ZEL_RESULT_T zel_smlMgSetRequestCount(ZEL_SML_MSGGROUP_T* mg, int commandCount) {
     if (mg == nullptr || commandCount < 0) return ZEL_ERR_INVALID_PARAMETER;
-    if (mg->cmdAllocated < commandCount && !growCommands(mg, commandCount)) return ZEL_ERR_MEMORY_ALLOC_ERROR;
-    if (mg->rspAllocated < commandCount && !growResponses(mg, commandCount))
+    if (mg->cmdAllocated < commandCount && !growTo(mg->commands, mg->cmdAllocated, commandCount, "command"))
+        return ZEL_ERR_MEMORY_ALLOC_ERROR;
+    if (mg->rspAllocated < commandCount && !growTo(mg->responses, mg->rspAllocated, commandCount, "response"))
         return ZEL_ERR_MEMORY_ALLOC_ERROR;
     return ZEL_SUCCESS;
 }

@@ -160,11 +160,6 @@ ZEL_RESULT_T addRawCommand(ZEL_SML_MSGGROUP_T* mg, const char* commandString);
 // answer masked in message dumps.
 ZEL_RESULT_T addCommand(ZEL_SML_MSGGROUP_T* mg, const char* commandString, bool secret);
 
-// Whether the message that carries commands [offset, offset + count) must be masked in dumps.
-inline bool anySecret(const ZEL_SML_MSGGROUP_T* mg, int /*offset*/, int /*count*/) {
-    return mg->secret != 0;
-}
-
 // True when every command of the group can be packed. A command of exactly 1396 characters can be
 // added but never sent; an exchange asks this before its first message.
 bool allPackable(const ZEL_SML_MSGGROUP_T* mg);

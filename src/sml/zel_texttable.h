@@ -13,6 +13,10 @@
 
 namespace zel::text {
 
+// The switch's words for a value without a text of its own and for a value it does not know.
+inline constexpr char kOther[] = "Other";
+inline constexpr char kUnknown[] = "Unknown";
+
 enum class Way : unsigned char {
     Both,
     Read,  // switch text to value only

@@ -106,14 +106,14 @@ ZEL_RESULT_T readSwitchKeys(ZEL_CONNECTION_T* connection, ZEL_SWITCH_ATTRIBUTES_
                }));
     readUnless(!oldVersionKeys, query.answer(key("Oper.Switch.SwVersion.0"), [&](const Answer& answer) {
         if (!firstBank) return ZEL_SUCCESS;
-        ZEL_TRY(zel_smlCnvToZELError(answer.smlError));
-        copyText(a.FirmwareImageVersion, answer.value);
+        ZEL_TRY(answer.result());
+        copyText(a.FirmwareImageVersion, answer.text());
         return ZEL_SUCCESS;
     }));
     readUnless(!oldVersionKeys, query.answer(key("Oper.Switch.SwVersion.1"), [&](const Answer& answer) {
         if (firstBank) return ZEL_SUCCESS;
-        ZEL_TRY(zel_smlCnvToZELError(answer.smlError));
-        copyText(a.FirmwareImageVersion, answer.value);
+        ZEL_TRY(answer.result());
+        copyText(a.FirmwareImageVersion, answer.text());
         return ZEL_SUCCESS;
     }));
     query.read(key("Oper.Switch.MaxPorts"), [&a, revision](const Answer& answer) {
@@ -132,8 +132,8 @@ ZEL_RESULT_T readSwitchKeys(ZEL_CONNECTION_T* connection, ZEL_SWITCH_ATTRIBUTES_
     // Always asked, counted only for a second chassis.
     query.answer(key("Oper.Chassis.1.Blades"), [&a](const Answer& answer) {
         if (a.ChassisCount != 2) return ZEL_SUCCESS;
-        ZEL_TRY(zel_smlCnvToZELError(answer.smlError));
-        a.BladeCount += decimal(answer.value);
+        ZEL_TRY(answer.result());
+        a.BladeCount += decimal(answer.text());
         return ZEL_SUCCESS;
     });
     if (revision > kDiagRevision) {

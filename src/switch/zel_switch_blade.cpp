@@ -69,15 +69,14 @@ struct BladeRead {
                                           steps = std::exchange(pending, {})](const Answer& answer) {
             if (notInstalled) return ZEL_SUCCESS;
             for (const std::function<void()>& step : steps) step();
-            const ZEL_RESULT_T mapped = zel_smlCnvToZELError(answer.smlError);
+            const ZEL_RESULT_T mapped = answer.result();
             if (mapped != ZEL_SUCCESS) {
                 if (refused == Refused::kEmpty) return ZEL_SUCCESS;
                 if (refused == Refused::kEmptyWhenUnknown && mapped == ZEL_ERR_BAD_SML_CMD)
                     return ZEL_SUCCESS;
                 return mapped;
             }
-            // An answer that counts as success but carries an error number brings no value.
-            reader(answer.smlError == 0 ? answer.value : "");
+            reader(answer.text());
             return ZEL_SUCCESS;
         });
     }

@@ -6,6 +6,7 @@
 #include "client/zel_admin.h"
 #include "client/zel_entry.h"
 #include "client/zel_query.h"
+#include "foundation/zel_lib.h"
 #include "foundation/zel_numbers.h"
 #include "session/zel_connection.h"
 #include "session/zel_smlsingle.h"
@@ -14,6 +15,7 @@
 
 namespace {
 
+using zel::copyText;
 using zel::numbers::decimal;
 
 using zel::Answer;
@@ -36,7 +38,7 @@ bool bladed(ZEL_CONNECTION_T* connection) {
 ZEL_RESULT_T readPowerSupplyCount(ZEL_CONNECTION_T* connection, unsigned int chassis, int& count) {
     Query query{connection};
     query.answer(key("Oper.Chassis.%u.PowerSupplies", chassis), [&count](const Answer& answer) {
-        count = answer.smlError == 0 ? decimal(answer.value) : 1;
+        count = answer.result() == ZEL_SUCCESS ? decimal(answer.text()) : 1;
         return ZEL_SUCCESS;
     });
     return query.run(kTimeoutMs);
@@ -133,10 +135,10 @@ ZEL_API ZEL_RESULT_T zel_smlChassisGetAttributes(ZEL_CONNECTION_T* pConnection, 
         query
             .read(key("Oper.Chassis.%u.BackplaneVersion", c),
                   [&a](const Answer& answer) {
-                      std::strncpy(a.BackPlaneVersion, answer.value, sizeof a.BackPlaneVersion - 1);
+                      copyText(a.BackPlaneVersion, answer.value);
                       return ZEL_SUCCESS;
                   })
-            .orElse([&a] { std::strcpy(a.BackPlaneVersion, "N/A"); });
+            .orElse([&a] { copyText(a.BackPlaneVersion, "N/A"); });
         for (int i = 0; i < a.PowerSupplyCount; ++i) {
             query.read(key("Oper.Chassis.%u.PowerSupply.%u", c, static_cast<unsigned int>(i)),
                        [&a, i](const Answer& answer) {

@@ -1,7 +1,6 @@
 // The switch's fabric-level settings, read as configured or as defaults, and written back as only the
 // settings that differ from the switch's current configuration, in one transaction.
 #include <cstring>
-#include <memory>
 
 #include "client/zel_admin.h"
 #include "client/zel_entry.h"
@@ -20,6 +19,18 @@ using fields::Closed;
 
 constexpr unsigned int kTimeoutMs = 5000;
 constexpr unsigned int kMaxSymbolicName = 32;
+constexpr int kSettingsRoom = 21;  // the record's twenty settings, with room to spare
+
+// The firmware revisions above which a setting exists.
+constexpr unsigned int kBroadcastRevision = 0x0102FFFF;
+constexpr unsigned int kMfsHardReadRevision = 0x01040029;
+constexpr unsigned int kMfsHardWriteRevision = 0x01040034;
+constexpr unsigned int kLegacyAddrRevision = 0x010500FF;
+constexpr unsigned int kAutoLoopInhibitRevision = 0x03FFFFFF;
+constexpr unsigned int kRouteDelayRevision = 0x0400FFFF;
+constexpr unsigned int kMediaSpeedsRevision = 0x0401FFFF;
+constexpr unsigned int kAutoBalanceRevision = 0x08FFFFFF;
+constexpr unsigned int kMacRedirectRevision = 0x09000BFF;
 
 // One row a member, in the order the keys travel; the read and the write walk the same rows. A fabric
 // setting cannot change in transparent mode, and a setting the firmware lacks can only keep the value
@@ -68,45 +79,45 @@ constexpr fields::Row<C> kConfig[] = {
     {.key = "Config.Switch.BcastEnable",
      .defaultKey = "Default.Switch.BcastEnable",
      .field = fields::boolean<at<&C::BroadcastEnable>>(),
-     .read = {.above = 0x0102FFFF},
+     .read = {.above = kBroadcastRevision},
      .whenClosed = Closed::kRefusedUnlessAbsent,
      .mode = fields::notTransparent},
     // Read on the one platform that has it, written from a later firmware on any.
     {.key = "Config.Switch.MFSHardEnable",
      .defaultKey = "Default.Switch.MFSHardEnable",
      .field = fields::boolean<at<&C::MFSHardEnable>>(),
-     .read = {.above = 0x01040029, .platform = ZEL_PFM_BREMOR},
-     .write = fields::Gate{.above = 0x01040034},
+     .read = {.above = kMfsHardReadRevision, .platform = ZEL_PFM_BREMOR},
+     .write = fields::Gate{.above = kMfsHardWriteRevision},
      .whenClosed = Closed::kRefusedUnlessAbsent,
      .mode = fields::notTransparent},
     // The switch names the opposite: non-legacy addressing.
     {.key = "Config.Switch.NonSW2Legacy",
      .defaultKey = "Default.Switch.NonSW2Legacy",
      .field = fields::inverted<at<&C::LegacyAddrEnable>>(),
-     .read = {.above = 0x010500FF},
+     .read = {.above = kLegacyAddrRevision},
      .whenClosed = Closed::kRefusedUnlessAbsent,
      .mode = fields::notTransparent},
     {.key = "Config.Switch.AutoLoopInhibit",
      .defaultKey = "Default.Switch.AutoLoopInhibit",
      .field = fields::boolean<at<&C::AutoLoopInhibit>>(),
-     .read = {.above = 0x03FFFFFF},
+     .read = {.above = kAutoLoopInhibitRevision},
      .whenClosed = Closed::kRefusedUnlessAbsent,
      .mode = fields::notTransparent},
     {.key = "Config.Switch.DNSRouteDelay",
      .defaultKey = "Default.Switch.DNSRouteDelay",
      .field = fields::number<at<&C::DNSRouteDelay>, -1, 10, fields::Written::kUnsigned>(),
-     .read = {.above = 0x0400FFFF},
+     .read = {.above = kRouteDelayRevision},
      .whenClosed = Closed::kRefusedUnlessAbsent,
      .mode = fields::notTransparent},
     {.key = "Config.Switch.EnforceMediaSpeeds",
      .defaultKey = "Default.Switch.EnforceMediaSpeeds",
      .field = fields::boolean<at<&C::EnforceTransceiverSpeeds>>(),
-     .read = {.above = 0x0401FFFF},
+     .read = {.above = kMediaSpeedsRevision},
      .whenClosed = Closed::kRefusedUnlessAbsent},
     {.key = "Config.Switch.AutoBalanceTOV",
      .defaultKey = nullptr,
      .field = fields::number<at<&C::AutoBalanceTOV>>(),
-     .read = {.above = 0x08FFFFFF},
+     .read = {.above = kAutoBalanceRevision},
      .whenClosed = Closed::kRefusedUnlessAbsent},
     {.key = "Config.Switch.RequireEnodeMacConfig",
      .defaultKey = nullptr,
@@ -116,11 +127,7 @@ constexpr fields::Row<C> kConfig[] = {
      .defaultKey = nullptr,
      .field = fields::enumeration<at<&C::MACRedirectMode>, &zel_smlCnvToMACRedirectMode,
                                   &zel_smlCnvFromMACRedirectMode, ZEL_MAC_REDIRECT_UNKNOWN>(),
-     .read = {.above = 0x09000BFF, .feature = ZEL_SF_FCOE}},
-};
-
-struct GroupFree {
-    void operator()(ZEL_SML_MSGGROUP_T* group) const { zel_smlMgFree(group); }
+     .read = {.above = kMacRedirectRevision, .feature = ZEL_SF_FCOE}},
 };
 
 }  // namespace
@@ -160,7 +167,7 @@ ZEL_API ZEL_RESULT_T zel_smlSwitchSetConfig(ZEL_CONNECTION_T* pConnection,
         ZEL_SWITCH_CONFIG_T current{};
         ZEL_TRY(zel_smlSwitchGetConfig(pConnection, ZEL_FALSE, &current));
         const fields::Facts facts = fields::factsOf(pConnection);
-        std::unique_ptr<ZEL_SML_MSGGROUP_T, GroupFree> group(zel_smlMgCreate(ZEL_MGT_SMLSET, 21));
+        const zel::sml::GroupPtr group(zel_smlMgCreate(ZEL_MGT_SMLSET, kSettingsRoom));
         if (!group) return ZEL_ERR_MEMORY_ALLOC_ERROR;
         ZEL_TRY(fields::addSettings(group.get(), kConfig, facts, *config, &current));
         if (group->cmdcount == 0) return ZEL_SUCCESS;

@@ -1,7 +1,6 @@
 // The switch-wide commands after which the switch goes away (resets and shutdown), the reset counter,
 // the switch beacon and the donor groups of buffer credits.
 #include <cstring>
-#include <memory>
 #include <vector>
 
 #include "client/zel_admin.h"
@@ -35,13 +34,9 @@ int decimal(const Value& value) {
     return zel::numbers::decimal(value.text);
 }
 
-struct GroupFree {
-    void operator()(ZEL_SML_MSGGROUP_T* group) const { zel_smlMgFree(group); }
-};
-
 // The hot start, whose answer may never come: the switch restarts its firmware under the request.
 ZEL_RESULT_T hotStart(ZEL_CONNECTION_T* connection) {
-    std::unique_ptr<ZEL_SML_MSGGROUP_T, GroupFree> group(zel_smlMgCreate(ZEL_MGT_SMLSET, 1));
+    const zel::sml::GroupPtr group(zel_smlMgCreate(ZEL_MGT_SMLSET, 1));
     if (!group) return ZEL_ERR_MEMORY_ALLOC_ERROR;
     ZEL_TRY(zel_smlMgAddCommand(group.get(), "Cmd.Switch.HotStart"));
     const ZEL_RESULT_T rc = zel_smlMgExchange(connection, group.get(), kHotResetTimeoutMs);
@@ -150,9 +145,7 @@ ZEL_API ZEL_RESULT_T zel_swSwitchSetBeacon(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_BEAC
 ZEL_API ZEL_RESULT_T zel_swSwitchGetDonorGroups(ZEL_SWITCH_HANDLE_T hSwitch, int* pGroupCount,
                                                 ZEL_DONOR_GROUP_T** pGroupList) {
     return zel::entry(__func__, hSwitch, [&](zel::Call& call) {
-        ZEL_TRY(call.check(zel_connGetOperatingMode(hSwitch) != ZEL_OM_TRANSPARENT,
-                           ZEL_ERR_NOT_SUPPORTED_BY_MODE,
-                           "ZEL_ERR_NOT_SUPPORTED_BY_MODE: in ZEL_OM_TRANSPARENT"));
+        ZEL_TRY(call.notTransparent());
         ZEL_TRY(call.notNull(pGroupCount, "pGroupCount"));
         ZEL_TRY(call.notNull(pGroupList, "pGroupList"));
         *pGroupCount = 0;

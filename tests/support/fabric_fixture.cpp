@@ -3,6 +3,7 @@
 #include <functional>
 #include <stdexcept>
 #include <thread>
+#include "sim/wire.h"
 
 namespace zel::test {
 
@@ -53,6 +54,16 @@ std::vector<std::string> FabricTest::commands() const {
         if (command != "Oper.Switch.Nop") out.push_back(std::move(command));
     }
     return out;
+}
+
+std::vector<std::string> FabricTest::messages() const {
+    std::vector<std::string> texts;
+    for (const zel::sim::Received& message : fabric.received()) {
+        const bool sml =
+            message.command == zel::sim::wire::kCmdQuery || message.command == zel::sim::wire::kCmdSet;
+        if (sml && message.text != "Oper.Switch.Nop") texts.push_back(message.text);
+    }
+    return texts;
 }
 
 void FabricTest::disconnect() {

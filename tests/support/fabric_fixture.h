@@ -37,6 +37,9 @@ class FabricTest : public ::testing::Test {
 
     // The SML commands the fabric received, without the keep-alives that come at their own pace.
     std::vector<std::string> commands() const;
+    // The SML texts of the messages the fabric received, one a message (its commands joined by ";"),
+    // without the keep-alives.
+    std::vector<std::string> messages() const;
 
   private:
     std::unique_ptr<zel::sim::Fabric> fabric_;

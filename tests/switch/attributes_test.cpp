@@ -169,6 +169,17 @@ TEST_F(Attributes, SingleAnswers) {
     }
 }
 
+// "Not in admin mode" (0x60) counts as success and brings no value, also for a key whose answer the
+// reader judges itself.
+TEST_F(Attributes, AnAnswerThatOnlyCountsAsSuccessAddsNoBlades) {
+    open();
+    sw.set("Oper.Switch.Chassis", "2");
+    sw.answers("Oper.Chassis.1.Blades", {zel::sim::Answer{"5", 0x60}});
+    ASSERT_EQ(read(), ZEL_SUCCESS);
+    EXPECT_EQ(attributes.ChassisCount, 2);
+    EXPECT_EQ(attributes.BladeCount, 1);
+}
+
 TEST_F(Attributes, WithoutSnmpTheModelIsUnknownAndNotAsked) {
     sw.set("Oper.Switch.SNMPFeature", "False");
     connect();

@@ -79,6 +79,14 @@ TEST_F(ChassisAttributes, PowerSupplyCount) {
     EXPECT_EQ(attributes.PowerSupplyCount, 1);
     EXPECT_FALSE(sent("Oper.Chassis.0.PowerSupply.1"));
 
+    // "Not in admin mode" (0x60) counts as success, and a success of that kind brings no value.
+    sw.unscript("Oper.Chassis.0.PowerSupplies");
+    sw.answers("Oper.Chassis.0.PowerSupplies", {zel::sim::Answer{"2", 0x60}});
+    fabric.clearLog();
+    ASSERT_EQ(read(), ZEL_SUCCESS);
+    EXPECT_EQ(attributes.PowerSupplyCount, 0);
+    EXPECT_FALSE(sent("Oper.Chassis.0.PowerSupply.0"));
+
     // A lost answer is no count: it must not hide a failed second supply.
     sw.unscript("Oper.Chassis.0.PowerSupplies");
     sw.set("Oper.Chassis.0.PowerSupply.1", "Bad");

@@ -178,7 +178,7 @@ TEST_F(Admin, DeferredCallsThatDoNotFitTheStateSendNothing) {
 }
 
 TEST_F(Admin, BeginThatFailsStaysUnprivileged) {
-    TraceCapture trace(ZEL_TRACE_ERRS);
+    TraceCapture trace(ZEL_TRACE_WARNINGS);
     sw.fail("Cmd.Switch.ReqAdmin", kNotAdmin);
     EXPECT_EQ(zel_beginDeferredActivation(handle), ZEL_ERR_ADMIN_RIGHTS_REQUIRED);
     EXPECT_THAT(sent(), ElementsAre("Cmd.Switch.ReqAdmin"));
@@ -190,6 +190,8 @@ TEST_F(Admin, BeginThatFailsStaysUnprivileged) {
     EXPECT_EQ(zel_beginDeferredActivation(handle), ZEL_ERR_INVALID_VALUE);
     EXPECT_THAT(sent(), ElementsAre("Cmd.Switch.ReqAdmin", "Cmd.Switch.EditConfig", "Cmd.Switch.RelAdmin"));
     EXPECT_TRUE(trace.has("Failed to enter EditConfig mode"));
+    // The release of the recovery goes out while admin mode was never believed granted.
+    EXPECT_TRUE(trace.has("Releasing admin lock but it was not active!"));
     EXPECT_FALSE(trace.has("Double Fail"));
     EXPECT_EQ(state(), ZEL_ADMINMODE_UNPRIVILEGED);
     EXPECT_EQ(handle->adminModeActive, 0);

@@ -37,15 +37,6 @@ class Transaction : public zel::test::FabricTest {
         return mg;
     }
 
-    // The SML texts of the messages the switch received, one per message.
-    std::vector<std::string> messages() const {
-        std::vector<std::string> texts;
-        for (const zel::sim::Received& message : fabric.received()) {
-            if (message.command == 0x401) texts.push_back(message.text);
-        }
-        return texts;
-    }
-
     void TearDown() override {
         for (ZEL_SML_MSGGROUP_T* mg : groups) zel_smlMgFree(mg);
         EXPECT_EQ(handle->adminState, ZEL_ADMINMODE_UNPRIVILEGED) << "every transaction releases admin";
