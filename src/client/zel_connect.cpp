@@ -300,7 +300,7 @@ ZEL_API ZEL_RESULT_T zel_cnGetFCAddrFromWWN(ZEL_CONNECTION_T* pConnection, const
             if (std::memcmp(switches[i].Name, wwn, sizeof(ZEL_WWN_T)) != 0) continue;
             std::memcpy(*fcAddr, switches[i].ManagementID, sizeof(ZEL_FCADDR_T));
             if (zel_connGetOperatingMode(pConnection) == ZEL_OM_HARVON) {
-                (*fcAddr)[0] = static_cast<unsigned char>((*fcAddr)[0] + 0x60);
+                (*fcAddr)[0] = static_cast<unsigned char>((*fcAddr)[0] + zel::session::kHarvonDomainOffset);
             }
             rc = ZEL_SUCCESS;
             break;

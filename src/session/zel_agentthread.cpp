@@ -25,6 +25,7 @@ namespace {
 using zel::after;
 using zel::expired;
 using zel::Held;
+using zel::session::isDirectAddress;
 using zel::trace::error;
 using zel::trace::line;
 namespace wire = zel::wire;
@@ -32,7 +33,6 @@ namespace wire = zel::wire;
 constexpr int kReconnectPeriodMs = 5000;
 constexpr int kReadChunk = 2048;
 constexpr int kLongestSleepMs = 1000;
-constexpr const unsigned char kDefaultAddress[3] = {0xFF, 0xFF, 0xFD};
 
 bool isStream(const ZEL_COMAGENT_T* agent) {
     return agent->ipMode == ZEL_IPM_TCP;
@@ -332,7 +332,7 @@ ZEL_RESULT_T routeEvent(ZEL_COMAGENT_T* agent, char* msgbuf, int msglen, bool re
 ZEL_RESULT_T findSessionHandleResponse(ZEL_COMAGENT_T* agent, char* msgbuf, int msglen,
                                        const unsigned char* fcaddr, uint16_t cmd) {
     static constexpr const char* kName = "findSessionHandleResponse";
-    const bool receivedAsDefault = std::memcmp(fcaddr, kDefaultAddress, 3) == 0;
+    const bool receivedAsDefault = isDirectAddress(fcaddr);
     uint32_t sequence = 0;
     if (zel_umGetSequenceNo(msgbuf, msglen, &sequence) != ZEL_SUCCESS) {
         error(ZEL_ERR_INVALID_RESPONSE, kName, "error getting sequence number from msgbuf");
@@ -409,12 +409,11 @@ ZEL_API int zel_RouteReceivedMsg(ZEL_COMAGENT_T* pAgent, char* msgbuf, int msgle
         } else if (zel_sessionGetFCAddr(pAgent->proxySession, &proxyAddress) != ZEL_SUCCESS) {
             error(ZEL_ERR_SYNCH_FAILURE, kName, "Failed to get FCAddr from session");
         } else {
-            if (std::memcmp(received, kDefaultAddress, 3) == 0) zel_umSetFCAddr(msgbuf, msglen, proxyAddress);
-            if (std::memcmp(proxyAddress, kDefaultAddress, 3) == 0) {
+            if (isDirectAddress(received)) zel_umSetFCAddr(msgbuf, msglen, proxyAddress);
+            if (isDirectAddress(proxyAddress)) {
                 line(ZEL_TRACE_INFO, kName, "to proxy");
                 taken = zel::session::handleResponse(pAgent->proxySession, msgbuf, msglen,
-                                                     std::memcmp(received, kDefaultAddress, 3) == 0) ==
-                        ZEL_SUCCESS;
+                                                     isDirectAddress(received)) == ZEL_SUCCESS;
             } else {
                 taken = findSessionHandleResponse(pAgent, msgbuf, msglen, received, command) == ZEL_SUCCESS;
             }

@@ -74,7 +74,7 @@ ZEL_API ZEL_RESULT_T zel_agentCreate(struct zel_ip_contex_s* pContext, ZEL_COMAG
         return ZEL_ERR_MEMORY_ALLOC_ERROR;
     }
     agent->wakeRead = agent->wakeWrite = -1;
-    agent->ipMode = pContext->socket_type == 2 ? ZEL_IPM_UDP : ZEL_IPM_TCP;
+    agent->ipMode = pContext->socket_type == ZEL_IP_SOCKET_DATAGRAM ? ZEL_IPM_UDP : ZEL_IPM_TCP;
     agent->ipContext = pContext;
     agent->remote = pContext->sin_remote;
     agent->secure.store(pContext->ssl_context != nullptr);

@@ -149,7 +149,7 @@ ZEL_API ZEL_RESULT_T zel_connGetSlotCount(ZEL_CONNECTION_T* pConnection, int* pS
     }
     int count = 1;
     if (zel_connCheckFeature(pConnection, ZEL_SF_BLADED) == ZEL_SUCCESS) {
-        char value[1397];
+        ZEL_SML_STR value;
         if (const ZEL_RESULT_T rc = zel_smlGetAttribute(pConnection, "Oper.Chassis.0.MaxSlots", value);
             rc != ZEL_SUCCESS) {
             return rc;

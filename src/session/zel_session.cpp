@@ -24,7 +24,9 @@ using zel::trace::line;
 
 constexpr int kFirstLoginDelayMs = 500;
 constexpr int kMinEventQueue = 128;
-constexpr ZEL_DOMAINID_T kHarvonDomainOffset = 0x60;
+// Room in a connection's event queue: events per port, twice as many with zoning, and a few more.
+constexpr int kEventsPerPort = 4;
+constexpr int kEventsBesidesPorts = 10;
 
 unsigned int magicNumber() {
     timeval now{};
@@ -51,7 +53,7 @@ void freeRecord(ZEL_SESSION_T* session) {
 // The FC address of a domain in the session's mode.
 void addressOfDomain(const ZEL_SESSION_T* session, ZEL_DOMAINID_T domain, unsigned char* address) {
     address[0] = session->operatingMode == ZEL_OM_HARVON
-                     ? static_cast<ZEL_DOMAINID_T>(domain + kHarvonDomainOffset)
+                     ? static_cast<ZEL_DOMAINID_T>(domain + zel::session::kHarvonDomainOffset)
                      : domain;
     address[1] = 0;
     address[2] = 0;
@@ -182,8 +184,8 @@ ZEL_API ZEL_RESULT_T zel_sessionGetConnectionCount(ZEL_SESSION_T* pSession, int*
 ZEL_API int zel_getSessionEventQueueSize(ZEL_SESSION_T* pSession) {
     const int ports = pSession->maxPorts;
     if (ports < 1) line(ZEL_TRACE_ERRS, __func__, "Bad value for maxPorts");
-    int size = ports * 4 + 10;
-    if (pSession->features.enabled[ZEL_SF_ZONING] == 1) size += ports * 4;
+    int size = ports * kEventsPerPort + kEventsBesidesPorts;
+    if (pSession->features.enabled[ZEL_SF_ZONING] == 1) size += ports * kEventsPerPort;
     if (size <= kMinEventQueue - 1) {
         line(ZEL_TRACE_ERRS, __func__, "Unduly small event queue: %d", size);
         size = kMinEventQueue;

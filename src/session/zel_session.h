@@ -70,6 +70,17 @@ ZEL_EXTERN_C_END
 
 namespace zel::session {
 
+// The FC address of the switch reached directly, which a proxy session uses until it learns its own.
+inline constexpr unsigned char kDirectAddress[sizeof(ZEL_FCADDR_T)] = {0xFF, 0xFF, 0xFD};
+
+inline bool isDirectAddress(const unsigned char* address) {
+    return address[0] == kDirectAddress[0] && address[1] == kDirectAddress[1] &&
+           address[2] == kDirectAddress[2];
+}
+
+// In ZEL_OM_HARVON a domain stands in FC addresses raised by this much (modulo 256).
+inline constexpr ZEL_DOMAINID_T kHarvonDomainOffset = 0x60;
+
 // zel_sessionSendRequest for a request whose text and answer are masked in message dumps.
 ZEL_RESULT_T sendRequest(ZEL_SESSION_T* session, ZEL_CONNECTION_T* connection, void* sendbuf,
                          unsigned int sendcnt, unsigned int timeout_ms, int maxretries, bool secret);

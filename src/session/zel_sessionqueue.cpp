@@ -40,7 +40,7 @@ constexpr int kLoginRetryDelayMs = 500;
 constexpr unsigned int kPingExpiriesToDrop = 2;
 constexpr unsigned int kPingExpiriesToClose = 3;  // closed when the count goes beyond it
 constexpr unsigned int kMaxBusyPings = 100;
-constexpr const unsigned char kDefaultAddress[3] = {0xFF, 0xFF, 0xFD};
+constexpr unsigned int kIpQueryTimeoutMs = 5000;
 
 ZEL_EXCHANGE_T* head(ZEL_SESSION_T* session) {
     ZEL_PTRLIST_T* list = session->exchangeList;
@@ -429,8 +429,8 @@ ZEL_API ZEL_RESULT_T zel_SendNoOpToSwitch(ZEL_SESSION_T* pSession) {
 
 ZEL_API ZEL_RESULT_T zel_SystemConfigReq(ZEL_SESSION_T* pSession) {
     if (pSession == nullptr) return ZEL_ERR_INVALID_PARAMETER;
-    const ZEL_RESULT_T rc = queueText(pSession, "Config.System.IPAddress;", ZEL_MGT_SMLGET, 5000, 0,
-                                      ZEL_XT_IPADDRESS, pSession->asyncConnection);
+    const ZEL_RESULT_T rc = queueText(pSession, "Config.System.IPAddress;", ZEL_MGT_SMLGET, kIpQueryTimeoutMs,
+                                      0, ZEL_XT_IPADDRESS, pSession->asyncConnection);
     if (rc != ZEL_SUCCESS) error(rc, __func__, "zel_SendMsg failed");
     return rc;
 }
@@ -444,7 +444,7 @@ ZEL_API void zel_SystemConfigRsp(ZEL_SESSION_T* pSession, const char* responseMs
     zel::handshake::Items items(responseMsg, responseMsgLen);
     const std::optional<std::string> value = items.next();
     if (!value) return;
-    char printable[1397];
+    ZEL_SML_STR printable;
     if (zel_smlCnvToIPString(printable, sizeof printable, value->c_str()) == nullptr) return;
     sockaddr_storage address{};
     auto* v4 = reinterpret_cast<sockaddr_in*>(&address);
@@ -511,8 +511,10 @@ ZEL_RESULT_T handleResponse(ZEL_SESSION_T* session, char* rspMsg, int rspMsgLen,
     if (adopt && std::memcmp(address, own, sizeof own) != 0) {
         line(ZEL_TRACE_INFO, kName, "Received msg fcaddr different than session, changing session DomainID");
         ZEL_DOMAINID_T domain = address[0];
-        // The address carries the domain plus 0x60 in this mode; the session adds it again.
-        if (zel_sessionGetOperatingMode(session) == ZEL_OM_HARVON && domain >= 0x60) domain -= 0x60;
+        // The address carries the raised domain in this mode, and the session raises it again.
+        if (zel_sessionGetOperatingMode(session) == ZEL_OM_HARVON &&
+            domain >= zel::session::kHarvonDomainOffset)
+            domain -= zel::session::kHarvonDomainOffset;
         zel_sessionSetDomainID(session, domain);
     }
     if (command == zel::wire::kCmdSmlNotify) {
@@ -538,7 +540,7 @@ ZEL_RESULT_T handleResponse(ZEL_SESSION_T* session, char* rspMsg, int rspMsgLen,
     if (zel_umIsRoutingError(rspMsg) != 0 && session->isProxy != 0 && sequence != zel::wire::kProbeSequence) {
         line(ZEL_TRACE_INFO, kName, "attempting to recover from routing error to proxy");
         const int size = static_cast<int>(first->messageSize);
-        zel_umSetFCAddr(first->message, size, kDefaultAddress);
+        zel_umSetFCAddr(first->message, size, zel::session::kDirectAddress);
         zel_umSetSequenceNo(first->message, size, zel::wire::kProbeSequence);
         zel_umSetChksum(first->message, size);
         first->sequenceNo = zel::wire::kProbeSequence;
