@@ -34,11 +34,6 @@ unsigned int magicNumber() {
     return (static_cast<unsigned int>(now.tv_sec) << 20) | (static_cast<unsigned int>(now.tv_usec) & 0xFFFFF);
 }
 
-void freeExchange(ZEL_EXCHANGE_T* exchange) {
-    std::free(exchange->message);
-    std::free(exchange);
-}
-
 // Frees the partial or whole session record with what it holds but its connections.
 void freeRecord(ZEL_SESSION_T* session) {
     if (session->exchangeList != nullptr) zel_PtrListDestroy(session->exchangeList, 0);
@@ -162,7 +157,7 @@ ZEL_API ZEL_RESULT_T zel_sessionDeleteConnection(ZEL_SESSION_T* pSession, ZEL_CO
             if (exchange->connection != pConnection) continue;
             zel_connHandleResponse(pConnection, nullptr, 0, ZEL_ERR_CONNECTION_LOST);
             zel_PtrListRemoveItem(list, exchange);
-            freeExchange(exchange);
+            zel::session::freeExchange(exchange);
         }
         zel_PtrListRemoveItem(pSession->connectionList, pConnection);
     }
