@@ -334,11 +334,7 @@ ZEL_API ZEL_RESULT_T zel_Disconnect(ZEL_SWITCH_HANDLE_T hSwitch) {
         }
         session = hSwitch->session;
         agent = session->agent;
-        if (hSwitch->eventHandlerThread != nullptr &&
-            zel_mtThreadIsCurrent(hSwitch->eventHandlerThread) != 0) {
-            line(ZEL_TRACE_WARNINGS, kName, "ZEL_ERR_FAILED: can't call from eventHandlerThread");
-            return ZEL_ERR_FAILED;
-        }
+        ZEL_TRY(zel::conn::notOnOwnEventThread(hSwitch, kName));
     }
     zel_smlDeRegisterForEvents(hSwitch);  // its failure (a lost session) does not stop the release
     bool destroyAgent = false;

@@ -426,6 +426,15 @@ ZEL_RESULT_T exchange(ZEL_CONNECTION_T* connection, void* sendbuf, unsigned int 
     return result;
 }
 
+ZEL_RESULT_T notOnOwnEventThread(ZEL_CONNECTION_T* connection, const char* functionName) {
+    Held data(connection->dataLock);
+    if (connection->eventHandlerThread == nullptr ||
+        zel_mtThreadIsCurrent(connection->eventHandlerThread) == 0)
+        return ZEL_SUCCESS;
+    line(ZEL_TRACE_WARNINGS, functionName, "ZEL_ERR_FAILED: can't call from eventHandlerThread");
+    return ZEL_ERR_FAILED;
+}
+
 ZEL_RESULT_T waitForEvent(ZEL_CONNECTION_T* connection, ZEL_EVENT_T** event, int timeout_ms) {
     static constexpr const char* kName = "zel_connWaitForEvent";
     *event = nullptr;

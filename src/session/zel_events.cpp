@@ -1,21 +1,19 @@
-// Registration of a connection's events, the parsing, acknowledgement and delivery of notifications, and
-// the event-handler thread that calls the client.
+// Registration of a connection's events with the switch, the parsing, acknowledgement and delivery of
+// notifications, and the event-handler thread that calls the client.
 #include "session/zel_events.h"
-#include "session/zel_smlsingle.h"
 
 #include <bitset>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 #include <string_view>
-#include <vector>
 
 #include "foundation/zel_locks.h"
 #include "foundation/zel_numbers.h"
 #include "foundation/zel_trace.h"
 #include "session/zel_connection.h"
 #include "session/zel_session.h"
+#include "session/zel_smlsingle.h"
 #include "sml/zel_smlmsg.h"
 #include "transport/zel_utmsg.h"
 #include "transport/zel_utmsg_wire.h"
@@ -183,60 +181,6 @@ bool isPing(const ZEL_SESSION_T* session, const char* tag) {
 }  // namespace zel::events
 
 extern "C" {
-
-ZEL_API ZEL_RESULT_T zel_enRegisterForEvents(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_EVENT_CALLBACK_T* handler,
-                                             void* pAuxData) {
-    zel::trace::call(__func__);
-    if (const ZEL_RESULT_T rc = zel_connCheckStatus(hSwitch); rc != ZEL_SUCCESS) return rc;
-    if (handler == nullptr) {
-        line(ZEL_TRACE_WARNINGS, __func__, "ZEL_ERR_INVALID_PARAMETER: handler was NULL");
-        return ZEL_ERR_INVALID_PARAMETER;
-    }
-    std::vector<ZEL_EVENT_REGBLOCK_T> blocks;
-    try {
-        for (int i = 0; i < notificationTableSize; ++i) {
-            const ZEL_NOTIFICATION_ENTRY_T& row = notificationTable[i];
-            if (row.isDefault == ZEL_TRUE && row.required == 0)
-                blocks.push_back({row.eventCode, ZEL_SUCCESS});
-        }
-    } catch (const std::bad_alloc&) {
-        return ZEL_ERR_MEMORY_ALLOC_ERROR;
-    }
-    return zel_smlRegisterForEventList(hSwitch, handler, pAuxData, blocks.data(),
-                                       static_cast<int>(blocks.size()));
-}
-
-ZEL_API ZEL_RESULT_T zel_enRegisterForEventList(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_EVENT_CALLBACK_T* handler,
-                                                void* pAuxData, ZEL_EVENT_REGBLOCK_T* eventBlock,
-                                                int eventBlockCount) {
-    zel::trace::call(__func__);
-    if (const ZEL_RESULT_T rc = zel_connCheckStatus(hSwitch); rc != ZEL_SUCCESS) return rc;
-    if (handler == nullptr) {
-        line(ZEL_TRACE_WARNINGS, __func__, "ZEL_ERR_INVALID_PARAMETER: handler was NULL");
-        return ZEL_ERR_INVALID_PARAMETER;
-    }
-    if (eventBlock == nullptr) {
-        line(ZEL_TRACE_WARNINGS, __func__, "ZEL_ERR_INVALID_PARAMETER: eventBlock was NULL");
-        return ZEL_ERR_INVALID_PARAMETER;
-    }
-    if (eventBlockCount <= 0) return ZEL_ERR_INVALID_PARAMETER;
-    return zel_smlRegisterForEventList(hSwitch, handler, pAuxData, eventBlock, eventBlockCount);
-}
-
-ZEL_API ZEL_RESULT_T zel_enDeregisterForEvents(ZEL_SWITCH_HANDLE_T hSwitch) {
-    zel::trace::call(__func__);
-    if (const ZEL_RESULT_T rc = zel_connCheckStatus(hSwitch); rc != ZEL_SUCCESS) return rc;
-    // From its own callback the thread would have to join itself.
-    {
-        Held data(hSwitch->dataLock);
-        if (hSwitch->eventHandlerThread != nullptr &&
-            zel_mtThreadIsCurrent(hSwitch->eventHandlerThread) != 0) {
-            error(ZEL_ERR_FAILED, __func__, "ZEL_ERR_FAILED: can't call from eventHandlerThread");
-            return ZEL_ERR_FAILED;
-        }
-    }
-    return zel_smlDeRegisterForEvents(hSwitch);
-}
 
 ZEL_API ZEL_RESULT_T zel_smlGetEventRegistrationMg(ZEL_CONNECTION_T* pConnection,
                                                    ZEL_EVENTREGISTRATION_T registration,

@@ -24,6 +24,7 @@ using namespace std::chrono_literals;
 using testing::Contains;
 using testing::ElementsAre;
 using zel::test::FabricTest;
+using zel::test::TraceCapture;
 
 // What a callback received, waitable.
 struct Received {
@@ -203,12 +204,16 @@ TEST_F(Events, DeregisterFromTheCallbackIsRefused) {
     ZEL_EVENT_REGBLOCK_T blocks[] = {{ZEL_EVENT_PORT_STATE_CHANGE, ZEL_ERR_FAILED}};
     ASSERT_EQ(zel_enRegisterForEventList(handle, callback, &context, blocks, 1), ZEL_SUCCESS);
     fabric.clearLog();
+    TraceCapture trace(ZEL_TRACE_WARNINGS);
     zel::sim::Event event;
     event.code = 13;
     fabric.gateway().push(event);
     ASSERT_TRUE(context.received.waitFor(1));
     EXPECT_EQ(context.fromCallback, ZEL_ERR_FAILED);
     EXPECT_EQ(context.disconnectFromCallback, ZEL_ERR_FAILED);
+    // A wrong call, as the release from the callback is: a warning, nothing failed.
+    EXPECT_TRUE(
+        trace.has("[WARNING] zel_enDeregisterForEvents: ZEL_ERR_FAILED: can't call from eventHandlerThread"));
     // Refused without traffic and without change: the registration stands and events keep coming.
     EXPECT_FALSE(anyContaining("Reg.False"));
     event.port = 1;
