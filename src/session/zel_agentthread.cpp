@@ -295,14 +295,15 @@ bool wwnOfTag(const char* tag, ZEL_WWN_T wwn) {
     const char* underscore = std::strchr(tag, '_');
     if (underscore == nullptr) return false;
     const std::size_t digits = std::strlen(underscore + 1);
-    zel_StrToByte(wwn, underscore + 1, static_cast<int>(digits < 16 ? digits : 16));
+    constexpr std::size_t kDigits = 2 * sizeof(ZEL_WWN_T);
+    zel_StrToByte(wwn, underscore + 1, static_cast<int>(digits < kDigits ? digits : kDigits));
     return true;
 }
 
 void traceSendTo(const ZEL_EVENTOBJ_T& event, const ZEL_WWN_T wwn) {
     if (!zel::trace::at(ZEL_TRACE_INFO)) return;
-    char text[17];
-    zel_ByteToStr(text, wwn, 8);
+    zel::events::WwnText text;
+    zel::events::wwnText(wwn, text);
     line(ZEL_TRACE_INFO, "findSessionHandleResponse", "Send %s to session for %s",
          zel_streventcode(event.Event.Code), text);
 }

@@ -41,15 +41,16 @@ bool available(ZEL_CONNECTION_T* connection, unsigned int revision, const ZEL_NO
     return revision >= row.fwVersion && zel_connCheckFeature(connection, row.feature) == ZEL_SUCCESS;
 }
 
+using zel::events::WwnText;
+
 // Fixed buffers throughout: these run on the agent thread and under the C interface, where nothing may
 // throw.
-using WwnText = char[17];
 using Command = char[256];
 
 ZEL_RESULT_T wwnText(ZEL_CONNECTION_T* connection, WwnText& text) {
     ZEL_WWN_T wwn{};
     const ZEL_RESULT_T rc = zel_connGetWWN(connection, &wwn);
-    zel_ByteToStr(text, wwn, 8);
+    zel::events::wwnText(wwn, text);
     return rc;
 }
 
@@ -171,11 +172,16 @@ ZEL_EVENTOBJ_T libraryEvent(ZEL_EVENTCODE_T code) {
     return event;
 }
 
+void wwnText(const unsigned char* wwn, WwnText& text) {
+    zel_ByteToStr(text, wwn, sizeof(ZEL_WWN_T));
+}
+
 bool isPing(const ZEL_SESSION_T* session, const char* tag) {
-    char expected[sizeof "PING_" + 16];
-    std::memcpy(expected, "PING_", 5);
-    zel_ByteToStr(expected + 5, session->switchName, 8);
-    return std::strcmp(tag, expected) == 0;
+    static constexpr char kPrefix[] = "PING_";
+    if (std::strncmp(tag, kPrefix, sizeof kPrefix - 1) != 0) return false;
+    WwnText wwn;
+    wwnText(session->switchName, wwn);
+    return std::strcmp(tag + sizeof kPrefix - 1, wwn) == 0;
 }
 
 }  // namespace zel::events
@@ -367,7 +373,8 @@ ZEL_API ZEL_RESULT_T zel_sessionHandleInboundEvent(ZEL_SESSION_T* pSession, ZEL_
             int size = 0;
             rc = zel_smlCreateMessage(&message, &size, acknowledgement, ZEL_MGT_SMLSET, address);
             if (rc == ZEL_SUCCESS)
-                rc = zel_SendMsg(pSession, nullptr, message, static_cast<unsigned int>(size), 0, 0, 0);
+                rc = zel_SendMsg(pSession, nullptr, message, static_cast<unsigned int>(size), 0, 0,
+                                 ZEL_XT_NOANSWER);
             if (rc != ZEL_SUCCESS) error(rc, kName, "zel_SendMsg failed");
             std::free(message);
         }

@@ -346,24 +346,24 @@ ZEL_API void zel_IdentifySwitchRsp(ZEL_SESSION_T* pSession, const char* response
             const uint32_t revision = zel::bytes::load32(reply + kOffFlashRevision);
             const unsigned char* wwn = reply + kOffWorldWideName;
             const bool ping = revision > kPingRevision || platform == ZEL_PFM_PELLOCK;
-            static constexpr unsigned char kNoWWN[8] = {};
+            static constexpr ZEL_WWN_T kNoWWN = {};
             Held data(pSession->dataLock);
             if (!data.ok()) {
                 rc = ZEL_ERR_SYNCH_FAILURE;
                 error(rc, kName, "Close Attribute Lock failed");
             } else if (!zel::session::isDirectAddress(pSession->fcAddress) &&
-                       std::memcmp(pSession->fcAddress, address, 3) != 0) {
+                       std::memcmp(pSession->fcAddress, address, sizeof address) != 0) {
                 rc = ZEL_ERR_INVALID_TARGET;
                 error(rc, kName, "GetVer: incorrect fcaddr");
-            } else if (std::memcmp(pSession->switchName, kNoWWN, 8) != 0 &&
-                       std::memcmp(pSession->switchName, wwn, 8) != 0) {
+            } else if (std::memcmp(pSession->switchName, kNoWWN, sizeof kNoWWN) != 0 &&
+                       std::memcmp(pSession->switchName, wwn, sizeof kNoWWN) != 0) {
                 rc = ZEL_ERR_INVALID_TARGET;
                 error(rc, kName, "GetVer: incorrect WWN");
             } else {
                 pSession->platform = platform;
                 pSession->revision = revision;
-                std::memcpy(pSession->fcAddress, address, 3);
-                std::memcpy(pSession->switchName, wwn, 8);
+                std::memcpy(pSession->fcAddress, address, sizeof address);
+                std::memcpy(pSession->switchName, wwn, sizeof pSession->switchName);
                 pSession->pingEnabled = ping ? ZEL_TRUE : ZEL_FALSE;
                 if (ping) {
                     pSession->pingTimeout = zel::after(zel::now(), kPingPeriodMs);
@@ -497,8 +497,8 @@ ZEL_API ZEL_RESULT_T zel_SessionSettingsReq(ZEL_SESSION_T* pSession) {
         std::snprintf(command, sizeof command, "Cmd.Switch.PingTimer.%i", kSwitchPingSeconds);
         rc = zel_smlMgAddCommand(group, command);
         if (rc == ZEL_SUCCESS) {
-            char wwn[17];
-            zel_ByteToStr(wwn, pSession->switchName, 8);
+            zel::events::WwnText wwn;
+            zel::events::wwnText(pSession->switchName, wwn);
             std::snprintf(command, sizeof command, "Notify.Switch.Ping.PING_%s.Ack.False.Reg.True", wwn);
             rc = zel_smlMgAddCommand(group, command);
         }
