@@ -97,6 +97,7 @@ ZEL_API ZEL_RESULT_T zel_connSetIPAddr(ZEL_CONNECTION_T* pConnection, struct soc
 }
 
 ZEL_API ZEL_RESULT_T zel_connGetFWVersion(ZEL_CONNECTION_T* pConnection, unsigned char* buf, size_t bufsz) {
+    if (buf == nullptr) return ZEL_ERR_INVALID_PARAMETER;
     std::memset(buf, 0, bufsz);
     Held data(pConnection->dataLock);
     if (!data.ok()) return ZEL_ERR_SYNCH_FAILURE;
@@ -139,6 +140,7 @@ ZEL_API ZEL_RESULT_T zel_connGetWWN(ZEL_CONNECTION_T* pConnection, ZEL_WWN_T* pW
 }
 
 ZEL_API ZEL_RESULT_T zel_connGetSlotCount(ZEL_CONNECTION_T* pConnection, int* pSlotCount) {
+    if (pSlotCount == nullptr) return ZEL_ERR_INVALID_PARAMETER;
     {
         Held data(pConnection->dataLock);
         if (!data.ok()) return ZEL_ERR_SYNCH_FAILURE;

@@ -269,6 +269,7 @@ ZEL_API ZEL_RESULT_T zel_connStopEventHandler(ZEL_CONNECTION_T* pConnection) {
 
 ZEL_API ZEL_RESULT_T zel_connIsRegisteredForEvent(ZEL_CONNECTION_T* pConnection, ZEL_EVENTCODE_T eventCode,
                                                   ZEL_FLAG_T* registrationStatus) {
+    if (registrationStatus == nullptr) return ZEL_ERR_INVALID_PARAMETER;
     *registrationStatus = ZEL_FLAG_UNKNOWN;
     Held data(pConnection->dataLock);
     if (!data.ok()) {

@@ -167,6 +167,7 @@ ZEL_API ZEL_RESULT_T zel_sessionDeleteConnection(ZEL_SESSION_T* pSession, ZEL_CO
 }
 
 ZEL_API ZEL_RESULT_T zel_sessionGetConnectionCount(ZEL_SESSION_T* pSession, int* connectionCount) {
+    if (connectionCount == nullptr) return ZEL_ERR_INVALID_PARAMETER;
     Held data(pSession->dataLock);
     if (!data.ok()) {
         error(ZEL_ERR_SYNCH_FAILURE, __func__, "Close dataLock failed");
@@ -213,6 +214,7 @@ ZEL_API ZEL_RESULT_T zel_sessionStopDataTransferMode(ZEL_SESSION_T* pSession) {
 }
 
 ZEL_API ZEL_RESULT_T zel_sessionGetSwitchWWN(ZEL_SESSION_T* pSession, ZEL_WWN_T* pWWN) {
+    if (pWWN == nullptr) return ZEL_ERR_INVALID_PARAMETER;
     Held data(pSession->dataLock);
     if (!data.ok()) return ZEL_ERR_SYNCH_FAILURE;
     std::memcpy(*pWWN, pSession->switchName, sizeof(ZEL_WWN_T));
@@ -220,6 +222,7 @@ ZEL_API ZEL_RESULT_T zel_sessionGetSwitchWWN(ZEL_SESSION_T* pSession, ZEL_WWN_T*
 }
 
 ZEL_API ZEL_RESULT_T zel_sessionGetFCAddr(ZEL_SESSION_T* pSession, ZEL_FCADDR_T* fcAddr) {
+    if (fcAddr == nullptr) return ZEL_ERR_INVALID_PARAMETER;
     Held data(pSession->dataLock);
     if (!data.ok()) return ZEL_ERR_SYNCH_FAILURE;
     std::memcpy(*fcAddr, pSession->fcAddress, sizeof(ZEL_FCADDR_T));
@@ -227,6 +230,7 @@ ZEL_API ZEL_RESULT_T zel_sessionGetFCAddr(ZEL_SESSION_T* pSession, ZEL_FCADDR_T*
 }
 
 ZEL_API ZEL_RESULT_T zel_sessionUpdateFCAddr(ZEL_SESSION_T* pSession, const unsigned char* fcAddr) {
+    if (fcAddr == nullptr) return ZEL_ERR_INVALID_PARAMETER;
     Held data(pSession->dataLock);
     if (!data.ok()) return ZEL_ERR_SYNCH_FAILURE;
     std::memcpy(pSession->fcAddress, fcAddr, sizeof(ZEL_FCADDR_T));
@@ -246,6 +250,7 @@ ZEL_API ZEL_RESULT_T zel_sessionUpdateIPAddr(ZEL_SESSION_T* pSession, struct soc
 }
 
 ZEL_API ZEL_RESULT_T zel_sessionGetIsProxy(ZEL_SESSION_T* pSession, int* isProxy) {
+    if (isProxy == nullptr) return ZEL_ERR_INVALID_PARAMETER;
     Held data(pSession->dataLock);
     if (!data.ok()) return ZEL_ERR_SYNCH_FAILURE;
     *isProxy = pSession->isProxy;
@@ -253,6 +258,7 @@ ZEL_API ZEL_RESULT_T zel_sessionGetIsProxy(ZEL_SESSION_T* pSession, int* isProxy
 }
 
 ZEL_API ZEL_RESULT_T zel_sessionGetStatus(ZEL_SESSION_T* pSession, int* status) {
+    if (status == nullptr) return ZEL_ERR_INVALID_PARAMETER;
     Held data(pSession->dataLock);
     if (!data.ok()) return ZEL_ERR_SYNCH_FAILURE;
     *status = pSession->status.load();
@@ -260,6 +266,7 @@ ZEL_API ZEL_RESULT_T zel_sessionGetStatus(ZEL_SESSION_T* pSession, int* status) 
 }
 
 ZEL_API ZEL_RESULT_T zel_sessionGetFWVersion(ZEL_SESSION_T* pSession, unsigned char* buf, size_t bufsz) {
+    if (buf == nullptr) return ZEL_ERR_INVALID_PARAMETER;
     std::memset(buf, 0, bufsz);
     Held data(pSession->dataLock);
     if (!data.ok()) return ZEL_ERR_SYNCH_FAILURE;
@@ -274,6 +281,7 @@ ZEL_API unsigned int zel_sessionGetRevision(ZEL_SESSION_T* pSession) {
 }
 
 ZEL_API ZEL_RESULT_T zel_sessionGetFeatures(ZEL_SESSION_T* pSession, ZEL_RAWFEATURES_T* rawfeatures) {
+    if (rawfeatures == nullptr) return ZEL_ERR_INVALID_PARAMETER;
     Held data(pSession->dataLock);
     if (!data.ok()) return ZEL_ERR_SYNCH_FAILURE;
     *rawfeatures = pSession->features;
