@@ -1,6 +1,6 @@
 // The connect calls and zel_Disconnect: a handle is made on a new link, or joins a session of a gateway's
 // link in-band, and is released with the session and the link once nothing else uses them.
-#include "zel/connect.h"
+#include "client/zel_connect.h"
 
 #include <cstdio>
 #include <cstring>
@@ -16,6 +16,7 @@
 #include "session/zel_smlsingle.h"
 #include "tls/zel_ssl.h"
 #include "transport/zel_ipconn.h"
+#include "zel/connect.h"
 #include "zel/fabric.h"
 #include "zel_settings.h"
 
@@ -23,11 +24,6 @@
 ZEL_EXTERN_C_BEGIN
 ZEL_API ZEL_RESULT_T zel_smlGetSwitchList(ZEL_CONNECTION_T* pConnection, int* pSwitchCount,
                                           ZEL_FCS_SWITCH_T** pSwitchList);
-ZEL_API ZEL_RESULT_T zel_cnGetFCAddrFromWWN(ZEL_CONNECTION_T* pConnection, const unsigned char* wwn,
-                                            ZEL_FCADDR_T* fcAddr);
-ZEL_API ZEL_RESULT_T zel_cnInternalConnect(ZEL_CONNECTION_T* pConnection, const unsigned char* targetWWN,
-                                           ZEL_CONNECTION_T** ppTargetConnection);
-ZEL_API ZEL_RESULT_T zel_smlUnlockAdmin(ZEL_CONNECTION_T* pConnection);
 ZEL_EXTERN_C_END
 
 namespace {
