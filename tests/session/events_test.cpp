@@ -106,6 +106,29 @@ class Events : public FabricTest {
     }
 };
 
+TEST_F(Events, TheHandleAndTheArgumentsAreCheckedBeforeAnyTraffic) {
+    connect();
+    fabric.clearLog();
+    const auto ignore = [](ZEL_SWITCH_HANDLE_T, ZEL_EVENT_T*, void*) {};
+    ZEL_EVENT_REGBLOCK_T blocks[] = {{ZEL_EVENT_PORT_STATE_CHANGE, ZEL_SUCCESS}};
+    TraceCapture trace(ZEL_TRACE_WARNINGS);
+    EXPECT_EQ(zel_enRegisterForEvents(nullptr, nullptr, nullptr), ZEL_ERR_INVALID_HANDLE);
+    EXPECT_EQ(zel_enRegisterForEventList(nullptr, ignore, nullptr, nullptr, 0), ZEL_ERR_INVALID_HANDLE);
+    EXPECT_EQ(zel_enDeregisterForEvents(nullptr), ZEL_ERR_INVALID_HANDLE);
+    EXPECT_EQ(zel_enRegisterForEvents(handle, nullptr, nullptr), ZEL_ERR_INVALID_PARAMETER);
+    EXPECT_TRUE(trace.has("[WARNING] zel_enRegisterForEvents: ZEL_ERR_INVALID_PARAMETER: handler was NULL"));
+    EXPECT_EQ(zel_enRegisterForEventList(handle, nullptr, nullptr, blocks, 1), ZEL_ERR_INVALID_PARAMETER);
+    EXPECT_TRUE(
+        trace.has("[WARNING] zel_enRegisterForEventList: ZEL_ERR_INVALID_PARAMETER: handler was NULL"));
+    EXPECT_EQ(zel_enRegisterForEventList(handle, ignore, nullptr, nullptr, 1), ZEL_ERR_INVALID_PARAMETER);
+    EXPECT_TRUE(
+        trace.has("[WARNING] zel_enRegisterForEventList: ZEL_ERR_INVALID_PARAMETER: eventBlock was NULL"));
+    EXPECT_EQ(zel_enRegisterForEventList(handle, ignore, nullptr, blocks, 0), ZEL_ERR_INVALID_PARAMETER);
+    EXPECT_EQ(zel_enRegisterForEventList(handle, ignore, nullptr, blocks, -1), ZEL_ERR_INVALID_PARAMETER);
+    EXPECT_EQ(blocks[0].result, ZEL_SUCCESS);
+    EXPECT_FALSE(anyContaining("Notify."));  // the session's own keep-alive may pass meanwhile
+}
+
 TEST_F(Events, ListRegistrationResultsAndDelivery) {
     connect();
     Received received;
