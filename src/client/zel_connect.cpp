@@ -38,7 +38,6 @@ constexpr std::size_t kMaxHost = 127;
 constexpr unsigned int kEncryptionPlain = 1;
 constexpr unsigned int kEncryptionTls = 2;
 constexpr unsigned int kEncryptionBoth = 0xff;
-constexpr unsigned int kWaitForCloseMs = 22400;
 constexpr unsigned int kWaitStepMs = 20;
 
 bool credentialCharacter(char c) {
@@ -212,9 +211,10 @@ ZEL_RESULT_T connectFabric(ZEL_CONNECTION_T* gateway, const unsigned char* wwn, 
             }
             if (!heldOnlyInternally(session)) return ZEL_ERR_INVALID_LOGIN;
         }
-        // A session that only the library's own connections hold closes soon; then this login opens anew.
+        // A session that only the library's own connections hold closes soon, within the time an open may
+        // take; then this login opens anew.
         const ZEL_REALTIME_T now = zel::now();
-        if (zel_MSDiffRTime(&now, &start) >= kWaitForCloseMs) return ZEL_ERR_NO_RESPONSE;
+        if (zel_MSDiffRTime(&now, &start) >= zel::session::kOpenBudgetMs) return ZEL_ERR_NO_RESPONSE;
         zel_msleep(kWaitStepMs);
     }
 }

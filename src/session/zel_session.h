@@ -78,6 +78,9 @@ inline bool isDirectAddress(const unsigned char* address) {
            address[2] == kDirectAddress[2];
 }
 
+// How long the opener of a session waits for its handshake's result.
+inline constexpr unsigned int kOpenBudgetMs = 22400;
+
 // In ZEL_OM_HARVON a domain stands in FC addresses raised by this much (modulo 256).
 inline constexpr ZEL_DOMAINID_T kHarvonDomainOffset = 0x60;
 

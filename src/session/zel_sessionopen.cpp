@@ -16,9 +16,9 @@ namespace {
 
 using zel::Held;
 using zel::HeldSignal;
+using zel::session::kOpenBudgetMs;
 using zel::trace::error;
 
-constexpr unsigned int kOpenBudgetMs = 22400;
 constexpr unsigned int kCloseTimeoutMs = 500;
 constexpr int kFirstOpenLoginRetries = 6;
 
