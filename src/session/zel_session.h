@@ -99,9 +99,10 @@ void detachRequests(ZEL_SESSION_T* session, ZEL_CONNECTION_T* connection);
 ZEL_REALTIME_T nextDeadline(ZEL_SESSION_T* session, const ZEL_REALTIME_T& now);
 
 // The request at the head of the session's queue, the one on the wire; null when the queue is empty.
-// These four run with the session's dataLock held.
+// This, removeHead and armPing run with the session's dataLock held.
 ZEL_EXCHANGE_T* queueHead(ZEL_SESSION_T* session);
 void removeHead(ZEL_SESSION_T* session);
+// Frees a request, with its message, that no list holds any more.
 void freeExchange(ZEL_EXCHANGE_T* exchange);
 // A sign of life from the switch: the ping timer starts again and its expiries are forgotten.
 void armPing(ZEL_SESSION_T* session, const ZEL_REALTIME_T& now);
