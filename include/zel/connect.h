@@ -39,8 +39,10 @@ ZEL_API ZEL_RESULT_T zel_SSLConnect2(const char* targetIPAddress, const char* us
 
 /** Reaches the switch with WWN targetWWN (8 bytes) in-band, through the gateway handle's link. A handle of
  *  a switch that this link already serves joins its login, when the user name and password are those it
- *  was opened with (else ZEL_ERR_INVALID_LOGIN). ZEL_ERR_INVALID_TARGET when the fabric has no switch of
- *  that WWN. *phSwitch is written only on success. */
+ *  was opened with (else ZEL_ERR_INVALID_LOGIN); a login that only the library's own short-lived handles
+ *  hold is waited for to close (at most 22400 ms, else ZEL_ERR_NO_RESPONSE), and the call then logs in
+ *  anew. ZEL_ERR_INVALID_TARGET when the fabric has no switch of that WWN. *phSwitch is written only on
+ *  success. */
 ZEL_API ZEL_RESULT_T zel_FabricConnect(ZEL_SWITCH_HANDLE_T gatewayHandle, const unsigned char* targetWWN,
                                        const char* userName, const char* userPassword,
                                        ZEL_SWITCH_HANDLE_T* phSwitch);

@@ -145,7 +145,8 @@ typedef struct zel_event_s {
 } ZEL_EVENT_T;
 
 /** The client's event callback, called on a thread of the library that serves this handle alone. The
- *  event is valid during the call only. The callback must not call zel_Disconnect() on its own handle. */
+ *  event is valid during the call only. On its own handle the callback must not call zel_Disconnect()
+ *  or zel_enDeregisterForEvents(): both are refused there with ZEL_ERR_FAILED. */
 typedef void ZEL_EVENT_CALLBACK_T(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_EVENT_T* event, void* pAuxData);
 
 /** One code of a registration list. result: 0 registered, 1 not available on this switch, otherwise the

@@ -1,6 +1,6 @@
 // The connect calls and zel_Disconnect: a handle is made on a new link, or joins a session of a gateway's
 // link in-band, and is released with the session and the link once nothing else uses them.
-#include "zel/connect.h"
+#include "client/zel_connect.h"
 
 #include <cstdio>
 #include <cstring>
@@ -16,6 +16,7 @@
 #include "session/zel_smlsingle.h"
 #include "tls/zel_ssl.h"
 #include "transport/zel_ipconn.h"
+#include "zel/connect.h"
 #include "zel/fabric.h"
 #include "zel_settings.h"
 
@@ -23,11 +24,6 @@
 ZEL_EXTERN_C_BEGIN
 ZEL_API ZEL_RESULT_T zel_smlGetSwitchList(ZEL_CONNECTION_T* pConnection, int* pSwitchCount,
                                           ZEL_FCS_SWITCH_T** pSwitchList);
-ZEL_API ZEL_RESULT_T zel_cnGetFCAddrFromWWN(ZEL_CONNECTION_T* pConnection, const unsigned char* wwn,
-                                            ZEL_FCADDR_T* fcAddr);
-ZEL_API ZEL_RESULT_T zel_cnInternalConnect(ZEL_CONNECTION_T* pConnection, const unsigned char* targetWWN,
-                                           ZEL_CONNECTION_T** ppTargetConnection);
-ZEL_API ZEL_RESULT_T zel_smlUnlockAdmin(ZEL_CONNECTION_T* pConnection);
 ZEL_EXTERN_C_END
 
 namespace {
@@ -42,7 +38,6 @@ constexpr std::size_t kMaxHost = 127;
 constexpr unsigned int kEncryptionPlain = 1;
 constexpr unsigned int kEncryptionTls = 2;
 constexpr unsigned int kEncryptionBoth = 0xff;
-constexpr unsigned int kWaitForCloseMs = 22400;
 constexpr unsigned int kWaitStepMs = 20;
 
 bool credentialCharacter(char c) {
@@ -216,9 +211,10 @@ ZEL_RESULT_T connectFabric(ZEL_CONNECTION_T* gateway, const unsigned char* wwn, 
             }
             if (!heldOnlyInternally(session)) return ZEL_ERR_INVALID_LOGIN;
         }
-        // A session that only the library's own connections hold closes soon; then this login opens anew.
+        // A session that only the library's own connections hold closes soon, within the time an open may
+        // take; then this login opens anew.
         const ZEL_REALTIME_T now = zel::now();
-        if (zel_MSDiffRTime(&now, &start) >= kWaitForCloseMs) return ZEL_ERR_NO_RESPONSE;
+        if (zel_MSDiffRTime(&now, &start) >= zel::session::kOpenBudgetMs) return ZEL_ERR_NO_RESPONSE;
         zel_msleep(kWaitStepMs);
     }
 }
@@ -300,7 +296,7 @@ ZEL_API ZEL_RESULT_T zel_cnGetFCAddrFromWWN(ZEL_CONNECTION_T* pConnection, const
             if (std::memcmp(switches[i].Name, wwn, sizeof(ZEL_WWN_T)) != 0) continue;
             std::memcpy(*fcAddr, switches[i].ManagementID, sizeof(ZEL_FCADDR_T));
             if (zel_connGetOperatingMode(pConnection) == ZEL_OM_HARVON) {
-                (*fcAddr)[0] = static_cast<unsigned char>((*fcAddr)[0] + 0x60);
+                (*fcAddr)[0] = static_cast<unsigned char>((*fcAddr)[0] + zel::session::kHarvonDomainOffset);
             }
             rc = ZEL_SUCCESS;
             break;
@@ -334,11 +330,7 @@ ZEL_API ZEL_RESULT_T zel_Disconnect(ZEL_SWITCH_HANDLE_T hSwitch) {
         }
         session = hSwitch->session;
         agent = session->agent;
-        if (hSwitch->eventHandlerThread != nullptr &&
-            zel_mtThreadIsCurrent(hSwitch->eventHandlerThread) != 0) {
-            line(ZEL_TRACE_WARNINGS, kName, "ZEL_ERR_FAILED: can't call from eventHandlerThread");
-            return ZEL_ERR_FAILED;
-        }
+        ZEL_TRY(zel::conn::notOnOwnEventThread(hSwitch, kName));
     }
     zel_smlDeRegisterForEvents(hSwitch);  // its failure (a lost session) does not stop the release
     bool destroyAgent = false;

@@ -25,6 +25,7 @@ namespace {
 using zel::after;
 using zel::expired;
 using zel::Held;
+using zel::session::isDirectAddress;
 using zel::trace::error;
 using zel::trace::line;
 namespace wire = zel::wire;
@@ -32,7 +33,6 @@ namespace wire = zel::wire;
 constexpr int kReconnectPeriodMs = 5000;
 constexpr int kReadChunk = 2048;
 constexpr int kLongestSleepMs = 1000;
-constexpr const unsigned char kDefaultAddress[3] = {0xFF, 0xFF, 0xFD};
 
 bool isStream(const ZEL_COMAGENT_T* agent) {
     return agent->ipMode == ZEL_IPM_TCP;
@@ -295,14 +295,15 @@ bool wwnOfTag(const char* tag, ZEL_WWN_T wwn) {
     const char* underscore = std::strchr(tag, '_');
     if (underscore == nullptr) return false;
     const std::size_t digits = std::strlen(underscore + 1);
-    zel_StrToByte(wwn, underscore + 1, static_cast<int>(digits < 16 ? digits : 16));
+    constexpr std::size_t kDigits = 2 * sizeof(ZEL_WWN_T);
+    zel_StrToByte(wwn, underscore + 1, static_cast<int>(digits < kDigits ? digits : kDigits));
     return true;
 }
 
 void traceSendTo(const ZEL_EVENTOBJ_T& event, const ZEL_WWN_T wwn) {
     if (!zel::trace::at(ZEL_TRACE_INFO)) return;
-    char text[17];
-    zel_ByteToStr(text, wwn, 8);
+    zel::events::WwnText text;
+    zel::events::wwnText(wwn, text);
     line(ZEL_TRACE_INFO, "findSessionHandleResponse", "Send %s to session for %s",
          zel_streventcode(event.Event.Code), text);
 }
@@ -332,7 +333,7 @@ ZEL_RESULT_T routeEvent(ZEL_COMAGENT_T* agent, char* msgbuf, int msglen, bool re
 ZEL_RESULT_T findSessionHandleResponse(ZEL_COMAGENT_T* agent, char* msgbuf, int msglen,
                                        const unsigned char* fcaddr, uint16_t cmd) {
     static constexpr const char* kName = "findSessionHandleResponse";
-    const bool receivedAsDefault = std::memcmp(fcaddr, kDefaultAddress, 3) == 0;
+    const bool receivedAsDefault = isDirectAddress(fcaddr);
     uint32_t sequence = 0;
     if (zel_umGetSequenceNo(msgbuf, msglen, &sequence) != ZEL_SUCCESS) {
         error(ZEL_ERR_INVALID_RESPONSE, kName, "error getting sequence number from msgbuf");
@@ -409,12 +410,11 @@ ZEL_API int zel_RouteReceivedMsg(ZEL_COMAGENT_T* pAgent, char* msgbuf, int msgle
         } else if (zel_sessionGetFCAddr(pAgent->proxySession, &proxyAddress) != ZEL_SUCCESS) {
             error(ZEL_ERR_SYNCH_FAILURE, kName, "Failed to get FCAddr from session");
         } else {
-            if (std::memcmp(received, kDefaultAddress, 3) == 0) zel_umSetFCAddr(msgbuf, msglen, proxyAddress);
-            if (std::memcmp(proxyAddress, kDefaultAddress, 3) == 0) {
+            if (isDirectAddress(received)) zel_umSetFCAddr(msgbuf, msglen, proxyAddress);
+            if (isDirectAddress(proxyAddress)) {
                 line(ZEL_TRACE_INFO, kName, "to proxy");
                 taken = zel::session::handleResponse(pAgent->proxySession, msgbuf, msglen,
-                                                     std::memcmp(received, kDefaultAddress, 3) == 0) ==
-                        ZEL_SUCCESS;
+                                                     isDirectAddress(received)) == ZEL_SUCCESS;
             } else {
                 taken = findSessionHandleResponse(pAgent, msgbuf, msglen, received, command) == ZEL_SUCCESS;
             }

@@ -74,7 +74,7 @@ ZEL_API ZEL_RESULT_T zel_agentCreate(struct zel_ip_contex_s* pContext, ZEL_COMAG
         return ZEL_ERR_MEMORY_ALLOC_ERROR;
     }
     agent->wakeRead = agent->wakeWrite = -1;
-    agent->ipMode = pContext->socket_type == 2 ? ZEL_IPM_UDP : ZEL_IPM_TCP;
+    agent->ipMode = pContext->socket_type == ZEL_IP_SOCKET_DATAGRAM ? ZEL_IPM_UDP : ZEL_IPM_TCP;
     agent->ipContext = pContext;
     agent->remote = pContext->sin_remote;
     agent->secure.store(pContext->ssl_context != nullptr);
@@ -176,6 +176,7 @@ ZEL_API ZEL_RESULT_T zel_agentDeleteSession(ZEL_COMAGENT_T* pAgent, ZEL_SESSION_
 
 ZEL_API ZEL_RESULT_T zel_agentFindSession(ZEL_COMAGENT_T* pAgent, const unsigned char* searchWWN,
                                           ZEL_SESSION_T** ppSession) {
+    if (ppSession == nullptr) return ZEL_ERR_INVALID_PARAMETER;
     *ppSession = nullptr;
     Held agent(pAgent->dataLock);
     if (!agent.ok()) return lockFailed(__func__);
@@ -184,6 +185,7 @@ ZEL_API ZEL_RESULT_T zel_agentFindSession(ZEL_COMAGENT_T* pAgent, const unsigned
 }
 
 ZEL_API ZEL_RESULT_T zel_agentGetSessionCount(ZEL_COMAGENT_T* pAgent, int* sessionCount) {
+    if (sessionCount == nullptr) return ZEL_ERR_INVALID_PARAMETER;
     *sessionCount = 0;
     Held agent(pAgent->dataLock);
     if (!agent.ok()) return lockFailed(__func__);
@@ -193,6 +195,7 @@ ZEL_API ZEL_RESULT_T zel_agentGetSessionCount(ZEL_COMAGENT_T* pAgent, int* sessi
 
 ZEL_API ZEL_RESULT_T zel_FindSessionBySeqNumber(ZEL_COMAGENT_T* pAgent, unsigned int seqNumber,
                                                 ZEL_SESSION_T** ppSession) {
+    if (ppSession == nullptr) return ZEL_ERR_INVALID_PARAMETER;
     *ppSession = nullptr;
     Held agent(pAgent->dataLock);
     if (!agent.ok()) return lockFailed(__func__);
@@ -263,6 +266,7 @@ ZEL_API ZEL_RESULT_T zel_agentReset(ZEL_COMAGENT_T* pAgent) {
 }
 
 ZEL_API ZEL_RESULT_T zel_agentGetIPAddr(ZEL_COMAGENT_T* pAgent, struct sockaddr_storage* ip_addr) {
+    if (ip_addr == nullptr) return ZEL_ERR_INVALID_PARAMETER;
     Held agent(pAgent->dataLock);
     if (!agent.ok()) return lockFailed(__func__);
     *ip_addr = pAgent->remote;

@@ -97,6 +97,7 @@ ZEL_API ZEL_RESULT_T zel_connSetIPAddr(ZEL_CONNECTION_T* pConnection, struct soc
 }
 
 ZEL_API ZEL_RESULT_T zel_connGetFWVersion(ZEL_CONNECTION_T* pConnection, unsigned char* buf, size_t bufsz) {
+    if (buf == nullptr) return ZEL_ERR_INVALID_PARAMETER;
     std::memset(buf, 0, bufsz);
     Held data(pConnection->dataLock);
     if (!data.ok()) return ZEL_ERR_SYNCH_FAILURE;
@@ -139,6 +140,7 @@ ZEL_API ZEL_RESULT_T zel_connGetWWN(ZEL_CONNECTION_T* pConnection, ZEL_WWN_T* pW
 }
 
 ZEL_API ZEL_RESULT_T zel_connGetSlotCount(ZEL_CONNECTION_T* pConnection, int* pSlotCount) {
+    if (pSlotCount == nullptr) return ZEL_ERR_INVALID_PARAMETER;
     {
         Held data(pConnection->dataLock);
         if (!data.ok()) return ZEL_ERR_SYNCH_FAILURE;
@@ -149,7 +151,7 @@ ZEL_API ZEL_RESULT_T zel_connGetSlotCount(ZEL_CONNECTION_T* pConnection, int* pS
     }
     int count = 1;
     if (zel_connCheckFeature(pConnection, ZEL_SF_BLADED) == ZEL_SUCCESS) {
-        char value[1397];
+        ZEL_SML_STR value;
         if (const ZEL_RESULT_T rc = zel_smlGetAttribute(pConnection, "Oper.Chassis.0.MaxSlots", value);
             rc != ZEL_SUCCESS) {
             return rc;

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <new>
 
 #include "foundation/zel_locks.h"
@@ -20,27 +21,41 @@ using zel::trace::line;
 constexpr unsigned int kMaxRequest = 1472;
 constexpr unsigned int kTimeoutCap = 60000;
 constexpr int kEventQueueLimit = 128;
+constexpr unsigned int kTryMarginMs = 100;      // added to each try's time-out
+constexpr unsigned int kAnswerMarginMs = 2000;  // for the last answer to come in
 
 // The most a caller waits: every try of its request and a margin for the answer to come in.
 unsigned int deadlineMs(unsigned int timeout, int maxretries) {
-    return (timeout + 100) * static_cast<unsigned int>(maxretries) + 2000;
+    return (timeout + kTryMarginMs) * static_cast<unsigned int>(maxretries) + kAnswerMarginMs;
 }
 
-// What connCreate has built, undone in reverse on failure.
-struct Parts {
-    ZEL_CONNECTION_T* connection;
-    int built = 0;
+// What a new connection is built of, in the order it is built; a failure undoes the parts before it.
+struct Part {
+    bool (*create)(ZEL_CONNECTION_T*);
+    void (*destroy)(ZEL_CONNECTION_T*);
+    ZEL_RESULT_T failure;
+    const char* text;
+};
 
-    ~Parts() {
-        if (connection == nullptr) return;
-        if (built > 5) zel_FIFODestroy(connection->eventStack, 1);
-        if (built > 4) zel_mtDestroyLock(&connection->adminLock);
-        if (built > 3) zel_mtDestroySignal(connection->recvMsgSignal);
-        if (built > 2) zel_mtDestroySignal(connection->eventSignal);
-        if (built > 1) zel_mtDestroyLock(&connection->dataLock);
-        if (built > 0) zel_mtDestroyLock(&connection->exchangeLock);
-        delete connection;
-    }
+constexpr Part kParts[] = {
+    {[](ZEL_CONNECTION_T* c) { return zel_mtCreateLock(&c->exchangeLock) != 0; },
+     [](ZEL_CONNECTION_T* c) { zel_mtDestroyLock(&c->exchangeLock); }, ZEL_ERR_SYNCH_FAILURE,
+     "Init Exchange Lock Failed"},
+    {[](ZEL_CONNECTION_T* c) { return zel_mtCreateLock(&c->dataLock) != 0; },
+     [](ZEL_CONNECTION_T* c) { zel_mtDestroyLock(&c->dataLock); }, ZEL_ERR_SYNCH_FAILURE,
+     "Init Data Lock Failed"},
+    {[](ZEL_CONNECTION_T* c) { return zel_mtCreateSignal(&c->eventSignal) != 0; },
+     [](ZEL_CONNECTION_T* c) { zel_mtDestroySignal(c->eventSignal); }, ZEL_ERR_SYNCH_FAILURE,
+     "Init Event Signal Failed"},
+    {[](ZEL_CONNECTION_T* c) { return zel_mtCreateSignal(&c->recvMsgSignal) != 0; },
+     [](ZEL_CONNECTION_T* c) { zel_mtDestroySignal(c->recvMsgSignal); }, ZEL_ERR_SYNCH_FAILURE,
+     "Init Message Signal Failed"},
+    {[](ZEL_CONNECTION_T* c) { return zel_mtCreateLock(&c->adminLock) != 0; },
+     [](ZEL_CONNECTION_T* c) { zel_mtDestroyLock(&c->adminLock); }, ZEL_ERR_SYNCH_FAILURE,
+     "Creating admin lock"},
+    {[](ZEL_CONNECTION_T* c) { return zel_FIFOCreate(&c->eventStack, kEventQueueLimit, ZEL_FALSE) != 0; },
+     [](ZEL_CONNECTION_T* c) { zel_FIFODestroy(c->eventStack, 1); }, ZEL_ERR_MEMORY_ALLOC_ERROR,
+     "Create eventStack Failed"},
 };
 
 ZEL_EVENT_T* popEvent(ZEL_CONNECTION_T* connection) {
@@ -64,47 +79,18 @@ ZEL_API ZEL_RESULT_T zel_connCreate(ZEL_CONNECTION_T** ppConnection) {
         return ZEL_ERR_INVALID_PARAMETER;
     }
     *ppConnection = nullptr;
-    Parts parts{new (std::nothrow) ZEL_CONNECTION_T{}};
-    ZEL_CONNECTION_T* connection = parts.connection;
+    auto* connection = new (std::nothrow) ZEL_CONNECTION_T{};
     if (connection == nullptr) return ZEL_ERR_MEMORY_ALLOC_ERROR;
     std::memset(connection->portSlots, 0xFF, sizeof connection->portSlots);
-
-    struct Step {
-        bool ok;
-        ZEL_RESULT_T failure;
-        const char* text;
-    };
-    const auto steps = [&](int index) -> Step {
-        switch (index) {
-            case 0:
-                return {zel_mtCreateLock(&connection->exchangeLock) != 0, ZEL_ERR_SYNCH_FAILURE,
-                        "Init Exchange Lock Failed"};
-            case 1:
-                return {zel_mtCreateLock(&connection->dataLock) != 0, ZEL_ERR_SYNCH_FAILURE,
-                        "Init Data Lock Failed"};
-            case 2:
-                return {zel_mtCreateSignal(&connection->eventSignal) != 0, ZEL_ERR_SYNCH_FAILURE,
-                        "Init Event Signal Failed"};
-            case 3:
-                return {zel_mtCreateSignal(&connection->recvMsgSignal) != 0, ZEL_ERR_SYNCH_FAILURE,
-                        "Init Message Signal Failed"};
-            case 4:
-                return {zel_mtCreateLock(&connection->adminLock) != 0, ZEL_ERR_SYNCH_FAILURE,
-                        "Creating admin lock"};
-            default:
-                return {zel_FIFOCreate(&connection->eventStack, kEventQueueLimit, ZEL_FALSE) != 0,
-                        ZEL_ERR_MEMORY_ALLOC_ERROR, "Create eventStack Failed"};
-        }
-    };
-    for (int index = 0; index < 6; ++index, ++parts.built) {
-        const Step step = steps(index);
-        if (!step.ok) {
-            error(step.failure, __func__, "%s", step.text);
-            return step.failure;
-        }
+    for (std::size_t built = 0; built < std::size(kParts); ++built) {
+        const Part& part = kParts[built];
+        if (part.create(connection)) continue;
+        error(part.failure, __func__, "%s", part.text);
+        while (built > 0) kParts[--built].destroy(connection);
+        delete connection;
+        return part.failure;
     }
     *ppConnection = connection;
-    parts.connection = nullptr;
     return ZEL_SUCCESS;
 }
 
@@ -283,6 +269,7 @@ ZEL_API ZEL_RESULT_T zel_connStopEventHandler(ZEL_CONNECTION_T* pConnection) {
 
 ZEL_API ZEL_RESULT_T zel_connIsRegisteredForEvent(ZEL_CONNECTION_T* pConnection, ZEL_EVENTCODE_T eventCode,
                                                   ZEL_FLAG_T* registrationStatus) {
+    if (registrationStatus == nullptr) return ZEL_ERR_INVALID_PARAMETER;
     *registrationStatus = ZEL_FLAG_UNKNOWN;
     Held data(pConnection->dataLock);
     if (!data.ok()) {
@@ -419,7 +406,9 @@ ZEL_RESULT_T exchange(ZEL_CONNECTION_T* connection, void* sendbuf, unsigned int 
                 connection->recvMsgStatus == ZEL_ERR_CONNECTION_LOST)
                 break;
             if (zel_connCheckStatus(connection) != ZEL_SUCCESS) break;
-            connection->lastAnswerRefused = true;
+            // Only an answer refuses: the session's own 37 after its last try, or a wake-up without a post,
+            // leaves the request unanswered.
+            if (connection->recvMsg != nullptr) connection->lastAnswerRefused = true;
             error(connection->recvMsgStatus, kName, "Wait succeeded, but we received unexpected return code");
         }
         result = connection->recvMsgStatus;
@@ -438,6 +427,15 @@ ZEL_RESULT_T exchange(ZEL_CONNECTION_T* connection, void* sendbuf, unsigned int 
     // A request given up on may still be queued: its late answer must not become the next request's.
     if (result != ZEL_SUCCESS) session::detachRequests(session, connection);
     return result;
+}
+
+ZEL_RESULT_T notOnOwnEventThread(ZEL_CONNECTION_T* connection, const char* functionName) {
+    Held data(connection->dataLock);
+    if (connection->eventHandlerThread == nullptr ||
+        zel_mtThreadIsCurrent(connection->eventHandlerThread) == 0)
+        return ZEL_SUCCESS;
+    line(ZEL_TRACE_WARNINGS, functionName, "ZEL_ERR_FAILED: can't call from eventHandlerThread");
+    return ZEL_ERR_FAILED;
 }
 
 ZEL_RESULT_T waitForEvent(ZEL_CONNECTION_T* connection, ZEL_EVENT_T** event, int timeout_ms) {

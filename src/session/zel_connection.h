@@ -63,6 +63,10 @@ inline bool lastAnswerRefused(const ZEL_CONNECTION_T* connection) {
     return connection->lastAnswerRefused;
 }
 
+// ZEL_ERR_FAILED, traced as a warning, on the connection's own event-handler thread: a release or a
+// deregistration made there would have the thread join itself.
+ZEL_RESULT_T notOnOwnEventThread(ZEL_CONNECTION_T* connection, const char* functionName);
+
 // zel_connWaitForEvent that also ends when the event-handler thread is asked to stop.
 ZEL_RESULT_T waitForEvent(ZEL_CONNECTION_T* connection, ZEL_EVENT_T** event, int timeout_ms);
 

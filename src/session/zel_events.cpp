@@ -1,21 +1,19 @@
-// Registration of a connection's events, the parsing, acknowledgement and delivery of notifications, and
-// the event-handler thread that calls the client.
+// Registration of a connection's events with the switch, the parsing, acknowledgement and delivery of
+// notifications, and the event-handler thread that calls the client.
 #include "session/zel_events.h"
-#include "session/zel_smlsingle.h"
 
 #include <bitset>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 #include <string_view>
-#include <vector>
 
 #include "foundation/zel_locks.h"
 #include "foundation/zel_numbers.h"
 #include "foundation/zel_trace.h"
 #include "session/zel_connection.h"
 #include "session/zel_session.h"
+#include "session/zel_smlsingle.h"
 #include "sml/zel_smlmsg.h"
 #include "transport/zel_utmsg.h"
 #include "transport/zel_utmsg_wire.h"
@@ -43,15 +41,16 @@ bool available(ZEL_CONNECTION_T* connection, unsigned int revision, const ZEL_NO
     return revision >= row.fwVersion && zel_connCheckFeature(connection, row.feature) == ZEL_SUCCESS;
 }
 
+using zel::events::WwnText;
+
 // Fixed buffers throughout: these run on the agent thread and under the C interface, where nothing may
 // throw.
-using WwnText = char[17];
 using Command = char[256];
 
 ZEL_RESULT_T wwnText(ZEL_CONNECTION_T* connection, WwnText& text) {
     ZEL_WWN_T wwn{};
     const ZEL_RESULT_T rc = zel_connGetWWN(connection, &wwn);
-    zel_ByteToStr(text, wwn, 8);
+    zel::events::wwnText(wwn, text);
     return rc;
 }
 
@@ -173,70 +172,21 @@ ZEL_EVENTOBJ_T libraryEvent(ZEL_EVENTCODE_T code) {
     return event;
 }
 
+void wwnText(const unsigned char* wwn, WwnText& text) {
+    zel_ByteToStr(text, wwn, sizeof(ZEL_WWN_T));
+}
+
 bool isPing(const ZEL_SESSION_T* session, const char* tag) {
-    char expected[sizeof "PING_" + 16];
-    std::memcpy(expected, "PING_", 5);
-    zel_ByteToStr(expected + 5, session->switchName, 8);
-    return std::strcmp(tag, expected) == 0;
+    static constexpr char kPrefix[] = "PING_";
+    if (std::strncmp(tag, kPrefix, sizeof kPrefix - 1) != 0) return false;
+    WwnText wwn;
+    wwnText(session->switchName, wwn);
+    return std::strcmp(tag + sizeof kPrefix - 1, wwn) == 0;
 }
 
 }  // namespace zel::events
 
 extern "C" {
-
-ZEL_API ZEL_RESULT_T zel_enRegisterForEvents(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_EVENT_CALLBACK_T* handler,
-                                             void* pAuxData) {
-    zel::trace::call(__func__);
-    if (const ZEL_RESULT_T rc = zel_connCheckStatus(hSwitch); rc != ZEL_SUCCESS) return rc;
-    if (handler == nullptr) {
-        line(ZEL_TRACE_WARNINGS, __func__, "ZEL_ERR_INVALID_PARAMETER: handler was NULL");
-        return ZEL_ERR_INVALID_PARAMETER;
-    }
-    std::vector<ZEL_EVENT_REGBLOCK_T> blocks;
-    try {
-        for (int i = 0; i < notificationTableSize; ++i) {
-            const ZEL_NOTIFICATION_ENTRY_T& row = notificationTable[i];
-            if (row.isDefault == ZEL_TRUE && row.required == 0)
-                blocks.push_back({row.eventCode, ZEL_SUCCESS});
-        }
-    } catch (const std::bad_alloc&) {
-        return ZEL_ERR_MEMORY_ALLOC_ERROR;
-    }
-    return zel_smlRegisterForEventList(hSwitch, handler, pAuxData, blocks.data(),
-                                       static_cast<int>(blocks.size()));
-}
-
-ZEL_API ZEL_RESULT_T zel_enRegisterForEventList(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_EVENT_CALLBACK_T* handler,
-                                                void* pAuxData, ZEL_EVENT_REGBLOCK_T* eventBlock,
-                                                int eventBlockCount) {
-    zel::trace::call(__func__);
-    if (const ZEL_RESULT_T rc = zel_connCheckStatus(hSwitch); rc != ZEL_SUCCESS) return rc;
-    if (handler == nullptr) {
-        line(ZEL_TRACE_WARNINGS, __func__, "ZEL_ERR_INVALID_PARAMETER: handler was NULL");
-        return ZEL_ERR_INVALID_PARAMETER;
-    }
-    if (eventBlock == nullptr) {
-        line(ZEL_TRACE_WARNINGS, __func__, "ZEL_ERR_INVALID_PARAMETER: eventBlock was NULL");
-        return ZEL_ERR_INVALID_PARAMETER;
-    }
-    if (eventBlockCount <= 0) return ZEL_ERR_INVALID_PARAMETER;
-    return zel_smlRegisterForEventList(hSwitch, handler, pAuxData, eventBlock, eventBlockCount);
-}
-
-ZEL_API ZEL_RESULT_T zel_enDeregisterForEvents(ZEL_SWITCH_HANDLE_T hSwitch) {
-    zel::trace::call(__func__);
-    if (const ZEL_RESULT_T rc = zel_connCheckStatus(hSwitch); rc != ZEL_SUCCESS) return rc;
-    // From its own callback the thread would have to join itself.
-    {
-        Held data(hSwitch->dataLock);
-        if (hSwitch->eventHandlerThread != nullptr &&
-            zel_mtThreadIsCurrent(hSwitch->eventHandlerThread) != 0) {
-            error(ZEL_ERR_FAILED, __func__, "ZEL_ERR_FAILED: can't call from eventHandlerThread");
-            return ZEL_ERR_FAILED;
-        }
-    }
-    return zel_smlDeRegisterForEvents(hSwitch);
-}
 
 ZEL_API ZEL_RESULT_T zel_smlGetEventRegistrationMg(ZEL_CONNECTION_T* pConnection,
                                                    ZEL_EVENTREGISTRATION_T registration,
@@ -423,7 +373,8 @@ ZEL_API ZEL_RESULT_T zel_sessionHandleInboundEvent(ZEL_SESSION_T* pSession, ZEL_
             int size = 0;
             rc = zel_smlCreateMessage(&message, &size, acknowledgement, ZEL_MGT_SMLSET, address);
             if (rc == ZEL_SUCCESS)
-                rc = zel_SendMsg(pSession, nullptr, message, static_cast<unsigned int>(size), 0, 0, 0);
+                rc = zel_SendMsg(pSession, nullptr, message, static_cast<unsigned int>(size), 0, 0,
+                                 ZEL_XT_NOANSWER);
             if (rc != ZEL_SUCCESS) error(rc, kName, "zel_SendMsg failed");
             std::free(message);
         }

@@ -51,6 +51,10 @@ ZEL_EXTERN_C_END
 
 namespace zel::events {
 
+// A switch WWN as registrations, tags and pings carry it: 16 lower-case hex digits.
+using WwnText = char[2 * sizeof(ZEL_WWN_T) + 1];
+void wwnText(const unsigned char* wwn, WwnText& text);
+
 // An event that the library makes itself: code, the code in decimal as its tag, no text, source 0.
 ZEL_EVENTOBJ_T libraryEvent(ZEL_EVENTCODE_T code);
 

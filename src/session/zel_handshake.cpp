@@ -34,6 +34,9 @@ using zel::trace::line;
 namespace wire = zel::wire;
 
 constexpr unsigned int kStepTimeoutMs = 5000;
+constexpr int kLoginRetries = 3;
+constexpr int kQueryRetries = 2;  // identification and both features queries
+constexpr int kSettingsRetries = 0;
 constexpr int kLoginSize = 160;
 constexpr std::size_t kOffUserName = 28;
 constexpr std::size_t kOffPassword = 92;
@@ -49,7 +52,6 @@ constexpr unsigned int kOldestRevision = 0x03FFFFFF;  // refused, and everything
 constexpr unsigned int kPingRevision = 0x01FFFFFF;    // ping supervision above it
 constexpr int kPingPeriodMs = 5200;
 constexpr int kSwitchPingSeconds = 5;
-constexpr const unsigned char kDefaultAddress[3] = {0xFF, 0xFF, 0xFD};
 
 bool handshakeRunning(const ZEL_SESSION_T* session) {
     return session->asyncProcess == ZEL_SAP_OPEN || session->asyncProcess == ZEL_SAP_REOPEN;
@@ -288,7 +290,7 @@ ZEL_API ZEL_RESULT_T zel_LoginReq(ZEL_SESSION_T* pSession) {
         std::memcpy(message + kOffUserName, pSession->userName, std::strlen(pSession->userName) + 1);
         std::memcpy(message + kOffPassword, password, std::strlen(password) + 1);
     }
-    const ZEL_RESULT_T rc = queueStep(pSession, message, kLoginSize, 3, ZEL_XT_LOGIN);
+    const ZEL_RESULT_T rc = queueStep(pSession, message, kLoginSize, kLoginRetries, ZEL_XT_LOGIN);
     zel::bytes::wipe(message, sizeof message);
     zel::bytes::wipe(password, sizeof password);
     return rc;
@@ -319,7 +321,7 @@ ZEL_API void zel_LoginRsp(ZEL_SESSION_T* pSession, const char* responseMsg, int 
 ZEL_API ZEL_RESULT_T zel_IdentifySwitchReq(ZEL_SESSION_T* pSession) {
     unsigned char message[wire::kMinMessage] = {};
     zel_umInitMsgHdr(message, sizeof message, pSession->fcAddress, wire::kCmdGetVersion);
-    return queueStep(pSession, message, sizeof message, 2, ZEL_XT_IDENTIFY);
+    return queueStep(pSession, message, sizeof message, kQueryRetries, ZEL_XT_IDENTIFY);
 }
 
 ZEL_API void zel_IdentifySwitchRsp(ZEL_SESSION_T* pSession, const char* responseMsg, int responseMsgLen) {
@@ -344,24 +346,24 @@ ZEL_API void zel_IdentifySwitchRsp(ZEL_SESSION_T* pSession, const char* response
             const uint32_t revision = zel::bytes::load32(reply + kOffFlashRevision);
             const unsigned char* wwn = reply + kOffWorldWideName;
             const bool ping = revision > kPingRevision || platform == ZEL_PFM_PELLOCK;
-            static constexpr unsigned char kNoWWN[8] = {};
+            static constexpr ZEL_WWN_T kNoWWN = {};
             Held data(pSession->dataLock);
             if (!data.ok()) {
                 rc = ZEL_ERR_SYNCH_FAILURE;
                 error(rc, kName, "Close Attribute Lock failed");
-            } else if (std::memcmp(pSession->fcAddress, kDefaultAddress, 3) != 0 &&
-                       std::memcmp(pSession->fcAddress, address, 3) != 0) {
+            } else if (!zel::session::isDirectAddress(pSession->fcAddress) &&
+                       std::memcmp(pSession->fcAddress, address, sizeof address) != 0) {
                 rc = ZEL_ERR_INVALID_TARGET;
                 error(rc, kName, "GetVer: incorrect fcaddr");
-            } else if (std::memcmp(pSession->switchName, kNoWWN, 8) != 0 &&
-                       std::memcmp(pSession->switchName, wwn, 8) != 0) {
+            } else if (std::memcmp(pSession->switchName, kNoWWN, sizeof kNoWWN) != 0 &&
+                       std::memcmp(pSession->switchName, wwn, sizeof kNoWWN) != 0) {
                 rc = ZEL_ERR_INVALID_TARGET;
                 error(rc, kName, "GetVer: incorrect WWN");
             } else {
                 pSession->platform = platform;
                 pSession->revision = revision;
-                std::memcpy(pSession->fcAddress, address, 3);
-                std::memcpy(pSession->switchName, wwn, 8);
+                std::memcpy(pSession->fcAddress, address, sizeof address);
+                std::memcpy(pSession->switchName, wwn, sizeof pSession->switchName);
                 pSession->pingEnabled = ping ? ZEL_TRUE : ZEL_FALSE;
                 if (ping) {
                     pSession->pingTimeout = zel::after(zel::now(), kPingPeriodMs);
@@ -384,7 +386,7 @@ ZEL_API ZEL_RESULT_T zel_FeaturesReq(ZEL_SESSION_T* pSession) {
     zel::features::preset(pSession->features, pSession->platform);
     std::string text;
     if (!requestText(zel::features::firstRequest, text, __func__)) return ZEL_ERR_MEMORY_ALLOC_ERROR;
-    return queueSml(pSession, text.c_str(), ZEL_MGT_SMLGET, 2, ZEL_XT_FEATURES, __func__);
+    return queueSml(pSession, text.c_str(), ZEL_MGT_SMLGET, kQueryRetries, ZEL_XT_FEATURES, __func__);
 }
 
 ZEL_API void zel_FeaturesRsp(ZEL_SESSION_T* pSession, const char* responseMsg, int responseMsgLen) {
@@ -440,7 +442,7 @@ ZEL_API ZEL_RESULT_T zel_FeaturesReq2(ZEL_SESSION_T* pSession) {
     if (pSession == nullptr) return ZEL_ERR_INVALID_PARAMETER;
     std::string text;
     if (!requestText(zel::features::secondRequest, text, __func__)) return ZEL_ERR_MEMORY_ALLOC_ERROR;
-    return queueSml(pSession, text.c_str(), ZEL_MGT_SMLGET, 2, ZEL_XT_FEATURES2, __func__);
+    return queueSml(pSession, text.c_str(), ZEL_MGT_SMLGET, kQueryRetries, ZEL_XT_FEATURES2, __func__);
 }
 
 ZEL_API void zel_FeaturesRsp2(ZEL_SESSION_T* pSession, const char* responseMsg, int responseMsgLen) {
@@ -495,8 +497,8 @@ ZEL_API ZEL_RESULT_T zel_SessionSettingsReq(ZEL_SESSION_T* pSession) {
         std::snprintf(command, sizeof command, "Cmd.Switch.PingTimer.%i", kSwitchPingSeconds);
         rc = zel_smlMgAddCommand(group, command);
         if (rc == ZEL_SUCCESS) {
-            char wwn[17];
-            zel_ByteToStr(wwn, pSession->switchName, 8);
+            zel::events::WwnText wwn;
+            zel::events::wwnText(pSession->switchName, wwn);
             std::snprintf(command, sizeof command, "Notify.Switch.Ping.PING_%s.Ack.False.Reg.True", wwn);
             rc = zel_smlMgAddCommand(group, command);
         }
@@ -507,8 +509,8 @@ ZEL_API ZEL_RESULT_T zel_SessionSettingsReq(ZEL_SESSION_T* pSession) {
         if (zel_smlMgPackCommands(group, 0, &request, &dataLength) < 1) {
             rc = ZEL_ERR_FAILED;
         } else {
-            rc = queueSml(pSession, reinterpret_cast<const char*>(request.data), ZEL_MGT_SMLSET, 0,
-                          ZEL_XT_SETTINGS, __func__);
+            rc = queueSml(pSession, reinterpret_cast<const char*>(request.data), ZEL_MGT_SMLSET,
+                          kSettingsRetries, ZEL_XT_SETTINGS, __func__);
         }
     }
     zel_smlMgFree(group);

@@ -24,17 +24,14 @@ using zel::trace::line;
 
 constexpr int kFirstLoginDelayMs = 500;
 constexpr int kMinEventQueue = 128;
-constexpr ZEL_DOMAINID_T kHarvonDomainOffset = 0x60;
+// Room in a connection's event queue: events per port, twice as many with zoning, and a few more.
+constexpr int kEventsPerPort = 4;
+constexpr int kEventsBesidesPorts = 10;
 
 unsigned int magicNumber() {
     timeval now{};
     gettimeofday(&now, nullptr);
     return (static_cast<unsigned int>(now.tv_sec) << 20) | (static_cast<unsigned int>(now.tv_usec) & 0xFFFFF);
-}
-
-void freeExchange(ZEL_EXCHANGE_T* exchange) {
-    std::free(exchange->message);
-    std::free(exchange);
 }
 
 // Frees the partial or whole session record with what it holds but its connections.
@@ -51,7 +48,7 @@ void freeRecord(ZEL_SESSION_T* session) {
 // The FC address of a domain in the session's mode.
 void addressOfDomain(const ZEL_SESSION_T* session, ZEL_DOMAINID_T domain, unsigned char* address) {
     address[0] = session->operatingMode == ZEL_OM_HARVON
-                     ? static_cast<ZEL_DOMAINID_T>(domain + kHarvonDomainOffset)
+                     ? static_cast<ZEL_DOMAINID_T>(domain + zel::session::kHarvonDomainOffset)
                      : domain;
     address[1] = 0;
     address[2] = 0;
@@ -160,7 +157,7 @@ ZEL_API ZEL_RESULT_T zel_sessionDeleteConnection(ZEL_SESSION_T* pSession, ZEL_CO
             if (exchange->connection != pConnection) continue;
             zel_connHandleResponse(pConnection, nullptr, 0, ZEL_ERR_CONNECTION_LOST);
             zel_PtrListRemoveItem(list, exchange);
-            freeExchange(exchange);
+            zel::session::freeExchange(exchange);
         }
         zel_PtrListRemoveItem(pSession->connectionList, pConnection);
     }
@@ -170,6 +167,7 @@ ZEL_API ZEL_RESULT_T zel_sessionDeleteConnection(ZEL_SESSION_T* pSession, ZEL_CO
 }
 
 ZEL_API ZEL_RESULT_T zel_sessionGetConnectionCount(ZEL_SESSION_T* pSession, int* connectionCount) {
+    if (connectionCount == nullptr) return ZEL_ERR_INVALID_PARAMETER;
     Held data(pSession->dataLock);
     if (!data.ok()) {
         error(ZEL_ERR_SYNCH_FAILURE, __func__, "Close dataLock failed");
@@ -182,8 +180,8 @@ ZEL_API ZEL_RESULT_T zel_sessionGetConnectionCount(ZEL_SESSION_T* pSession, int*
 ZEL_API int zel_getSessionEventQueueSize(ZEL_SESSION_T* pSession) {
     const int ports = pSession->maxPorts;
     if (ports < 1) line(ZEL_TRACE_ERRS, __func__, "Bad value for maxPorts");
-    int size = ports * 4 + 10;
-    if (pSession->features.enabled[ZEL_SF_ZONING] == 1) size += ports * 4;
+    int size = ports * kEventsPerPort + kEventsBesidesPorts;
+    if (pSession->features.enabled[ZEL_SF_ZONING] == 1) size += ports * kEventsPerPort;
     if (size <= kMinEventQueue - 1) {
         line(ZEL_TRACE_ERRS, __func__, "Unduly small event queue: %d", size);
         size = kMinEventQueue;
@@ -216,6 +214,7 @@ ZEL_API ZEL_RESULT_T zel_sessionStopDataTransferMode(ZEL_SESSION_T* pSession) {
 }
 
 ZEL_API ZEL_RESULT_T zel_sessionGetSwitchWWN(ZEL_SESSION_T* pSession, ZEL_WWN_T* pWWN) {
+    if (pWWN == nullptr) return ZEL_ERR_INVALID_PARAMETER;
     Held data(pSession->dataLock);
     if (!data.ok()) return ZEL_ERR_SYNCH_FAILURE;
     std::memcpy(*pWWN, pSession->switchName, sizeof(ZEL_WWN_T));
@@ -223,6 +222,7 @@ ZEL_API ZEL_RESULT_T zel_sessionGetSwitchWWN(ZEL_SESSION_T* pSession, ZEL_WWN_T*
 }
 
 ZEL_API ZEL_RESULT_T zel_sessionGetFCAddr(ZEL_SESSION_T* pSession, ZEL_FCADDR_T* fcAddr) {
+    if (fcAddr == nullptr) return ZEL_ERR_INVALID_PARAMETER;
     Held data(pSession->dataLock);
     if (!data.ok()) return ZEL_ERR_SYNCH_FAILURE;
     std::memcpy(*fcAddr, pSession->fcAddress, sizeof(ZEL_FCADDR_T));
@@ -230,6 +230,7 @@ ZEL_API ZEL_RESULT_T zel_sessionGetFCAddr(ZEL_SESSION_T* pSession, ZEL_FCADDR_T*
 }
 
 ZEL_API ZEL_RESULT_T zel_sessionUpdateFCAddr(ZEL_SESSION_T* pSession, const unsigned char* fcAddr) {
+    if (fcAddr == nullptr) return ZEL_ERR_INVALID_PARAMETER;
     Held data(pSession->dataLock);
     if (!data.ok()) return ZEL_ERR_SYNCH_FAILURE;
     std::memcpy(pSession->fcAddress, fcAddr, sizeof(ZEL_FCADDR_T));
@@ -249,6 +250,7 @@ ZEL_API ZEL_RESULT_T zel_sessionUpdateIPAddr(ZEL_SESSION_T* pSession, struct soc
 }
 
 ZEL_API ZEL_RESULT_T zel_sessionGetIsProxy(ZEL_SESSION_T* pSession, int* isProxy) {
+    if (isProxy == nullptr) return ZEL_ERR_INVALID_PARAMETER;
     Held data(pSession->dataLock);
     if (!data.ok()) return ZEL_ERR_SYNCH_FAILURE;
     *isProxy = pSession->isProxy;
@@ -256,6 +258,7 @@ ZEL_API ZEL_RESULT_T zel_sessionGetIsProxy(ZEL_SESSION_T* pSession, int* isProxy
 }
 
 ZEL_API ZEL_RESULT_T zel_sessionGetStatus(ZEL_SESSION_T* pSession, int* status) {
+    if (status == nullptr) return ZEL_ERR_INVALID_PARAMETER;
     Held data(pSession->dataLock);
     if (!data.ok()) return ZEL_ERR_SYNCH_FAILURE;
     *status = pSession->status.load();
@@ -263,6 +266,7 @@ ZEL_API ZEL_RESULT_T zel_sessionGetStatus(ZEL_SESSION_T* pSession, int* status) 
 }
 
 ZEL_API ZEL_RESULT_T zel_sessionGetFWVersion(ZEL_SESSION_T* pSession, unsigned char* buf, size_t bufsz) {
+    if (buf == nullptr) return ZEL_ERR_INVALID_PARAMETER;
     std::memset(buf, 0, bufsz);
     Held data(pSession->dataLock);
     if (!data.ok()) return ZEL_ERR_SYNCH_FAILURE;
@@ -277,6 +281,7 @@ ZEL_API unsigned int zel_sessionGetRevision(ZEL_SESSION_T* pSession) {
 }
 
 ZEL_API ZEL_RESULT_T zel_sessionGetFeatures(ZEL_SESSION_T* pSession, ZEL_RAWFEATURES_T* rawfeatures) {
+    if (rawfeatures == nullptr) return ZEL_ERR_INVALID_PARAMETER;
     Held data(pSession->dataLock);
     if (!data.ok()) return ZEL_ERR_SYNCH_FAILURE;
     *rawfeatures = pSession->features;

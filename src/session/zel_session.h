@@ -70,6 +70,20 @@ ZEL_EXTERN_C_END
 
 namespace zel::session {
 
+// The FC address of the switch reached directly, which a proxy session uses until it learns its own.
+inline constexpr unsigned char kDirectAddress[sizeof(ZEL_FCADDR_T)] = {0xFF, 0xFF, 0xFD};
+
+inline bool isDirectAddress(const unsigned char* address) {
+    return address[0] == kDirectAddress[0] && address[1] == kDirectAddress[1] &&
+           address[2] == kDirectAddress[2];
+}
+
+// How long the opener of a session waits for its handshake's result.
+inline constexpr unsigned int kOpenBudgetMs = 22400;
+
+// In ZEL_OM_HARVON a domain stands in FC addresses raised by this much (modulo 256).
+inline constexpr ZEL_DOMAINID_T kHarvonDomainOffset = 0x60;
+
 // zel_sessionSendRequest for a request whose text and answer are masked in message dumps.
 ZEL_RESULT_T sendRequest(ZEL_SESSION_T* session, ZEL_CONNECTION_T* connection, void* sendbuf,
                          unsigned int sendcnt, unsigned int timeout_ms, int maxretries, bool secret);
@@ -83,6 +97,15 @@ void detachRequests(ZEL_SESSION_T* session, ZEL_CONNECTION_T* connection);
 
 // The earliest moment at which the session's timer pass has work, for the agent thread's sleep.
 ZEL_REALTIME_T nextDeadline(ZEL_SESSION_T* session, const ZEL_REALTIME_T& now);
+
+// The request at the head of the session's queue, the one on the wire; null when the queue is empty.
+// This, removeHead and armPing run with the session's dataLock held.
+ZEL_EXCHANGE_T* queueHead(ZEL_SESSION_T* session);
+void removeHead(ZEL_SESSION_T* session);
+// Frees a request, with its message, that no list holds any more.
+void freeExchange(ZEL_EXCHANGE_T* exchange);
+// A sign of life from the switch: the ping timer starts again and its expiries are forgotten.
+void armPing(ZEL_SESSION_T* session, const ZEL_REALTIME_T& now);
 
 // Ends the running handshake: nothing runs it any more, and a waiting opener gets `result`.
 void endHandshake(ZEL_SESSION_T* session, ZEL_RESULT_T result);

@@ -16,9 +16,9 @@ namespace {
 
 using zel::Held;
 using zel::HeldSignal;
+using zel::session::kOpenBudgetMs;
 using zel::trace::error;
 
-constexpr unsigned int kOpenBudgetMs = 22400;
 constexpr unsigned int kCloseTimeoutMs = 500;
 constexpr int kFirstOpenLoginRetries = 6;
 
@@ -81,8 +81,8 @@ ZEL_RESULT_T open(ZEL_SESSION_T* session, const Target& target, const char* user
         Held data(session->dataLock);
         std::snprintf(session->userName, sizeof session->userName, "%s", userName);
         std::snprintf(session->password, sizeof session->password, "%s", userPassword);
-        static constexpr unsigned char kDefaultAddress[3] = {0xFF, 0xFF, 0xFD};
-        std::memcpy(session->fcAddress, target.proxy ? kDefaultAddress : target.address, 3);
+        std::memcpy(session->fcAddress, target.proxy ? zel::session::kDirectAddress : target.address,
+                    sizeof session->fcAddress);
         if (target.proxy) {
             std::memset(session->switchName, 0, sizeof session->switchName);
         } else {

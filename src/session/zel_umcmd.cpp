@@ -1,3 +1,4 @@
+// The three binary util-message exchanges: get version, a configuration sub-command, a bare command.
 #include "session/zel_umcmd.h"
 
 #include <cstring>

@@ -7,9 +7,14 @@
 #include <netinet/in.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "session/zel_comagent.h"
 #include "session/zel_connection.h"
+#include "session/zel_session.h"
 #include "support/fabric_fixture.h"
 
 namespace {
@@ -162,6 +167,35 @@ TEST_F(Accessors, ANetworkChangeTakesTheReportedAddressOfTheLinksFamily) {
     EXPECT_EQ(after.ss_family, AF_INET);
     EXPECT_EQ(hostOf(after), "127.61.2.3");
     EXPECT_EQ(portOf(after), 5000);
+}
+
+// A missing output is refused rather than written through, at every layer a service or the session
+// itself asks.
+TEST_F(Accessors, MissingOutputsAreRefused) {
+    connect();
+    ZEL_SESSION_T* session = handle->session;
+    ZEL_COMAGENT_T* agent = session->agent;
+    const std::vector<std::pair<const char*, std::function<ZEL_RESULT_T()>>> calls = {
+        {"zel_connGetFCAddr", [&] { return zel_connGetFCAddr(handle, nullptr); }},
+        {"zel_connGetWWN", [&] { return zel_connGetWWN(handle, nullptr); }},
+        {"zel_connGetFWVersion", [&] { return zel_connGetFWVersion(handle, nullptr, 5); }},
+        {"zel_connGetSlotCount", [&] { return zel_connGetSlotCount(handle, nullptr); }},
+        {"zel_connIsRegisteredForEvent",
+         [&] { return zel_connIsRegisteredForEvent(handle, ZEL_EVENT_PORT_STATE_CHANGE, nullptr); }},
+        {"zel_sessionGetConnectionCount", [&] { return zel_sessionGetConnectionCount(session, nullptr); }},
+        {"zel_sessionGetIsProxy", [&] { return zel_sessionGetIsProxy(session, nullptr); }},
+        {"zel_sessionGetStatus", [&] { return zel_sessionGetStatus(session, nullptr); }},
+        {"zel_sessionGetFeatures", [&] { return zel_sessionGetFeatures(session, nullptr); }},
+        {"zel_sessionUpdateFCAddr", [&] { return zel_sessionUpdateFCAddr(session, nullptr); }},
+        {"zel_sessionGetIPAddr", [&] { return zel_sessionGetIPAddr(session, nullptr); }},
+        {"zel_agentFindSession", [&] { return zel_agentFindSession(agent, session->switchName, nullptr); }},
+        {"zel_FindSessionBySeqNumber", [&] { return zel_FindSessionBySeqNumber(agent, 3, nullptr); }},
+        {"zel_agentGetSessionCount", [&] { return zel_agentGetSessionCount(agent, nullptr); }},
+    };
+    for (const auto& [name, call] : calls) EXPECT_EQ(call(), ZEL_ERR_INVALID_PARAMETER) << name;
+    int count = 0;
+    EXPECT_EQ(zel_sessionGetConnectionCount(session, &count), ZEL_SUCCESS);
+    EXPECT_EQ(count, 1);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@ using namespace std::chrono_literals;
 using testing::Contains;
 using testing::ElementsAre;
 using zel::test::FabricTest;
+using zel::test::TraceCapture;
 
 // What a callback received, waitable.
 struct Received {
@@ -104,6 +105,29 @@ class Events : public FabricTest {
                            [&](const std::string& c) { return c.find(part) != std::string::npos; });
     }
 };
+
+TEST_F(Events, TheHandleAndTheArgumentsAreCheckedBeforeAnyTraffic) {
+    connect();
+    fabric.clearLog();
+    const auto ignore = [](ZEL_SWITCH_HANDLE_T, ZEL_EVENT_T*, void*) {};
+    ZEL_EVENT_REGBLOCK_T blocks[] = {{ZEL_EVENT_PORT_STATE_CHANGE, ZEL_SUCCESS}};
+    TraceCapture trace(ZEL_TRACE_WARNINGS);
+    EXPECT_EQ(zel_enRegisterForEvents(nullptr, nullptr, nullptr), ZEL_ERR_INVALID_HANDLE);
+    EXPECT_EQ(zel_enRegisterForEventList(nullptr, ignore, nullptr, nullptr, 0), ZEL_ERR_INVALID_HANDLE);
+    EXPECT_EQ(zel_enDeregisterForEvents(nullptr), ZEL_ERR_INVALID_HANDLE);
+    EXPECT_EQ(zel_enRegisterForEvents(handle, nullptr, nullptr), ZEL_ERR_INVALID_PARAMETER);
+    EXPECT_TRUE(trace.has("[WARNING] zel_enRegisterForEvents: ZEL_ERR_INVALID_PARAMETER: handler was NULL"));
+    EXPECT_EQ(zel_enRegisterForEventList(handle, nullptr, nullptr, blocks, 1), ZEL_ERR_INVALID_PARAMETER);
+    EXPECT_TRUE(
+        trace.has("[WARNING] zel_enRegisterForEventList: ZEL_ERR_INVALID_PARAMETER: handler was NULL"));
+    EXPECT_EQ(zel_enRegisterForEventList(handle, ignore, nullptr, nullptr, 1), ZEL_ERR_INVALID_PARAMETER);
+    EXPECT_TRUE(
+        trace.has("[WARNING] zel_enRegisterForEventList: ZEL_ERR_INVALID_PARAMETER: eventBlock was NULL"));
+    EXPECT_EQ(zel_enRegisterForEventList(handle, ignore, nullptr, blocks, 0), ZEL_ERR_INVALID_PARAMETER);
+    EXPECT_EQ(zel_enRegisterForEventList(handle, ignore, nullptr, blocks, -1), ZEL_ERR_INVALID_PARAMETER);
+    EXPECT_EQ(blocks[0].result, ZEL_SUCCESS);
+    EXPECT_FALSE(anyContaining("Notify."));  // the session's own keep-alive may pass meanwhile
+}
 
 TEST_F(Events, ListRegistrationResultsAndDelivery) {
     connect();
@@ -203,12 +227,16 @@ TEST_F(Events, DeregisterFromTheCallbackIsRefused) {
     ZEL_EVENT_REGBLOCK_T blocks[] = {{ZEL_EVENT_PORT_STATE_CHANGE, ZEL_ERR_FAILED}};
     ASSERT_EQ(zel_enRegisterForEventList(handle, callback, &context, blocks, 1), ZEL_SUCCESS);
     fabric.clearLog();
+    TraceCapture trace(ZEL_TRACE_WARNINGS);
     zel::sim::Event event;
     event.code = 13;
     fabric.gateway().push(event);
     ASSERT_TRUE(context.received.waitFor(1));
     EXPECT_EQ(context.fromCallback, ZEL_ERR_FAILED);
     EXPECT_EQ(context.disconnectFromCallback, ZEL_ERR_FAILED);
+    // A wrong call, as the release from the callback is: a warning, nothing failed.
+    EXPECT_TRUE(
+        trace.has("[WARNING] zel_enDeregisterForEvents: ZEL_ERR_FAILED: can't call from eventHandlerThread"));
     // Refused without traffic and without change: the registration stands and events keep coming.
     EXPECT_FALSE(anyContaining("Reg.False"));
     event.port = 1;

@@ -8,18 +8,11 @@
 #include <string>
 #include <thread>
 
+#include "client/zel_connect.h"
 #include "session/zel_connection.h"
 #include "sim/wire.h"
 #include "support/fabric_fixture.h"
 #include "support/zel_test.h"
-
-// The in-band connect of the library's own fabric services and its address look-up.
-ZEL_EXTERN_C_BEGIN
-ZEL_API ZEL_RESULT_T zel_cnGetFCAddrFromWWN(ZEL_CONNECTION_T* pConnection, const unsigned char* wwn,
-                                            ZEL_FCADDR_T* fcAddr);
-ZEL_API ZEL_RESULT_T zel_cnInternalConnect(ZEL_CONNECTION_T* pConnection, const unsigned char* targetWWN,
-                                           ZEL_CONNECTION_T** ppTargetConnection);
-ZEL_EXTERN_C_END
 
 namespace {
 

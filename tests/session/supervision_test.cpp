@@ -4,11 +4,13 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 #include "session/zel_connection.h"
+#include "sml/zel_smlmsg.h"
 #include "support/fabric_fixture.h"
 #include "support/zel_test.h"
 
@@ -78,6 +80,35 @@ TEST_F(Pings, SecondNoneResendsALostRequest) {
     const auto sent = requests("Oper.Switch.Colour");
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0].sequence, sent[1].sequence);  // a resend keeps its number
+}
+
+// The switch loses the request and its resend, and the pings say so: the caller ends unanswered at its
+// deadline. Only an answer whose header refused the request counts as a refusal.
+TEST_F(Pings, ALostRequestIsNotTakenForARefusedOne) {
+    connect();
+    zel::sim::Switch sw = fabric.gateway();
+    sw.set("Oper.Switch.Colour", "Rust");
+    ZEL_FCADDR_T address;
+    ASSERT_EQ(zel_connGetFCAddr(handle, &address), ZEL_SUCCESS);
+    ZEL_SML_REQ_T* request = nullptr;
+    int size = 0;
+    ASSERT_EQ(zel_smlCreateMessage(&request, &size, "Oper.Switch.Colour", ZEL_MGT_SMLGET, address),
+              ZEL_SUCCESS);
+    unsigned char reply[1500];
+    const auto ask = [&](unsigned int timeout, int retries) {
+        return zel_connExchangeMsgs(handle, request, static_cast<unsigned int>(size), reply, sizeof reply,
+                                    timeout, retries);
+    };
+
+    sw.fault(Match::sml("Oper.Switch.Colour"), Fault::drop(2));
+    EXPECT_EQ(ask(60000, 1), ZEL_ERR_NO_RESPONSE);
+    EXPECT_EQ(requests("Oper.Switch.Colour").size(), 2u);
+    EXPECT_FALSE(zel::conn::lastAnswerRefused(handle));
+
+    sw.fault(Match::sml("Oper.Switch.Colour"), Fault::withStatus(zel::sim::status::kInvalidState));
+    EXPECT_EQ(ask(5000, 0), ZEL_ERR_NO_RESPONSE);
+    EXPECT_TRUE(zel::conn::lastAnswerRefused(handle));
+    std::free(request);
 }
 
 using BusyPings = Supervised<100>;
