@@ -8,9 +8,7 @@
 namespace zel {
 
 ZEL_RESULT_T Call::notNull(const void* pointer, const char* what) const {
-    if (pointer != nullptr) return ZEL_SUCCESS;
-    trace::line(ZEL_TRACE_WARNINGS, name_, "ZEL_ERR_INVALID_PARAMETER: %s was NULL", what);
-    return ZEL_ERR_INVALID_PARAMETER;
+    return pointer != nullptr ? ZEL_SUCCESS : trace::nullArgument(name_, what);
 }
 
 ZEL_RESULT_T Call::text(const char* value, const char* what, std::size_t maxLength) const {

@@ -9,8 +9,7 @@
 namespace {
 
 ZEL_RESULT_T checkHandler(const zel::Call& call, ZEL_EVENT_CALLBACK_T* handler) {
-    return call.check(handler != nullptr, ZEL_ERR_INVALID_PARAMETER,
-                      "ZEL_ERR_INVALID_PARAMETER: handler was NULL");
+    return call.notNull(reinterpret_cast<const void*>(handler), "handler");
 }
 
 }  // namespace

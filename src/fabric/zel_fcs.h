@@ -16,8 +16,6 @@ ZEL_API ZEL_RESULT_T zel_smlGetSwitchList(ZEL_CONNECTION_T* pConnection, int* pS
 ZEL_API ZEL_RESULT_T zel_smlGetFabricName(ZEL_CONNECTION_T* pConnection, ZEL_WWN_T* pName);
 ZEL_API ZEL_RESULT_T cullStaleDomainRecords(ZEL_CONNECTION_T* hSwitch, int16_t* domainsCount,
                                             uint16_t* domains);
-ZEL_API ZEL_RESULT_T zel_cnInternalConnect(ZEL_CONNECTION_T* pConnection, const unsigned char* targetWWN,
-                                           ZEL_CONNECTION_T** ppTargetConnection);
 ZEL_EXTERN_C_END
 
 namespace zel::fabric {

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "client/zel_connect.h"
 #include "fabric/zel_fcs.h"
 #include "foundation/zel_numbers.h"
 #include "foundation/zel_try.h"

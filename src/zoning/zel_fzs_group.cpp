@@ -10,8 +10,8 @@
 namespace {
 
 using zel::fzs::Group;
-using zel::fzs::nullArgument;
 using zel::trace::line;
+using zel::trace::nullArgument;
 
 // A wrong handle's result and warning.
 struct Refusal {
@@ -101,7 +101,7 @@ template <typename T>
 T* create(const char* name, const char* functionName) {
     constexpr const GroupRow& row = rowOf<T>();
     if (name == nullptr) {
-        if (row.isZone) nullArgument("name", functionName);
+        if (row.isZone) nullArgument(functionName, "name");
         return nullptr;
     }
     if (std::strlen(name) > zel::fzs::kMaxName) {
@@ -141,8 +141,8 @@ zel_zonemember_s* find(const T& group, ZEL_FZS_ZONEMEMBER_TYPE_T type,
 template <typename T>
 ZEL_RESULT_T addMember(void* handle, void* memberHandle, const char* functionName) {
     constexpr const GroupRow& row = rowOf<T>();
-    if (handle == nullptr) return nullArgument(row.isZone ? "zone" : "alias", functionName);
-    if (memberHandle == nullptr) return nullArgument("member", functionName);
+    if (handle == nullptr) return nullArgument(functionName, row.isZone ? "zone" : "alias");
+    if (memberHandle == nullptr) return nullArgument(functionName, "member");
     T* group = zel::fzs::as<T>(handle);
     if (group == nullptr) return refused(row.addMember, functionName);
     auto* member = zel::fzs::as<zel_zonemember_s>(memberHandle);
@@ -209,7 +209,7 @@ T* copy(void* original, const char* name, const char* functionName) {
 template <typename T>
 ZEL_RESULT_T destroy(void** pHandle, const char* functionName) {
     constexpr const GroupRow& row = rowOf<T>();
-    if (pHandle == nullptr) return nullArgument(row.isZone ? "pZone" : "pAlias", functionName);
+    if (pHandle == nullptr) return nullArgument(functionName, row.isZone ? "pZone" : "pAlias");
     T* group = zel::fzs::as<T>(*pHandle);
     if (group == nullptr) return refused(row.destroy, functionName);
     group->MemberList.clear();
@@ -232,8 +232,8 @@ ZEL_RESULT_T destroy(void** pHandle, const char* functionName) {
 template <typename T>
 ZEL_RESULT_T getName(void* handle, char (*pName)[sizeof(ZEL_FZS_ZONE_NAME_T)], const char* functionName) {
     constexpr const GroupRow& row = rowOf<T>();
-    if (handle == nullptr) return nullArgument(row.isZone ? "zone" : "alias", functionName);
-    if (pName == nullptr) return nullArgument("pName", functionName);
+    if (handle == nullptr) return nullArgument(functionName, row.isZone ? "zone" : "alias");
+    if (pName == nullptr) return nullArgument(functionName, "pName");
     const T* group = zel::fzs::as<T>(handle);
     if (group == nullptr) return refused(row.getName, functionName);
     std::memcpy(*pName, group->Name, sizeof *pName);
@@ -243,8 +243,8 @@ ZEL_RESULT_T getName(void* handle, char (*pName)[sizeof(ZEL_FZS_ZONE_NAME_T)], c
 template <typename T>
 ZEL_RESULT_T setName(void* handle, const char* name, const char* functionName) {
     constexpr const GroupRow& row = rowOf<T>();
-    if (handle == nullptr) return nullArgument(row.isZone ? "zone" : "alias", functionName);
-    if (name == nullptr) return nullArgument("name", functionName);
+    if (handle == nullptr) return nullArgument(functionName, row.isZone ? "zone" : "alias");
+    if (name == nullptr) return nullArgument(functionName, "name");
     T* group = zel::fzs::as<T>(handle);
     if (group == nullptr) return refused(row.setName, functionName);
     if (std::strlen(name) > zel::fzs::kMaxName) {
@@ -279,8 +279,8 @@ ZEL_RESULT_T setName(void* handle, const char* name, const char* functionName) {
 template <typename T>
 ZEL_RESULT_T deleteMember(void* handle, void** pMember, const char* functionName) {
     constexpr const GroupRow& row = rowOf<T>();
-    if (handle == nullptr) return nullArgument(row.isZone ? "zone" : "alias", functionName);
-    if (pMember == nullptr) return nullArgument("pMember", functionName);
+    if (handle == nullptr) return nullArgument(functionName, row.isZone ? "zone" : "alias");
+    if (pMember == nullptr) return nullArgument(functionName, "pMember");
     T* group = zel::fzs::as<T>(handle);
     if (group == nullptr) return refused(row.deleteMember, functionName);
     if (zel::fzs::as<zel_zonemember_s>(*pMember) == nullptr) return refused(row.memberToDelete, functionName);
@@ -365,8 +365,8 @@ ZEL_API ZEL_RESULT_T zel_ZoneSetName(ZEL_FZS_ZONE_T zone, const char* name) {
 }
 
 ZEL_API ZEL_RESULT_T zel_ZoneGetType(ZEL_FZS_ZONE_T zone, ZEL_FZS_ZONE_TYPE_T* pType) {
-    if (zone == nullptr) return nullArgument("zone", __func__);
-    if (pType == nullptr) return nullArgument("pType", __func__);
+    if (zone == nullptr) return nullArgument(__func__, "zone");
+    if (pType == nullptr) return nullArgument(__func__, "pType");
     const auto* record = zel::fzs::as<zel_zone_s>(zone);
     if (record == nullptr) return refused(kZoneRow.getName, __func__);
     *pType = record->Type;
@@ -374,7 +374,7 @@ ZEL_API ZEL_RESULT_T zel_ZoneGetType(ZEL_FZS_ZONE_T zone, ZEL_FZS_ZONE_TYPE_T* p
 }
 
 ZEL_API ZEL_RESULT_T zel_ZoneSetType(ZEL_FZS_ZONE_T zone, ZEL_FZS_ZONE_TYPE_T type) {
-    if (zone == nullptr) return nullArgument("zone", __func__);
+    if (zone == nullptr) return nullArgument(__func__, "zone");
     auto* record = zel::fzs::as<zel_zone_s>(zone);
     if (record == nullptr)
         return refused({ZEL_ERR_INVALID_PARAMETER, "ZEL_ERR_INVALID_PARAMETER: zone invalid"}, __func__);

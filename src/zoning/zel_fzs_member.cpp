@@ -85,11 +85,6 @@ int isValidObject(const void* object, uint32_t key) {
 
 namespace zel::fzs {
 
-ZEL_RESULT_T nullArgument(const char* what, const char* functionName) {
-    line(ZEL_TRACE_WARNINGS, functionName, "ZEL_ERR_INVALID_PARAMETER: %s was NULL", what);
-    return ZEL_ERR_INVALID_PARAMETER;
-}
-
 bool validName(std::string_view name) {
     return !name.empty() && name.size() <= kMaxName &&
            name.find_first_not_of(zel_ValidZoneChars) == std::string_view::npos;
@@ -175,9 +170,9 @@ ZEL_API ZEL_FZS_ZONEMEMBER_T zel_MemberCreate(ZEL_FZS_ZONEMEMBER_TYPE_T memberTy
 
 ZEL_API ZEL_RESULT_T zel_MemberGetAttr(ZEL_FZS_ZONEMEMBER_T member, ZEL_FZS_ZONEMEMBER_TYPE_T* pMemberType,
                                        ZEL_FZS_ZONEMEMBER_IDENTIFIER_T* pIdentifier) {
-    if (member == nullptr) return zel::fzs::nullArgument("member", __func__);
-    if (pMemberType == nullptr) return zel::fzs::nullArgument("pMemberType", __func__);
-    if (pIdentifier == nullptr) return zel::fzs::nullArgument("pIdentifier", __func__);
+    if (member == nullptr) return zel::trace::nullArgument(__func__, "member");
+    if (pMemberType == nullptr) return zel::trace::nullArgument(__func__, "pMemberType");
+    if (pIdentifier == nullptr) return zel::trace::nullArgument(__func__, "pIdentifier");
     const auto* record = zel::fzs::as<zel_zonemember_s>(member);
     if (record == nullptr) {
         line(ZEL_TRACE_WARNINGS, __func__, "ZEL_ERR_INVALID_PARAMETER: invalid member");
@@ -190,7 +185,7 @@ ZEL_API ZEL_RESULT_T zel_MemberGetAttr(ZEL_FZS_ZONEMEMBER_T member, ZEL_FZS_ZONE
 
 ZEL_API ZEL_RESULT_T zel_MemberSetAttr(ZEL_FZS_ZONEMEMBER_T member, ZEL_FZS_ZONEMEMBER_TYPE_T memberType,
                                        ZEL_FZS_ZONEMEMBER_IDENTIFIER_T identifier) {
-    if (member == nullptr) return zel::fzs::nullArgument("member", __func__);
+    if (member == nullptr) return zel::trace::nullArgument(__func__, "member");
     auto* record = zel::fzs::as<zel_zonemember_s>(member);
     if (record == nullptr) {
         line(ZEL_TRACE_WARNINGS, __func__, "ZEL_ERR_INVALID_PARAMETER: invalid member");
@@ -222,7 +217,7 @@ ZEL_API int zel_MemberCompare(ZEL_FZS_ZONEMEMBER_T member1, ZEL_FZS_ZONEMEMBER_T
 }
 
 ZEL_API ZEL_RESULT_T zel_MemberDestroy(ZEL_FZS_ZONEMEMBER_T* pMember) {
-    if (pMember == nullptr) return zel::fzs::nullArgument("pMember", __func__);
+    if (pMember == nullptr) return zel::trace::nullArgument(__func__, "pMember");
     auto* record = zel::fzs::as<zel_zonemember_s>(*pMember);
     if (record == nullptr) {
         line(ZEL_TRACE_WARNINGS, __func__, "ZEL_ERR_INVALID_VALUE:invalid pMember");

@@ -122,9 +122,6 @@ T* as(void* handle) {
     return isValidObject(handle, T::kKey) != 0 ? static_cast<T*>(handle) : nullptr;
 }
 
-// ZEL_ERR_INVALID_PARAMETER for the argument `what`, traced as a null argument.
-ZEL_RESULT_T nullArgument(const char* what, const char* functionName);
-
 // The name rule: 0, 3 for null, ZEL_ERR_INVALID_NAME (traced under `functionName`) otherwise.
 ZEL_RESULT_T testName(const char* name, const char* functionName);
 // The same without a trace, for texts read from elsewhere.

@@ -247,9 +247,9 @@ void* zel_xmlReadZoneset(std::string_view buffer) {
 extern "C" {
 
 ZEL_API ZEL_RESULT_T zel_ZonesetSaveToXML(ZEL_FZS_ZONESET_T zoneset, int* pBufferSize, char** ppBuffer) {
-    if (zoneset == nullptr) return zel::fzs::nullArgument("zoneset", __func__);
-    if (pBufferSize == nullptr) return zel::fzs::nullArgument("pBufferSize", __func__);
-    if (ppBuffer == nullptr) return zel::fzs::nullArgument("ppBuffer", __func__);
+    if (zoneset == nullptr) return zel::trace::nullArgument(__func__, "zoneset");
+    if (pBufferSize == nullptr) return zel::trace::nullArgument(__func__, "pBufferSize");
+    if (ppBuffer == nullptr) return zel::trace::nullArgument(__func__, "ppBuffer");
     const auto* set = zel::fzs::as<zel_zoneset_s>(zoneset);
     if (set == nullptr) {
         line(ZEL_TRACE_WARNINGS, __func__, "ZEL_ERR_INVALID_VALUE: zoneset invalid");

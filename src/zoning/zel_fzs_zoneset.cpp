@@ -9,8 +9,8 @@
 
 namespace {
 
-using zel::fzs::nullArgument;
 using zel::trace::line;
+using zel::trace::nullArgument;
 
 // What differs between the zone and the alias side of a set.
 struct SideRow {
@@ -72,9 +72,9 @@ struct Side<zel_zonealias_s> {
 template <typename T>
 ZEL_RESULT_T add(void* setHandle, void* objectHandle, const char* functionName) {
     using S = Side<T>;
-    if (setHandle == nullptr) return nullArgument("zoneset", functionName);
+    if (setHandle == nullptr) return nullArgument(functionName, "zoneset");
     if (objectHandle == nullptr)
-        return nullArgument(std::is_same_v<T, zel_zone_s> ? "zone" : "alias", functionName);
+        return nullArgument(functionName, std::is_same_v<T, zel_zone_s> ? "zone" : "alias");
     auto* set = zel::fzs::as<zel_zoneset_s>(setHandle);
     if (set == nullptr) return warn(ZEL_ERR_INVALID_VALUE, functionName, kSetInvalid);
     T* object = zel::fzs::as<T>(objectHandle);
@@ -108,9 +108,9 @@ ZEL_RESULT_T add(void* setHandle, void* objectHandle, const char* functionName) 
 template <typename T>
 ZEL_RESULT_T remove(void* setHandle, void* objectHandle, const char* functionName) {
     using S = Side<T>;
-    if (setHandle == nullptr) return nullArgument("zoneset", functionName);
+    if (setHandle == nullptr) return nullArgument(functionName, "zoneset");
     if (objectHandle == nullptr)
-        return nullArgument(std::is_same_v<T, zel_zone_s> ? "zone" : "alias", functionName);
+        return nullArgument(functionName, std::is_same_v<T, zel_zone_s> ? "zone" : "alias");
     auto* set = zel::fzs::as<zel_zoneset_s>(setHandle);
     if (set == nullptr) return warn(ZEL_ERR_INVALID_VALUE, functionName, kSetInvalid);
     T* object = zel::fzs::as<T>(objectHandle);
@@ -238,7 +238,7 @@ ZEL_API ZEL_FZS_ZONESET_T zel_ZonesetCreateCopy(ZEL_FZS_ZONESET_T originalZonese
 }
 
 ZEL_API ZEL_RESULT_T zel_ZonesetDestroy(ZEL_FZS_ZONESET_T* pZoneset) {
-    if (pZoneset == nullptr) return nullArgument("pZoneset", __func__);
+    if (pZoneset == nullptr) return nullArgument(__func__, "pZoneset");
     auto* set = zel::fzs::as<zel_zoneset_s>(*pZoneset);
     if (set == nullptr)
         return warn(ZEL_ERR_INVALID_VALUE, __func__, "ZEL_ERR_INVALID_VALUE: pZonest invalid");
@@ -251,8 +251,8 @@ ZEL_API ZEL_RESULT_T zel_ZonesetDestroy(ZEL_FZS_ZONESET_T* pZoneset) {
 }
 
 ZEL_API ZEL_RESULT_T zel_ZonesetGetName(ZEL_FZS_ZONESET_T zoneset, ZEL_FZS_ZONESET_NAME_T* pName) {
-    if (zoneset == nullptr) return nullArgument("zoneset", __func__);
-    if (pName == nullptr) return nullArgument("pName", __func__);
+    if (zoneset == nullptr) return nullArgument(__func__, "zoneset");
+    if (pName == nullptr) return nullArgument(__func__, "pName");
     const auto* set = zel::fzs::as<zel_zoneset_s>(zoneset);
     if (set == nullptr) return warn(ZEL_ERR_INVALID_VALUE, __func__, kSetInvalid);
     std::memcpy(*pName, set->Name, sizeof *pName);
@@ -260,8 +260,8 @@ ZEL_API ZEL_RESULT_T zel_ZonesetGetName(ZEL_FZS_ZONESET_T zoneset, ZEL_FZS_ZONES
 }
 
 ZEL_API ZEL_RESULT_T zel_ZonesetSetName(ZEL_FZS_ZONESET_T zoneset, const char* name) {
-    if (zoneset == nullptr) return nullArgument("zoneset", __func__);
-    if (name == nullptr) return nullArgument("name", __func__);
+    if (zoneset == nullptr) return nullArgument(__func__, "zoneset");
+    if (name == nullptr) return nullArgument(__func__, "name");
     auto* set = zel::fzs::as<zel_zoneset_s>(zoneset);
     if (set == nullptr) return warn(ZEL_ERR_INVALID_VALUE, __func__, kSetInvalid);
     if (std::strlen(name) > zel::fzs::kMaxName)
