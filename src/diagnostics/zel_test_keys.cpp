@@ -95,12 +95,6 @@ bool enhancedDiagnostics(ZEL_CONNECTION_T* connection) {
            zel_connCheckFeature(connection, ZEL_SF_ENHANCED_DIAGS) == ZEL_SUCCESS;
 }
 
-ZEL_RESULT_T revisionFrom(const Call& call, unsigned int from, const char* text) {
-    if (zel_connGetRevision(call.connection()) >= from) return ZEL_SUCCESS;
-    trace::line(ZEL_TRACE_WARNINGS, call.name(), "%s", text);
-    return ZEL_ERR_COMMAND_NOT_SUPPORTED;
-}
-
 ZEL_RESULT_T sendParameters(ZEL_CONNECTION_T* connection, const Parameters& p,
                             const ParameterTraces& traces) {
     const TestKeys& k = p.keys;
