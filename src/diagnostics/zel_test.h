@@ -11,7 +11,6 @@
 
 namespace zel::diag {
 
-inline constexpr unsigned int kTimeoutMs = 5000;
 inline constexpr unsigned int kPortTestsFrom = 0x01030000;
 inline constexpr unsigned int kLoopbackParametersFrom = 0x01040000;
 inline constexpr unsigned int kBladeAndSwitchTestsFrom = 0x06000000;

@@ -113,7 +113,7 @@ ZEL_RESULT_T sendParameters(ZEL_CONNECTION_T* connection, const Parameters& p,
         }
         return rc;
     };
-    if (const ZEL_RESULT_T rc = settings.exchange(kTimeoutMs); rc != ZEL_SUCCESS) {
+    if (const ZEL_RESULT_T rc = settings.exchange(); rc != ZEL_SUCCESS) {
         return traced(rc, rc == ZEL_ERR_MEMORY_ALLOC_ERROR ? "Failed to allocate message group"
                                                            : traces.exchangeFailed);
     }
@@ -151,7 +151,7 @@ ZEL_RESULT_T results(ZEL_CONNECTION_T* connection, const TestKeys& keys, int num
     Query query{connection};
     query.answer({fill(keys, keys.loops, number)}, counter(pLoopCount, "Failed parsing loop counts"));
     query.answer({fill(keys, keys.failures, number)}, counter(pErrCount, "Failed parsing error counts"));
-    if (const ZEL_RESULT_T rc = query.exchange(kTimeoutMs); rc != ZEL_SUCCESS) {
+    if (const ZEL_RESULT_T rc = query.exchange(); rc != ZEL_SUCCESS) {
         if (traced) {
             trace::error(rc, name,
                          rc == ZEL_ERR_MEMORY_ALLOC_ERROR ? "Failed to allocate message group"

@@ -19,7 +19,6 @@ namespace {
 
 // Room per object in the group: one command per field.
 constexpr std::size_t kCommandsPerPort = 28;
-constexpr unsigned int kTimeoutMs = 5000;
 constexpr unsigned int kScanRevision = 0x01050100;
 constexpr unsigned int kPDiscRevision = 0x03000000;
 constexpr unsigned int kAutoPerfTuningRevision = 0x04010000;
@@ -245,7 +244,7 @@ ZEL_API ZEL_RESULT_T zel_smlPortCfgSet(ZEL_CONNECTION_T* pConnection, size_t cou
     if (added == 0) return ZEL_SUCCESS;
     // Admin mode held by another operation of this connection is not this call's to save or release.
     ZEL_TRY(zel_mgmtRequestAdminWithoutSwitch(pConnection));
-    const ZEL_RESULT_T rc = zel_smlCfgSetTransaction(pConnection, group.get(), kTimeoutMs);
+    const ZEL_RESULT_T rc = zel_smlCfgSetTransaction(pConnection, group.get(), zel::Query::kDefaultTimeoutMs);
     if (rc != ZEL_SUCCESS) attributeRefusals(group.get(), count, cfgList, rcList);
     return rc;
 }
