@@ -139,7 +139,11 @@ TEST_F(PortAttributes, ChecksAndRefusals) {
     read(ZEL_ERR_INVALID_RESPONSE);
     sw.answers("Oper.UserPort.0.3.OperState", {Answer::fail(kNotAllowed)});
     const ZEL_PORT_ATTRIBUTES_T stopped = read(ZEL_SMLERR_OPERATION_NOT_ALLOWED);
-    EXPECT_EQ(stopped.OperationalType, ZEL_PORTTYPE_UNKNOWN);  // later fields stay cleared
+    // Later fields stay cleared, those without a key of their own too.
+    EXPECT_EQ(stopped.OperationalType, ZEL_PORTTYPE_UNKNOWN);
+    EXPECT_EQ(stopped.LoginLimitExceeded, 0);
+    EXPECT_EQ(stopped.ActiveTFPortNoMap, 0);
+    EXPECT_EQ(stopped.IsFIPProcessingPort, 0);
     // A refused hardware type is the result, yet the slot is not looked up and nothing later is lost.
     sw.answers("Oper.UserPort.0.3.HWType", {Answer::fail(kNotAllowed)});
     EXPECT_EQ(read(ZEL_SMLERR_OPERATION_NOT_ALLOWED).HWType, ZEL_PHWT_UNKNOWN);
