@@ -275,7 +275,7 @@ ZEL_RESULT_T portConfig(ZEL_CONNECTION_T* connection, int portNo, bool defaults,
                  });
     query.answer(defaults ? key("Default.UserPort.0.%d.AutoLoadBalance", portNo)
                           : key("Config.UserPort.0.%d.AutoLoadBalance", portNo),
-                 [&config](const Answer& answer) {
+                 [&](const Answer& answer) {
                      if (answer.result() == ZEL_ERR_BAD_SML_CMD) {
                          config.AutoLoadBalance = ZEL_TFB_UNKNOWN;
                      } else {
@@ -284,9 +284,14 @@ ZEL_RESULT_T portConfig(ZEL_CONNECTION_T* connection, int portNo, bool defaults,
                      }
                      config.PrimaryTFPortMap = -1;
                      config.BackupTFPortMap = -1;
+                     if (!facts.has(ZEL_SF_FCOE)) {
+                         for (const Row<C>& row : kFcoeRows) row.field.makeAbsent(config);
+                     }
                      return ZEL_SUCCESS;
                  });
-    zel::fields::ask(query, kFcoeRows, facts, source, config, {portNo});
+    // Without FCoE the settings are not asked, and take their absent values where the reading reaches
+    // them: a reading that stops earlier leaves them cleared.
+    if (facts.has(ZEL_SF_FCOE)) zel::fields::ask(query, kFcoeRows, facts, source, config, {portNo});
     const bool partialLocks = facts.platform == ZEL_PFM_BREMOR && facts.revision >= kPartialMfsLockRevision;
     Query::Read& hard = query.read(key("Config.Switch.MFSHardEnable"), [&config](const Answer& answer) {
         if (config.MFSMode != ZEL_MFS_NORMAL) {

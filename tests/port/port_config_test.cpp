@@ -155,6 +155,9 @@ TEST_F(PortConfig, KeysTheFirmwareDoesNotKnow) {
     sw.answers("Config.UserPort.0.3.PrimaryTFPortMap", {Answer::of(many)});
     c = read(ZEL_FALSE, ZEL_ERR_FAILED);
     EXPECT_EQ(c.PrimaryTFMapCount, 45);
+    // What the reading did not reach stays as cleared, the FCoE settings this switch lacks too.
+    EXPECT_EQ(c.PrimaryTFPortMap, 0);
+    EXPECT_EQ(c.PFCPriority, 0);
     EXPECT_EQ(zel_swPortGetConfig(handle, 3, ZEL_FALSE, nullptr), ZEL_ERR_INVALID_PARAMETER);
 }
 
