@@ -14,12 +14,10 @@ namespace {
 
 using testing::ElementsAre;
 using zel::sim::Answer;
+using zel::test::kNotAllowed;
+using zel::test::kNotForPort;
+using zel::test::kUnknownKey;
 using zel::test::Mode;
-
-constexpr uint32_t kUnknownKey = 4;     // read as 96
-constexpr uint32_t kNotForPort = 0xDE;  // read as 4318
-constexpr uint32_t kNotAllowed = 0x53;  // read as 4179
-constexpr uint32_t kNotInAdmin = 1;
 
 class PortAttributes : public zel::test::PortTest {
   protected:

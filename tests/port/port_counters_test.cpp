@@ -19,10 +19,9 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::Not;
 using zel::sim::Answer;
+using zel::test::kNotAllowed;
+using zel::test::kUnknownKey;
 using zel::test::TraceCapture;
-
-constexpr uint32_t kUnknownKey = 4;
-constexpr uint32_t kNotAllowed = 0x53;
 
 uint64_t value(const ZEL_INT64& counter) {
     return (static_cast<uint64_t>(counter.high) << 32) | counter.low;

@@ -12,6 +12,7 @@ namespace {
 
 using ::testing::ElementsAre;
 using zel::test::AttrsList;
+using zel::test::kNotForPort;
 using zel::test::listOf;
 using zel::test::Mode;
 using zel::test::portKey;
@@ -135,7 +136,7 @@ TEST_F(BatchedAttrs, TransparentModeAsksTheModeKeys) {
     sw.set(portKey("Oper", 5, "ActiveTFPortMap"), "3,4");
     sw.set(portKey("Oper", 5, "ActiveTHPortList"), "");
     sw.set(portKey("Oper", 5, "FabricWWN"), "10:00:00:c0:dd:00:00:aa");
-    sw.fail(portKey("Oper", 5, "NeighborSwitch"), 0xDE);  // not for this port
+    sw.fail(portKey("Oper", 5, "NeighborSwitch"), kNotForPort);
     sw.set(portKey("Oper", 5, "ServerWWPN"), "none of it");
     sw.set(portKey("Oper", 5, "LoginLimitExceeded"), "False");
     open();
