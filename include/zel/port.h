@@ -253,9 +253,10 @@ ZEL_API ZEL_RESULT_T zel_swPortGetConfig(ZEL_SWITCH_HANDLE_T hSwitch, int portNo
 /** Sends the fields of config that differ from the port's configuration, in one transaction on the
  *  switch database; a record equal to it sends nothing. A refused change sends nothing at all:
  *  ZEL_ERR_NOT_SUPPORTED_BY_MODE for a setting the operating mode does not have,
- * ZEL_ERR_COMMAND_NOT_SUPPORTED for extended credits on a switch without them,
- * ZEL_ERR_NOT_ALLOWED_FOR_PORT_TYPE for a TF map on a port of another type, ZEL_ERR_INVALID_VALUE for a value
- * the port does not offer, a count above 45 or a name holding ';'. The two int TF fields are not compared. */
+ *  ZEL_ERR_COMMAND_NOT_SUPPORTED for extended credits on a switch without them,
+ *  ZEL_ERR_NOT_ALLOWED_FOR_PORT_TYPE for a TF map on a port of another type, ZEL_ERR_INVALID_VALUE for a
+ *  value the port does not offer, a count above 45 or a name holding ';', ZEL_ERR_STRING_TOO_LARGE for a
+ *  name without its terminator. The two int TF fields are not compared. */
 ZEL_API ZEL_RESULT_T zel_swPortSetConfig(ZEL_SWITCH_HANDLE_T hSwitch, int portNo, ZEL_PORT_CONFIG_T config);
 
 /** The port's operational attributes. ZEL_ERR_INVALID_VALUE for a port outside the switch's port count;
@@ -292,7 +293,8 @@ ZEL_API ZEL_RESULT_T zel_swGetRateInterval(ZEL_SWITCH_HANDLE_T hSwitch, unsigned
 
 /** The WWPNs of the hosts reached through the port of an NPIV gateway (firmware from 0x09000000), with
  *  the incarnation they belong to. Free *hostEntries with zel_libFreeMemory(). ZEL_ERR_INCARNATION_CHANGED
- *  when the list kept changing while it was read; call again. The outputs are written only on success. */
+ *  when the list kept changing while it was read; call again. The outputs are written only on success;
+ *  a port without entries gives the count 0 and NULL. */
 ZEL_API ZEL_RESULT_T zel_swPortGetHostEntries(ZEL_SWITCH_HANDLE_T hSwitch, int portNo,
                                               unsigned int* incarnation, unsigned int* hostEntryCount,
                                               ZEL_WWN_T** hostEntries);

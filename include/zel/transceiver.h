@@ -84,8 +84,9 @@ ZEL_API ZEL_RESULT_T zel_swTransceiverGetDiagnostics(ZEL_SWITCH_HANDLE_T hSwitch
 
 /** The first 128 bytes of memory page A0 (zel_swPortGetSFPData) or A2 (zel_swPortGetSFPA2Data) into buf,
  *  followed by zeros up to buflen. Each page is read twice and returned only when both reads agree;
- *  ZEL_ERR_INVALID_RESPONSE after five reads that did not, and buf untouched. ZEL_ERR_INVALID_PARAMETER
- *  for a NULL handle or buf, a negative port or a buflen below 128; ZEL_ERR_NO_DATA for an empty chunk. */
+ *  ZEL_ERR_INVALID_RESPONSE after five reads that did not, or when a read could not be exchanged, and buf
+ *  untouched. ZEL_ERR_INVALID_PARAMETER for a NULL handle or buf, a negative port or a buflen below 128;
+ *  ZEL_ERR_NO_DATA for an empty chunk. */
 ZEL_API ZEL_RESULT_T zel_swPortGetSFPData(ZEL_SWITCH_HANDLE_T hSwitch, int portNo, unsigned char* buf,
                                           int buflen);
 /** Memory page A2, as zel_swPortGetSFPData() reads page A0. */

@@ -11,7 +11,6 @@
 
 namespace zel::diag {
 
-inline constexpr unsigned int kTimeoutMs = 5000;
 inline constexpr unsigned int kPortTestsFrom = 0x01030000;
 inline constexpr unsigned int kLoopbackParametersFrom = 0x01040000;
 inline constexpr unsigned int kBladeAndSwitchTestsFrom = 0x06000000;
@@ -47,9 +46,6 @@ std::string fill(const TestKeys& keys, const char* format, int number,
 
 // Whether the connection's switch has enhanced diagnostics: the two-CPU director, or the feature.
 bool enhancedDiagnostics(ZEL_CONNECTION_T* connection);
-
-// ZEL_ERR_COMMAND_NOT_SUPPORTED below `from`, traced as a warning with `text`.
-ZEL_RESULT_T revisionFrom(const Call& call, unsigned int from, const char* text);
 
 // The test parameters of a start: one group of settings, exchanged and verified.
 struct Parameters {

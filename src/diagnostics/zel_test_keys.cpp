@@ -95,12 +95,6 @@ bool enhancedDiagnostics(ZEL_CONNECTION_T* connection) {
            zel_connCheckFeature(connection, ZEL_SF_ENHANCED_DIAGS) == ZEL_SUCCESS;
 }
 
-ZEL_RESULT_T revisionFrom(const Call& call, unsigned int from, const char* text) {
-    if (zel_connGetRevision(call.connection()) >= from) return ZEL_SUCCESS;
-    trace::line(ZEL_TRACE_WARNINGS, call.name(), "%s", text);
-    return ZEL_ERR_COMMAND_NOT_SUPPORTED;
-}
-
 ZEL_RESULT_T sendParameters(ZEL_CONNECTION_T* connection, const Parameters& p,
                             const ParameterTraces& traces) {
     const TestKeys& k = p.keys;
@@ -119,7 +113,7 @@ ZEL_RESULT_T sendParameters(ZEL_CONNECTION_T* connection, const Parameters& p,
         }
         return rc;
     };
-    if (const ZEL_RESULT_T rc = settings.exchange(kTimeoutMs); rc != ZEL_SUCCESS) {
+    if (const ZEL_RESULT_T rc = settings.exchange(); rc != ZEL_SUCCESS) {
         return traced(rc, rc == ZEL_ERR_MEMORY_ALLOC_ERROR ? "Failed to allocate message group"
                                                            : traces.exchangeFailed);
     }
@@ -157,7 +151,7 @@ ZEL_RESULT_T results(ZEL_CONNECTION_T* connection, const TestKeys& keys, int num
     Query query{connection};
     query.answer({fill(keys, keys.loops, number)}, counter(pLoopCount, "Failed parsing loop counts"));
     query.answer({fill(keys, keys.failures, number)}, counter(pErrCount, "Failed parsing error counts"));
-    if (const ZEL_RESULT_T rc = query.exchange(kTimeoutMs); rc != ZEL_SUCCESS) {
+    if (const ZEL_RESULT_T rc = query.exchange(); rc != ZEL_SUCCESS) {
         if (traced) {
             trace::error(rc, name,
                          rc == ZEL_ERR_MEMORY_ALLOC_ERROR ? "Failed to allocate message group"

@@ -7,6 +7,7 @@
 
 #include "client/zel_admin.h"
 #include "client/zel_eventwait.h"
+#include "client/zel_query.h"
 #include "diagnostics/zel_test.h"
 #include "foundation/zel_trace.h"
 #include "sml/zel_smlcnv.h"
@@ -17,20 +18,20 @@ constexpr int kTestDoneTimeoutMs = 90000;
 constexpr unsigned int kFrames = 100;
 constexpr int kFrameSize = 256;
 
-constexpr zel::EventWaitRow kTestDone{.notification = "Notify.UserPort.TestDone",
-                                      .code = ZEL_EVENT_PORT_TEST_COMPLETE_2,
-                                      .alsoKept = ZEL_EVENT_PORT_TEST_COMPLETE,
-                                      .checkFailed = "Failed to access event registration list",
-                                      .wwnFailed = "Failed to get WWN",
-                                      .registerFailed = "Failed to register for event",
-                                      .withdrawFailed = "Failed to unregister the event"};
-constexpr zel::EventWaitRow kLoopbackDone{.notification = "Notify.UserPort.LoopbackDone",
-                                          .code = ZEL_EVENT_PORT_TEST_COMPLETE,
-                                          .alsoKept = ZEL_EVENT_PORT_TEST_COMPLETE_2,
-                                          .checkFailed = "Failed to access event registration list",
-                                          .wwnFailed = "Failed to get WWN",
-                                          .registerFailed = "Failed to register for event",
-                                          .withdrawFailed = "Failed to unregister the event"};
+// The wait for either notification of a finished test: the one registered for, and the other kept too.
+constexpr zel::EventWaitRow testDone(const char* notification, ZEL_EVENTCODE_T code, ZEL_EVENTCODE_T other) {
+    return {.notification = notification,
+            .code = code,
+            .alsoKept = other,
+            .checkFailed = "Failed to access event registration list",
+            .wwnFailed = "Failed to get WWN",
+            .registerFailed = "Failed to register for event",
+            .withdrawFailed = "Failed to unregister the event"};
+}
+constexpr zel::EventWaitRow kTestDone =
+    testDone("Notify.UserPort.TestDone", ZEL_EVENT_PORT_TEST_COMPLETE_2, ZEL_EVENT_PORT_TEST_COMPLETE);
+constexpr zel::EventWaitRow kLoopbackDone =
+    testDone("Notify.UserPort.LoopbackDone", ZEL_EVENT_PORT_TEST_COMPLETE, ZEL_EVENT_PORT_TEST_COMPLETE_2);
 
 ZEL_RESULT_T fail(ZEL_RESULT_T rc, const char* text) {
     zel::trace::error(rc, "zel_smlLoopBackTestRun", "%s", text);
@@ -47,9 +48,11 @@ ZEL_RESULT_T startTest(ZEL_CONNECTION_T* connection, zel::EventWait& wait, ZEL_L
                                                 "One or more commands in group have failed"};
         ZEL_TRY(zel::diag::sendParameters(connection, parameters, traces));
     }
-    const std::string start = "Cmd.UserPort.0." + std::to_string(static_cast<unsigned int>(portNo)) +
-                              (testType == ZEL_LOOPBACK_INTERNAL ? ".TestInternal" : ".TestExternal");
-    if (const ZEL_RESULT_T rc = wait.start(start.c_str()); rc != ZEL_SUCCESS) {
+    const zel::Command start =
+        testType == ZEL_LOOPBACK_INTERNAL
+            ? zel::key("Cmd.UserPort.0.%u.TestInternal", static_cast<unsigned int>(portNo))
+            : zel::key("Cmd.UserPort.0.%u.TestExternal", static_cast<unsigned int>(portNo));
+    if (const ZEL_RESULT_T rc = wait.start(start.text.c_str()); rc != ZEL_SUCCESS) {
         return fail(rc, "Error starting the requested test");
     }
     return ZEL_SUCCESS;

@@ -8,12 +8,17 @@ using zel::Call;
 constexpr const char* kPortRevisionText = "ZEL_ERR_COMMAND_NOT_SUPPORTED: FW rev < 0x01030000";
 constexpr const char* kUnitRevisionText = "ZEL_ERR_COMMAND_NOT_SUPPORTED: FW rev < 0x06000000";
 
+// ZEL_ERR_COMMAND_NOT_SUPPORTED below the first firmware of a family of tests.
+ZEL_RESULT_T revisionFrom(const Call& call, unsigned int from, const char* text) {
+    return call.check(zel_connGetRevision(call.connection()) >= from, ZEL_ERR_COMMAND_NOT_SUPPORTED, text);
+}
+
 ZEL_RESULT_T portRevision(const Call& call) {
-    return zel::diag::revisionFrom(call, zel::diag::kPortTestsFrom, kPortRevisionText);
+    return revisionFrom(call, zel::diag::kPortTestsFrom, kPortRevisionText);
 }
 
 ZEL_RESULT_T unitRevision(const Call& call) {
-    return zel::diag::revisionFrom(call, zel::diag::kBladeAndSwitchTestsFrom, kUnitRevisionText);
+    return revisionFrom(call, zel::diag::kBladeAndSwitchTestsFrom, kUnitRevisionText);
 }
 
 ZEL_RESULT_T counters(const Call& call, unsigned int* pLoopCount, unsigned int* pErrCount) {
@@ -61,8 +66,9 @@ ZEL_API ZEL_RESULT_T zel_AsyncPortTestResults(ZEL_SWITCH_HANDLE_T hSwitch, int p
 ZEL_API ZEL_RESULT_T zel_AsyncPortTestStatus(ZEL_SWITCH_HANDLE_T hSwitch, int portNo,
                                              ZEL_PORTTEST_STATUS_T* pStatus) {
     return zel::entry(__func__, hSwitch, [&](Call& call) {
-        ZEL_TRY(zel::diag::revisionFrom(call, zel::diag::kPortTestsFrom,
-                                        "ZEL_ERR_COMMAND_NOT_SUPPORTED: FW rev. < 0x01030000"));
+        // This call's refusal has a trace text of its own.
+        ZEL_TRY(revisionFrom(call, zel::diag::kPortTestsFrom,
+                             "ZEL_ERR_COMMAND_NOT_SUPPORTED: FW rev. < 0x01030000"));
         ZEL_TRY(call.notNull(pStatus, "pStatus"));
         ZEL_TRY(call.notDeferred());
         *pStatus = ZEL_PTS_UNKNOWN;

@@ -212,6 +212,8 @@ ZEL_RESULT_T portAttributes(ZEL_CONNECTION_T* connection, int portNo, ZEL_PORT_A
     query.answer(key("Oper.UserPort.0.%d.HWType", portNo), [&](const Answer& answer) {
         if (!gateway) modeDefaults();
         attrs.ActiveTFPortNoMap = -1;
+        // Unread unless the FIP row below reads it; the rows from here on are always reached.
+        attrs.IsFIPProcessingPort = -1;
         const ZEL_RESULT_T rc = answer.result();
         if (rc == ZEL_SUCCESS) {
             attrs.HWType = zel_smlCnvToPortHWType(answer.text());
@@ -237,7 +239,6 @@ ZEL_RESULT_T portAttributes(ZEL_CONNECTION_T* connection, int portNo, ZEL_PORT_A
             return ZEL_SUCCESS;
         });
     }
-    attrs.IsFIPProcessingPort = -1;
     if (facts.has(ZEL_SF_FCOE) && facts.revision > kFipRevision) {
         query.answer(key("Oper.UserPort.0.%d.FIPProcessingPort", portNo), [&](const Answer& answer) {
             if (answer.result() == ZEL_SUCCESS)

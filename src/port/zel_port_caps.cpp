@@ -94,7 +94,6 @@ ZEL_RESULT_T configCaps(ZEL_CONNECTION_T* connection, int portNo, ZEL_PORT_CONFI
     bool hardLock = true;
     flag("Options.UserPort.0.%d.LCFEnable", caps.EditLCFEnable);
     flag("Options.UserPort.0.%d.VIEnable", caps.EditVIEnable);
-    // Each read is marked before the next is added: adding one may move the others.
     Query::Read& lock = query.answer(key("Config.Switch.MFSHardEnable"), [&](const Answer& answer) {
         if (answer.result() == ZEL_SUCCESS && facts.revision > kPartialMfsLockRevision &&
             facts.platform == ZEL_PFM_BREMOR) {

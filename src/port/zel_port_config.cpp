@@ -1,5 +1,5 @@
-// Reading a port's configuration record: the values in force ("Config.") or the factory defaults
-// ("Default.").
+// Reading a port's configuration record, the values in force ("Config.") or the factory defaults
+// ("Default."), and the fields that its read and its write share.
 #include "port/zel_port_config.h"
 
 #include <cstring>
@@ -62,32 +62,39 @@ bool StreamGuard::isAbsent(const C& record) {
     return record.IOStreamGuardMode == ZEL_IOSG_UNKNOWN && record.RSCNEnable == ZEL_FALSE;
 }
 
-}  // namespace zel::port::config
+bool offered(const std::string& list, ZEL_LINKSPEED_T speed) {
+    bool found = false;
+    forEachItem(list, [&](std::string_view item) {
+        if (zel_smlCnvToZELLinkSpeed(std::string(item).c_str()) == speed) found = true;
+    });
+    return found;
+}
 
-namespace {
+ZEL_RESULT_T LinkSpeed::read(C& record, const char* value, const fields::Facts&) {
+    record.LinkSpeed = zel_smlCnvToZELLinkSpeed(value);
+    return ZEL_SUCCESS;
+}
 
-using zel::Answer;
-using zel::key;
-using zel::Query;
-using zel::fields::at;
-using zel::fields::boolean;
-using zel::fields::enumeration;
-using zel::fields::number;
-using zel::fields::Row;
-using zel::fields::text;
-using namespace zel::port::config;
+ZEL_RESULT_T LinkSpeed::write(const C& record, std::string& value, const fields::Facts& facts) {
+    const std::string& speeds = contextOf(facts).speeds;
+    const bool allowed = record.LinkSpeed == ZEL_LINKSPEED_AUTO ? speeds.find(',') != std::string::npos
+                                                                : offered(speeds, record.LinkSpeed);
+    if (!allowed) return ZEL_ERR_INVALID_VALUE;
+    value = zel_smlCnvFromZELLinkSpeed(record.LinkSpeed);
+    return ZEL_SUCCESS;
+}
 
-constexpr std::size_t kMaxSymbolicName = sizeof(ZEL_STRING_T) - 1;
-// The switch has no NPIV login limit of its own for the port.
-constexpr uint32_t kUnboundedLogins = 0xFFFFFFFF;
-constexpr uint32_t kUnknownLoginLimit = 0x7FFFFFFF;
-// Firmware from which a Bremor switch tells a partial MFS lock from a hard one.
-constexpr unsigned int kPartialMfsLockRevision = 0x0104002A;
-constexpr uint8_t kNoPfcPriority = 255;
-constexpr const char* kNone = "None";
+using fields::at;
+using fields::boolean;
+using fields::Closed;
+using fields::enumeration;
+using fields::Gate;
+using fields::notTransparent;
+using fields::number;
+using fields::Row;
+using fields::text;
 
-// The settings read first, in the order asked.
-constexpr Row<C> kLeadingRows[] = {
+const Row<C> kLeadingRows[kLeadingSettings] = {
     {.key = "Config.UserPort.0.%d.SymPortName",
      .defaultKey = "Default.UserPort.0.%d.SymPortName",
      .field = text<at<&C::SymbolicName>, kMaxSymbolicName>()},
@@ -99,63 +106,106 @@ constexpr Row<C> kLeadingRows[] = {
      .field = enumeration<at<&C::Type>, zel_smlCnvToZELPortType, zel_smlCnvFromZELPortType>()},
     {.key = "Config.UserPort.0.%d.LinkSpeed",
      .defaultKey = "Default.UserPort.0.%d.LinkSpeed",
-     .field = enumeration<at<&C::LinkSpeed>, zel_smlCnvToZELLinkSpeed, zel_smlCnvFromZELLinkSpeed>()},
+     .field = kLinkSpeed},
     {.key = "Config.UserPort.0.%d.ExtCredit",
      .defaultKey = "Default.UserPort.0.%d.ExtCredit",
      .field = number<at<&C::ExtendedCredit>>(),
+     .write = Gate{.feature = ZEL_SF_EXTENDED_CREDITS},
+     .whenClosed = Closed::kNotSupported,
+     .mode = notTransparent,
      .answer = Query::Policy::kDefault},
     {.key = "Config.UserPort.0.%d.BBCredit",
      .defaultKey = "Default.UserPort.0.%d.BBCredit",
-     .field = number<at<&C::BBCredit>>()},
+     .field = number<at<&C::BBCredit>>(),
+     .mode = notTransparent},
     {.key = "Config.UserPort.0.%d.ISLSecurity",
      .defaultKey = "Default.UserPort.0.%d.ISLSecurity",
-     .field = enumeration<at<&C::ISLSecurity>, zel_smlCnvToZELISLSecurity, zel_smlCnvFromZELISLSecurity>()},
+     .field = enumeration<at<&C::ISLSecurity>, zel_smlCnvToZELISLSecurity, zel_smlCnvFromZELISLSecurity>(),
+     .mode = notTransparent},
     {.key = "Config.UserPort.0.%d.ALFairness",
      .defaultKey = "Default.UserPort.0.%d.ALFairness",
-     .field = boolean<at<&C::ALFairness>>()},
+     .field = boolean<at<&C::ALFairness>>(),
+     .mode = notTransparent},
     {.key = "Config.UserPort.0.%d.ARB_FF",
      .defaultKey = "Default.UserPort.0.%d.ARB_FF",
-     .field = boolean<at<&C::ARB_FF>>()},
+     .field = boolean<at<&C::ARB_FF>>(),
+     .mode = notTransparent},
     {.key = "Config.UserPort.0.%d.LCFEnable",
      .defaultKey = "Default.UserPort.0.%d.LCFEnable",
-     .field = boolean<at<&C::LCFEnable>>()},
+     .field = boolean<at<&C::LCFEnable>>(),
+     .mode = notTransparent},
     {.key = "Config.UserPort.0.%d.MFSEnable",
      .defaultKey = "Default.UserPort.0.%d.MFSEnable",
-     .field = kMfsMode},
+     .field = kMfsMode,
+     .mode = notTransparent},
     {.key = "Config.UserPort.0.%d.MFS_TOV",
      .defaultKey = "Default.UserPort.0.%d.MFS_TOV",
-     .field = number<at<&C::MFS_TOV>>()},
+     .field = number<at<&C::MFS_TOV>>(),
+     .mode = notTransparent},
     {.key = "Config.UserPort.0.%d.NoClose",
      .defaultKey = "Default.UserPort.0.%d.NoClose",
-     .field = boolean<at<&C::NoClose>>()},
+     .field = boolean<at<&C::NoClose>>(),
+     .mode = notTransparent},
     {.key = "Config.UserPort.0.%d.VIEnable",
      .defaultKey = "Default.UserPort.0.%d.VIEnable",
-     .field = boolean<at<&C::VIEnable>>()},
+     .field = boolean<at<&C::VIEnable>>(),
+     .mode = notTransparent},
     {.key = "Config.UserPort.0.%d.CheckAlps",
      .defaultKey = "Default.UserPort.0.%d.CheckAlps",
-     .field = boolean<at<&C::CheckAlps>>()},
+     .field = boolean<at<&C::CheckAlps>>(),
+     .mode = notTransparent},
     {.key = "Config.UserPort.0.%d.RSCNEnable",
      .defaultKey = "Default.UserPort.0.%d.RSCNEnable",
-     .field = kStreamGuard},
+     .field = kStreamGuard,
+     .mode = notTransparent},
     {.key = "Config.UserPort.0.%d.MSEnable",
      .defaultKey = "Default.UserPort.0.%d.MSEnable",
-     .field = boolean<at<&C::MSEnable>>()},
+     .field = boolean<at<&C::MSEnable>>(),
+     .mode = notTransparent},
     {.key = "Config.UserPort.0.%d.FANEnable",
      .defaultKey = "Default.UserPort.0.%d.FANEnable",
-     .field = boolean<at<&C::FANEnable>>()},
+     .field = boolean<at<&C::FANEnable>>(),
+     .mode = notTransparent},
     {.key = "Config.UserPort.0.%d.ScanEnable",
      .defaultKey = "Default.UserPort.0.%d.ScanEnable",
      .field = boolean<at<&C::ScanEnable>>(),
-     .read = {.above = kScanRevision}},
+     .read = {.above = kScanRevision},
+     .whenClosed = Closed::kRefusedUnlessAbsent,
+     .mode = notTransparent},
     {.key = "Config.UserPort.0.%d.PDiscEnable",
      .defaultKey = "Default.UserPort.0.%d.PDiscEnable",
      .field = boolean<at<&C::PDiscEnable>, ZEL_TRUE>(),
-     .read = {.above = kPDiscRevision}},
+     .read = {.above = kPDiscRevision},
+     .whenClosed = Closed::kRefusedUnlessAbsent,
+     .mode = notTransparent},
     {.key = "Config.UserPort.0.%d.AutoPerfTuning",
      .defaultKey = "Default.UserPort.0.%d.AutoPerfTuning",
      .field = boolean<at<&C::AutoPerfTuning>>(),
-     .read = {.above = kPerfTuningRevision}},
+     .read = {.above = kPerfTuningRevision},
+     .whenClosed = Closed::kRefusedUnlessAbsent,
+     .mode = notTransparent},
 };
+
+}  // namespace zel::port::config
+
+namespace {
+
+using zel::Answer;
+using zel::key;
+using zel::Query;
+using zel::fields::at;
+using zel::fields::enumeration;
+using zel::fields::number;
+using zel::fields::Row;
+using namespace zel::port::config;
+
+// The switch has no NPIV login limit of its own for the port.
+constexpr uint32_t kUnboundedLogins = 0xFFFFFFFF;
+constexpr uint32_t kUnknownLoginLimit = 0x7FFFFFFF;
+// Firmware from which a Bremor switch tells a partial MFS lock from a hard one.
+constexpr unsigned int kPartialMfsLockRevision = 0x0104002A;
+constexpr uint8_t kNoPfcPriority = 255;
+constexpr const char* kNone = "None";
 
 // The FCoE settings, read after the NPIV-gateway ones.
 constexpr Row<C> kFcoeRows[] = {
@@ -225,7 +275,7 @@ ZEL_RESULT_T portConfig(ZEL_CONNECTION_T* connection, int portNo, bool defaults,
                  });
     query.answer(defaults ? key("Default.UserPort.0.%d.AutoLoadBalance", portNo)
                           : key("Config.UserPort.0.%d.AutoLoadBalance", portNo),
-                 [&config](const Answer& answer) {
+                 [&](const Answer& answer) {
                      if (answer.result() == ZEL_ERR_BAD_SML_CMD) {
                          config.AutoLoadBalance = ZEL_TFB_UNKNOWN;
                      } else {
@@ -234,9 +284,14 @@ ZEL_RESULT_T portConfig(ZEL_CONNECTION_T* connection, int portNo, bool defaults,
                      }
                      config.PrimaryTFPortMap = -1;
                      config.BackupTFPortMap = -1;
+                     if (!facts.has(ZEL_SF_FCOE)) {
+                         for (const Row<C>& row : kFcoeRows) row.field.makeAbsent(config);
+                     }
                      return ZEL_SUCCESS;
                  });
-    zel::fields::ask(query, kFcoeRows, facts, source, config, {portNo});
+    // Without FCoE the settings are not asked, and take their absent values where the reading reaches
+    // them: a reading that stops earlier leaves them cleared.
+    if (facts.has(ZEL_SF_FCOE)) zel::fields::ask(query, kFcoeRows, facts, source, config, {portNo});
     const bool partialLocks = facts.platform == ZEL_PFM_BREMOR && facts.revision >= kPartialMfsLockRevision;
     Query::Read& hard = query.read(key("Config.Switch.MFSHardEnable"), [&config](const Answer& answer) {
         if (config.MFSMode != ZEL_MFS_NORMAL) {

@@ -18,44 +18,15 @@ namespace {
 
 using zel::key;
 using zel::fields::at;
-using zel::fields::boolean;
-using zel::fields::Closed;
 using zel::fields::enumeration;
 using zel::fields::Facts;
 using zel::fields::Field;
-using zel::fields::Gate;
-using zel::fields::notTransparent;
 using zel::fields::npivGateway;
-using zel::fields::number;
 using zel::fields::Row;
-using zel::fields::text;
 using namespace zel::port::config;
 
-constexpr std::size_t kMaxSymbolicName = sizeof(ZEL_STRING_T) - 1;
 constexpr uint8_t kMaxPfcPriority = 7;
 constexpr const char* kNoMap = "None";
-
-// Whether `speed` is one of the items of a speed list.
-bool offered(const std::string& list, ZEL_LINKSPEED_T speed) {
-    bool found = false;
-    zel::port::forEachItem(list, [&](std::string_view item) {
-        if (zel_smlCnvToZELLinkSpeed(std::string(item).c_str()) == speed) found = true;
-    });
-    return found;
-}
-
-// LinkSpeed: automatic needs a choice of speeds, any other one must be offered.
-struct LinkSpeed : zel::fields::Plain<at<&C::LinkSpeed>, ZEL_LINKSPEED_UNKNOWN> {
-    static ZEL_RESULT_T read(C&, const char*, const Facts&) { return ZEL_SUCCESS; }
-    static ZEL_RESULT_T write(const C& record, std::string& value, const Facts& facts) {
-        const std::string& speeds = contextOf(facts).speeds;
-        const bool allowed = record.LinkSpeed == ZEL_LINKSPEED_AUTO ? speeds.find(',') != std::string::npos
-                                                                    : offered(speeds, record.LinkSpeed);
-        if (!allowed) return ZEL_ERR_INVALID_VALUE;
-        value = zel_smlCnvFromZELLinkSpeed(record.LinkSpeed);
-        return ZEL_SUCCESS;
-    }
-};
 
 struct EthLinkSpeed : zel::fields::Plain<at<&C::EthLinkSpeed>, ZEL_LINKSPEED_UNKNOWN> {
     static ZEL_RESULT_T read(C&, const char*, const Facts&) { return ZEL_SUCCESS; }
@@ -138,94 +109,8 @@ constexpr std::size_t kBackupPrefix = std::char_traits<char>::length("Config.Use
 using PrimaryMap = TFMap<&C::PrimaryTFMap, &C::PrimaryTFMapCount, kPrimaryPrefix>;
 using BackupMap = TFMap<&C::BackupTFMap, &C::BackupTFMapCount, kBackupPrefix>;
 
-// In the order the settings are sent.
-constexpr Row<C> kSettings[] = {
-    {.key = "Config.UserPort.0.%d.SymPortName",
-     .defaultKey = nullptr,
-     .field = text<at<&C::SymbolicName>, kMaxSymbolicName>()},
-    {.key = "Config.UserPort.0.%d.AdminState",
-     .defaultKey = nullptr,
-     .field = enumeration<at<&C::State>, zel_smlCnvToZELPortState, zel_smlCnvFromZELPortState>()},
-    {.key = "Config.UserPort.0.%d.Type",
-     .defaultKey = nullptr,
-     .field = enumeration<at<&C::Type>, zel_smlCnvToZELPortType, zel_smlCnvFromZELPortType>()},
-    {.key = "Config.UserPort.0.%d.LinkSpeed", .defaultKey = nullptr, .field = custom<LinkSpeed>()},
-    {.key = "Config.UserPort.0.%d.ExtCredit",
-     .defaultKey = nullptr,
-     .field = number<at<&C::ExtendedCredit>>(),
-     .write = Gate{.feature = ZEL_SF_EXTENDED_CREDITS},
-     .whenClosed = Closed::kNotSupported,
-     .mode = notTransparent},
-    {.key = "Config.UserPort.0.%d.BBCredit",
-     .defaultKey = nullptr,
-     .field = number<at<&C::BBCredit>>(),
-     .mode = notTransparent},
-    {.key = "Config.UserPort.0.%d.ISLSecurity",
-     .defaultKey = nullptr,
-     .field = enumeration<at<&C::ISLSecurity>, zel_smlCnvToZELISLSecurity, zel_smlCnvFromZELISLSecurity>(),
-     .mode = notTransparent},
-    {.key = "Config.UserPort.0.%d.ALFairness",
-     .defaultKey = nullptr,
-     .field = boolean<at<&C::ALFairness>>(),
-     .mode = notTransparent},
-    {.key = "Config.UserPort.0.%d.ARB_FF",
-     .defaultKey = nullptr,
-     .field = boolean<at<&C::ARB_FF>>(),
-     .mode = notTransparent},
-    {.key = "Config.UserPort.0.%d.LCFEnable",
-     .defaultKey = nullptr,
-     .field = boolean<at<&C::LCFEnable>>(),
-     .mode = notTransparent},
-    {.key = "Config.UserPort.0.%d.MFSEnable",
-     .defaultKey = nullptr,
-     .field = kMfsMode,
-     .mode = notTransparent},
-    {.key = "Config.UserPort.0.%d.MFS_TOV",
-     .defaultKey = nullptr,
-     .field = number<at<&C::MFS_TOV>>(),
-     .mode = notTransparent},
-    {.key = "Config.UserPort.0.%d.NoClose",
-     .defaultKey = nullptr,
-     .field = boolean<at<&C::NoClose>>(),
-     .mode = notTransparent},
-    {.key = "Config.UserPort.0.%d.VIEnable",
-     .defaultKey = nullptr,
-     .field = boolean<at<&C::VIEnable>>(),
-     .mode = notTransparent},
-    {.key = "Config.UserPort.0.%d.CheckAlps",
-     .defaultKey = nullptr,
-     .field = boolean<at<&C::CheckAlps>>(),
-     .mode = notTransparent},
-    {.key = "Config.UserPort.0.%d.RSCNEnable",
-     .defaultKey = nullptr,
-     .field = kStreamGuard,
-     .mode = notTransparent},
-    {.key = "Config.UserPort.0.%d.MSEnable",
-     .defaultKey = nullptr,
-     .field = boolean<at<&C::MSEnable>>(),
-     .mode = notTransparent},
-    {.key = "Config.UserPort.0.%d.FANEnable",
-     .defaultKey = nullptr,
-     .field = boolean<at<&C::FANEnable>>(),
-     .mode = notTransparent},
-    {.key = "Config.UserPort.0.%d.ScanEnable",
-     .defaultKey = nullptr,
-     .field = boolean<at<&C::ScanEnable>>(),
-     .read = {.above = kScanRevision},
-     .whenClosed = Closed::kRefusedUnlessAbsent,
-     .mode = notTransparent},
-    {.key = "Config.UserPort.0.%d.PDiscEnable",
-     .defaultKey = nullptr,
-     .field = boolean<at<&C::PDiscEnable>, ZEL_TRUE>(),
-     .read = {.above = kPDiscRevision},
-     .whenClosed = Closed::kRefusedUnlessAbsent,
-     .mode = notTransparent},
-    {.key = "Config.UserPort.0.%d.AutoPerfTuning",
-     .defaultKey = nullptr,
-     .field = boolean<at<&C::AutoPerfTuning>>(),
-     .read = {.above = kPerfTuningRevision},
-     .whenClosed = Closed::kRefusedUnlessAbsent,
-     .mode = notTransparent},
+// The settings sent after the leading ones, in the order sent.
+constexpr Row<C> kTrailingRows[] = {
     {.key = "Config.UserPort.0.%d.PrimaryTFPortMap", .defaultKey = nullptr, .field = custom<PrimaryMap>()},
     {.key = "Config.UserPort.0.%d.BackupTFPortMap", .defaultKey = nullptr, .field = custom<BackupMap>()},
     {.key = "Config.UserPort.0.%d.EthLinkSpeed", .defaultKey = nullptr, .field = custom<EthLinkSpeed>()},
@@ -269,9 +154,11 @@ ZEL_RESULT_T setPortConfig(ZEL_CONNECTION_T* connection, int portNo, const C& wa
     Facts facts = zel::fields::factsOf(connection);
     facts.context = &context;
     const std::unique_ptr<ZEL_SML_MSGGROUP_T, decltype(&zel_smlMgFree)> group(
-        zel_smlMgCreate(ZEL_MGT_SMLSET, static_cast<int>(std::size(kSettings))), &zel_smlMgFree);
+        zel_smlMgCreate(ZEL_MGT_SMLSET, static_cast<int>(kLeadingSettings + std::size(kTrailingRows))),
+        &zel_smlMgFree);
     if (!group) return ZEL_ERR_MEMORY_ALLOC_ERROR;
-    ZEL_TRY(zel::fields::addSettings(group.get(), kSettings, facts, wanted, &current, {portNo}));
+    ZEL_TRY(zel::fields::addSettings(group.get(), kLeadingRows, facts, wanted, &current, {portNo}));
+    ZEL_TRY(zel::fields::addSettings(group.get(), kTrailingRows, facts, wanted, &current, {portNo}));
     if (group->cmdcount == 0) return ZEL_SUCCESS;
     return zel_smlConfigTransaction(connection, group.get(), zel::Query::kDefaultTimeoutMs);
 }

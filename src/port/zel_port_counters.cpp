@@ -350,10 +350,7 @@ ZEL_API ZEL_RESULT_T zel_smlPortGetCounters(ZEL_CONNECTION_T* pConnection, int p
 ZEL_API ZEL_RESULT_T zel_swPortGetEthCounters(ZEL_SWITCH_HANDLE_T hSwitch, int portNo,
                                               ZEL_ETH_PORT_COUNTERS_T* pCounters) {
     return zel::entry(__func__, hSwitch, [&](zel::Call& call) {
-        if (const ZEL_RESULT_T rc = call.feature(ZEL_SF_FCOE); rc != ZEL_SUCCESS) {
-            line(ZEL_TRACE_WARNINGS, call.name(), "ERROR: ZEL_SF_FCOE not supported");
-            return rc;
-        }
+        ZEL_TRY(call.feature(ZEL_SF_FCOE, "ZEL_SF_FCOE"));
         ZEL_TRY(call.notNull(pCounters, "pCounters"));
         return ethCounters(hSwitch, portNo, *pCounters);
     });

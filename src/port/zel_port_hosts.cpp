@@ -8,7 +8,6 @@
 
 #include "client/zel_entry.h"
 #include "client/zel_fields.h"
-#include "foundation/zel_trace.h"
 #include "port/zel_port.h"
 #include "zel/convert.h"
 
@@ -93,16 +92,12 @@ ZEL_API ZEL_RESULT_T zel_swPortGetHostEntries(ZEL_SWITCH_HANDLE_T hSwitch, int p
                                               unsigned int* incarnation, unsigned int* hostEntryCount,
                                               ZEL_WWN_T** hostEntries) {
     return zel::entry(__func__, hSwitch, [&](zel::Call& call) {
-        if (call.revisionAbove(kHostEntriesRevision) != ZEL_SUCCESS) {
-            zel::trace::line(ZEL_TRACE_WARNINGS, call.name(),
-                             "ZEL_ERR_COMMAND_NOT_SUPPORTED: FW rev < 0x09000000");
-            return ZEL_ERR_COMMAND_NOT_SUPPORTED;
-        }
-        if (!zel::fields::npivGateway(zel_connGetOperatingMode(hSwitch))) {
-            zel::trace::line(ZEL_TRACE_WARNINGS, call.name(),
-                             "ZEL_ERR_NOT_SUPPORTED_BY_MODE: not in an NPIV-gw mode");
-            return ZEL_ERR_NOT_SUPPORTED_BY_MODE;
-        }
+        ZEL_TRY(call.check(call.revisionAbove(kHostEntriesRevision) == ZEL_SUCCESS,
+                           ZEL_ERR_COMMAND_NOT_SUPPORTED,
+                           "ZEL_ERR_COMMAND_NOT_SUPPORTED: FW rev < 0x09000000"));
+        ZEL_TRY(call.check(zel::fields::npivGateway(zel_connGetOperatingMode(hSwitch)),
+                           ZEL_ERR_NOT_SUPPORTED_BY_MODE,
+                           "ZEL_ERR_NOT_SUPPORTED_BY_MODE: not in an NPIV-gw mode"));
         ZEL_TRY(call.notNull(hostEntryCount, "hostEntryCount"));
         ZEL_TRY(call.notNull(hostEntries, "hostEntries"));
         ZEL_TRY(call.notNull(incarnation, "incarnation"));

@@ -3,7 +3,6 @@
 #include "client/zel_admin.h"
 #include "client/zel_entry.h"
 #include "client/zel_fields.h"
-#include "foundation/zel_trace.h"
 #include "port/zel_port.h"
 
 namespace {
@@ -20,9 +19,8 @@ ZEL_RESULT_T portCommand(ZEL_CONNECTION_T* connection, const zel::Command& comma
 
 // A command of the NPIV-gateway modes.
 ZEL_RESULT_T gatewayMode(const zel::Call& call, const char* refusal) {
-    if (zel::fields::npivGateway(zel_connGetOperatingMode(call.connection()))) return ZEL_SUCCESS;
-    zel::trace::line(ZEL_TRACE_WARNINGS, call.name(), "ZEL_ERR_NOT_SUPPORTED_BY_MODE: %s", refusal);
-    return ZEL_ERR_NOT_SUPPORTED_BY_MODE;
+    return call.check(zel::fields::npivGateway(zel_connGetOperatingMode(call.connection())),
+                      ZEL_ERR_NOT_SUPPORTED_BY_MODE, refusal);
 }
 
 }  // namespace
@@ -31,11 +29,8 @@ extern "C" {
 
 ZEL_API ZEL_RESULT_T zel_swPortForceLip(ZEL_SWITCH_HANDLE_T hSwitch, int portNo) {
     return zel::entry(__func__, hSwitch, [&](zel::Call& call) {
-        if (zel_connGetRevision(hSwitch) < kForceLipRevision) {
-            zel::trace::line(ZEL_TRACE_WARNINGS, call.name(),
-                             "ZEL_ERR_COMMAND_NOT_SUPPORTED: FW rev < 0x01020009");
-            return ZEL_ERR_COMMAND_NOT_SUPPORTED;
-        }
+        ZEL_TRY(call.check(zel_connGetRevision(hSwitch) >= kForceLipRevision, ZEL_ERR_COMMAND_NOT_SUPPORTED,
+                           "ZEL_ERR_COMMAND_NOT_SUPPORTED: FW rev < 0x01020009"));
         return zel_smlPortForceLip(hSwitch, portNo);
     });
 }
@@ -55,7 +50,7 @@ ZEL_API ZEL_RESULT_T zel_smlPortForceReset(ZEL_CONNECTION_T* pConnection, int po
 ZEL_API ZEL_RESULT_T zel_swPortForceLoadBalance(ZEL_SWITCH_HANDLE_T hSwitch, int portNo) {
     return zel::entry(__func__, hSwitch, [&](zel::Call& call) {
         ZEL_TRY(call.notDeferred());
-        ZEL_TRY(gatewayMode(call, "not in transparent or hybrid"));
+        ZEL_TRY(gatewayMode(call, "ZEL_ERR_NOT_SUPPORTED_BY_MODE: not in transparent or hybrid"));
         ZEL_TRY(call.value(portNo >= 0, "portNo < 0"));
         return portCommand(hSwitch, key("Cmd.UserPort.0.%d.ForceLoadBalance", portNo));
     });
@@ -63,12 +58,10 @@ ZEL_API ZEL_RESULT_T zel_swPortForceLoadBalance(ZEL_SWITCH_HANDLE_T hSwitch, int
 
 ZEL_API ZEL_RESULT_T zel_swPortClearLoginLimitExceeded(ZEL_SWITCH_HANDLE_T hSwitch, int portNo) {
     return zel::entry(__func__, hSwitch, [&](zel::Call& call) {
-        if (call.revisionAbove(kLoginLimitRevision) != ZEL_SUCCESS) {
-            zel::trace::line(ZEL_TRACE_WARNINGS, call.name(),
-                             "ZEL_ERR_COMMAND_NOT_SUPPORTED: FW rev < 0x09000000");
-            return ZEL_ERR_COMMAND_NOT_SUPPORTED;
-        }
-        ZEL_TRY(gatewayMode(call, "must be in an NPIV-gw mode"));
+        ZEL_TRY(call.check(call.revisionAbove(kLoginLimitRevision) == ZEL_SUCCESS,
+                           ZEL_ERR_COMMAND_NOT_SUPPORTED,
+                           "ZEL_ERR_COMMAND_NOT_SUPPORTED: FW rev < 0x09000000"));
+        ZEL_TRY(gatewayMode(call, "ZEL_ERR_NOT_SUPPORTED_BY_MODE: must be in an NPIV-gw mode"));
         ZEL_TRY(call.value(portNo >= 0, "portNo < 0"));
         return portCommand(hSwitch, key("Cmd.UserPort.0.%d.ClearLoginLimitExceeded", portNo));
     });

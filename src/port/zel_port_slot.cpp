@@ -62,7 +62,7 @@ Judged judge(const BladeAnswers& answers, const Rules& rules, bool castrel) {
     const std::optional<int32_t> count = signedNumber(answers.count.text(), rules.base);
     if (!first || !count || *first < 0 || *count < 0) return {};
     if (static_cast<int64_t>(*first) + *count > kCachedPorts) return {};
-    return {ZEL_SUCCESS, Blade{true, false, *first, *count}};
+    return {ZEL_SUCCESS, Blade{*first, *count}};
 }
 
 uint8_t cached(ZEL_CONNECTION_T* connection, int port) {
@@ -125,7 +125,7 @@ ZEL_RESULT_T cachedSlotHolds(ZEL_CONNECTION_T* connection, int port, uint8_t slo
     const std::optional<int32_t> first = signedNumber(answers.first.text(), 0);
     const std::optional<int32_t> count = signedNumber(answers.count.text(), 0);
     holds = std::strcmp(answers.type.text(), kIoBlade) == 0 && first && count &&
-            Blade{true, false, *first, *count}.holds(port);
+            Blade{*first, *count}.holds(port);
     return ZEL_SUCCESS;
 }
 

@@ -30,10 +30,8 @@ inline constexpr int kCachedPorts = 256;
 // The cached slot of a port in 0 to 255.
 uint8_t cached(ZEL_CONNECTION_T* connection, int port);
 
-// What one blade reports of itself.
+// The range of ports of an I/O blade.
 struct Blade {
-    bool io = false;            // its type is exactly "IO"
-    bool notInstalled = false;  // its state says "NotInstalled"
     int32_t firstPort = 0;
     int32_t portCount = 0;
 

@@ -48,15 +48,7 @@ constexpr std::array<const char*, kCapsKeys> kKeys = {
 constexpr int kMaxSymbolicNameLen = 32;
 constexpr std::size_t kMaxSpeeds = 32;
 
-// What the switch tells about itself once for the whole list.
-struct Switch {
-    ZEL_CONNECTION_T* connection;
-    ZEL_OPERATING_MODE_T mode;
-    ZEL_PLATFORM_T platform;
-    bool fcoe;
-    bool extendedCredits;
-    bool autoIOStreamGuard;
-};
+using fields::Facts;
 
 using EditSetter = ZEL_PORTCAPS_T* (*)(ZEL_PORTCAPS_T*, ZEL_FLAG_T);
 
@@ -147,7 +139,7 @@ bool readMFSModes(const Answer& answer, bool hardLock, ZEL_PORTCAPS_T* caps, ZEL
     return true;
 }
 
-void readIOStreamGuardModes(const Answer& answer, const Switch& sw, ZEL_PORTCAPS_T* caps,
+void readIOStreamGuardModes(const Answer& answer, const Facts& sw, ZEL_PORTCAPS_T* caps,
                             ZEL_RESULT_T& entry) {
     const ZEL_RESULT_T rc = answer.result();
     if (rc == ZEL_ERR_BAD_SML_CMD) {
@@ -165,7 +157,7 @@ void readIOStreamGuardModes(const Answer& answer, const Switch& sw, ZEL_PORTCAPS
             [&](std::string_view part) {
                 emptyItem = emptyItem || part.empty();
                 const ZEL_IOSG_MODE_T mode = zel_smlCnvRSCNToZELIOStreamGuardMode(std::string(part).c_str());
-                if (mode == ZEL_IOSG_AUTO && !sw.autoIOStreamGuard) return;
+                if (mode == ZEL_IOSG_AUTO && !sw.has(ZEL_SF_AUTO_IO_SG)) return;
                 if (mode == ZEL_IOSG_ENABLE && sw.mode == ZEL_OM_HARVON) return;
                 modes.push_back(mode);
             },
@@ -181,11 +173,11 @@ void readIOStreamGuardModes(const Answer& answer, const Switch& sw, ZEL_PORTCAPS
 }
 
 // One port's capabilities from its answers; false ends the filling of the list.
-bool fillCaps(const Switch& sw, ZEL_PORTCAPS_T* caps, PortAnswers answers, ZEL_RESULT_T& entry) {
+bool fillCaps(const Facts& sw, ZEL_PORTCAPS_T* caps, PortAnswers answers, ZEL_RESULT_T& entry) {
     const int port = zel_PortCapsPort(caps);
     // The hardware class decides how the speed list reads; only an FCoE switch has other classes.
     ZEL_PORT_HWTYPE_T hardware = ZEL_PHWT_GL;
-    if (sw.fcoe) {
+    if (sw.has(ZEL_SF_FCOE)) {
         ZEL_SML_STR value{};
         const std::string key = fields::fill("Oper.UserPort.0.%d.HWType", {port});
         if (zel_smlGetAttribute(sw.connection, key.c_str(), value) == ZEL_SUCCESS) {
@@ -230,7 +222,7 @@ bool fillCaps(const Switch& sw, ZEL_PORTCAPS_T* caps, PortAnswers answers, ZEL_R
         const bool fixedCredits =
             sw.platform == ZEL_PFM_LIDOVA && (first == ZEL_LINKSPEED_10GIG || first == ZEL_LINKSPEED_20GIG);
         zel_PortCapsSetEditExtendedCredit(
-            caps, !fixedCredits && sw.extendedCredits ? ZEL_FLAG_TRUE : ZEL_FLAG_FALSE);
+            caps, !fixedCredits && sw.has(ZEL_SF_EXTENDED_CREDITS) ? ZEL_FLAG_TRUE : ZEL_FLAG_FALSE);
         for (const EditRow& row : kEditRows) {
             const Answer& answer = answers[row.key];
             const ZEL_RESULT_T rc = answer.result();
@@ -279,14 +271,8 @@ bool fillCaps(const Switch& sw, ZEL_PORTCAPS_T* caps, PortAnswers answers, ZEL_R
 ZEL_API ZEL_RESULT_T zel_smlPortCapsGet(ZEL_CONNECTION_T* pConnection, size_t count,
                                         ZEL_PORTCAPS_T** capsList, ZEL_RESULT_T* rcList) {
     using namespace zel::portobj;
-    const Switch sw{
-        .connection = pConnection,
-        .mode = zel_connGetOperatingMode(pConnection),
-        .platform = zel_connGetPlatform(pConnection),
-        .fcoe = zel_connCheckFeature(pConnection, ZEL_SF_FCOE) == ZEL_SUCCESS,
-        .extendedCredits = zel_connCheckFeature(pConnection, ZEL_SF_EXTENDED_CREDITS) == ZEL_SUCCESS,
-        .autoIOStreamGuard = zel_connCheckFeature(pConnection, ZEL_SF_AUTO_IO_SG) == ZEL_SUCCESS,
-    };
+    // What the switch tells about itself, taken once for the whole list.
+    const Facts sw = zel::fields::factsOf(pConnection);
     const ZEL_RESULT_T rc =
         readBatch(pConnection, count, capsList, rcList, kKeys,
                   [&](std::size_t, ZEL_PORTCAPS_T* caps, PortAnswers answers, ZEL_RESULT_T& entry) {

@@ -19,7 +19,6 @@ namespace {
 
 // Room per object in the group: one command per field.
 constexpr std::size_t kCommandsPerPort = 28;
-constexpr unsigned int kTimeoutMs = 5000;
 constexpr unsigned int kScanRevision = 0x01050100;
 constexpr unsigned int kPDiscRevision = 0x03000000;
 constexpr unsigned int kAutoPerfTuningRevision = 0x04010000;
@@ -28,10 +27,7 @@ constexpr std::size_t kPortField = 4;
 // A port number and its comma in a port list.
 constexpr std::size_t kMaxPortText = 6;
 
-struct Switch {
-    bool extendedCredits;
-    unsigned int revision;
-};
+using fields::Facts;
 
 // What one field sends: nothing, a value, or the refusal of its own check.
 struct Setting {
@@ -44,7 +40,7 @@ struct Setting {
     static Setting refuse(ZEL_RESULT_T rc) { return {false, rc, {}}; }
 };
 
-using Compose = Setting (*)(const ZEL_PORTCFG_T* cfg, const Switch& sw);
+using Compose = Setting (*)(const ZEL_PORTCFG_T* cfg, const Facts& sw);
 
 struct Row {
     const char* key;  // the command before its value, with the port as %d
@@ -57,38 +53,38 @@ template <typename T>
 using Getter = T (*)(const ZEL_PORTCFG_T*);
 
 template <Getter<ZEL_FLAG_T> Get>
-Setting flag(const ZEL_PORTCFG_T* cfg, const Switch&) {
+Setting flag(const ZEL_PORTCFG_T* cfg, const Facts&) {
     const ZEL_FLAG_T value = Get(cfg);
     return value == ZEL_FLAG_UNKNOWN ? Setting::none() : Setting::of(zel_smlCnvFromZELFlag(value));
 }
 
 // A flag that older firmware does not take.
 template <Getter<ZEL_FLAG_T> Get, unsigned int Revision>
-Setting flagFrom(const ZEL_PORTCFG_T* cfg, const Switch& sw) {
+Setting flagFrom(const ZEL_PORTCFG_T* cfg, const Facts& sw) {
     if (Get(cfg) == ZEL_FLAG_UNKNOWN) return Setting::none();
     if (sw.revision < Revision) return Setting::refuse(ZEL_ERR_COMMAND_NOT_SUPPORTED);
     return flag<Get>(cfg, sw);
 }
 
 template <Getter<int> Get>
-Setting count(const ZEL_PORTCFG_T* cfg, const Switch&) {
+Setting count(const ZEL_PORTCFG_T* cfg, const Facts&) {
     const int value = Get(cfg);
     return value < 0 ? Setting::none() : Setting::of(std::to_string(value));
 }
 
 template <typename T, Getter<T> Get, const char* (*Text)(T)>
-Setting choice(const ZEL_PORTCFG_T* cfg, const Switch&) {
+Setting choice(const ZEL_PORTCFG_T* cfg, const Facts&) {
     const T value = Get(cfg);
     return value == T{} ? Setting::none() : Setting::of(Text(value));
 }
 
-Setting extendedCredit(const ZEL_PORTCFG_T* cfg, const Switch& sw) {
+Setting extendedCredit(const ZEL_PORTCFG_T* cfg, const Facts& sw) {
     if (zel_PortCfgExtendedCredit(cfg) < 0) return Setting::none();
-    if (!sw.extendedCredits) return Setting::refuse(ZEL_ERR_COMMAND_NOT_SUPPORTED);
+    if (!sw.has(ZEL_SF_EXTENDED_CREDITS)) return Setting::refuse(ZEL_ERR_COMMAND_NOT_SUPPORTED);
     return count<zel_PortCfgExtendedCredit>(cfg, sw);
 }
 
-Setting mfs(const ZEL_PORTCFG_T* cfg, const Switch&) {
+Setting mfs(const ZEL_PORTCFG_T* cfg, const Facts&) {
     switch (zel_PortCfgMFSMode(cfg)) {
         case ZEL_MFS_UNKNOWN:
             return Setting::none();
@@ -103,7 +99,7 @@ Setting mfs(const ZEL_PORTCFG_T* cfg, const Switch&) {
 }
 
 // The name is the client's own text: a ";" in it would start a command of its own under admin mode.
-Setting name(const ZEL_PORTCFG_T* cfg, const Switch&) {
+Setting name(const ZEL_PORTCFG_T* cfg, const Facts&) {
     const char* text = zel_PortCfgSymbolicName(cfg);
     if (text == nullptr) return Setting::none();
     if (std::strchr(text, ';') != nullptr) return Setting::refuse(ZEL_ERR_INVALID_VALUE);
@@ -113,7 +109,7 @@ Setting name(const ZEL_PORTCFG_T* cfg, const Switch&) {
 // An empty map clears the switch's map with ".None"; a port that is set to a type without TF maps
 // sends nothing for it, while one whose type is left alone does clear it.
 template <Getter<int> Count, Getter<const uint16_t*> Items>
-Setting map(const ZEL_PORTCFG_T* cfg, const Switch&) {
+Setting map(const ZEL_PORTCFG_T* cfg, const Facts&) {
     const int n = Count(cfg);
     if (n < 0) return Setting::none();
     if (n == 0) {
@@ -176,7 +172,7 @@ using Group = std::unique_ptr<ZEL_SML_MSGGROUP_T, GroupDeleter>;
 
 // Adds every setting of one object; the first refusal, of a field's own check or of the group, is the
 // result.
-ZEL_RESULT_T addSettings(ZEL_SML_MSGGROUP_T* group, const ZEL_PORTCFG_T* cfg, const Switch& sw, int& added) {
+ZEL_RESULT_T addSettings(ZEL_SML_MSGGROUP_T* group, const ZEL_PORTCFG_T* cfg, const Facts& sw, int& added) {
     const int port = zel_PortCfgPort(cfg);
     for (const Row& row : kRows) {
         const Setting setting = row.compose(cfg, sw);
@@ -231,10 +227,7 @@ ZEL_API ZEL_RESULT_T zel_smlPortCfgSet(ZEL_CONNECTION_T* pConnection, size_t cou
             return rc;
         }
     }
-    const Switch sw{
-        .extendedCredits = zel_connCheckFeature(pConnection, ZEL_SF_EXTENDED_CREDITS) == ZEL_SUCCESS,
-        .revision = zel_connGetRevision(pConnection),
-    };
+    const Facts sw = zel::fields::factsOf(pConnection);
     int added = 0;
     for (std::size_t i = 0; i < count; ++i) {
         if (const ZEL_RESULT_T rc = addSettings(group.get(), cfgList[i], sw, added); rc != ZEL_SUCCESS) {
@@ -245,7 +238,7 @@ ZEL_API ZEL_RESULT_T zel_smlPortCfgSet(ZEL_CONNECTION_T* pConnection, size_t cou
     if (added == 0) return ZEL_SUCCESS;
     // Admin mode held by another operation of this connection is not this call's to save or release.
     ZEL_TRY(zel_mgmtRequestAdminWithoutSwitch(pConnection));
-    const ZEL_RESULT_T rc = zel_smlCfgSetTransaction(pConnection, group.get(), kTimeoutMs);
+    const ZEL_RESULT_T rc = zel_smlCfgSetTransaction(pConnection, group.get(), zel::Query::kDefaultTimeoutMs);
     if (rc != ZEL_SUCCESS) attributeRefusals(group.get(), count, cfgList, rcList);
     return rc;
 }

@@ -6,7 +6,6 @@
 #include "client/zel_entry.h"
 #include "foundation/zel_lib.h"
 #include "foundation/zel_numbers.h"
-#include "foundation/zel_trace.h"
 #include "port/zel_port.h"
 #include "session/zel_smlsingle.h"
 #include "zel/transceiver.h"
@@ -23,7 +22,6 @@ using zel::copyText;
 using zel::Answer;
 using zel::key;
 using zel::Query;
-using zel::trace::line;
 using D = ZEL_TRANSCEIVER_DIAGNOSTICS_T;
 
 // Firmware from which a port reports its media module, and then its media's speeds.
@@ -199,17 +197,12 @@ ZEL_RESULT_T zel_smlTransceiverGetAttributes(ZEL_CONNECTION_T* pConnection, int 
 ZEL_API ZEL_RESULT_T zel_swTransceiverGetDiagnostics(ZEL_SWITCH_HANDLE_T hSwitch, int portNo,
                                                      ZEL_TRANSCEIVER_DIAGNOSTICS_T* pDiagnostics) {
     return zel::entry(__func__, hSwitch, [&](zel::Call& call) {
-        if (const ZEL_RESULT_T rc = call.feature(ZEL_SF_MEDIA_DDM); rc != ZEL_SUCCESS) {
-            line(ZEL_TRACE_WARNINGS, call.name(), "ERROR: ZEL_SF_MEDIA_DDM not supported");
-            return rc;
-        }
+        ZEL_TRY(call.feature(ZEL_SF_MEDIA_DDM, "ZEL_SF_MEDIA_DDM"));
         char supported[sizeof(ZEL_SML_STR)];
         ZEL_TRY(zel_smlGetAttribute(hSwitch, key("Oper.UserPort.0.%d.DDM.Supported", portNo).text.c_str(),
                                     supported));
-        if (std::strcmp(supported, "True") != 0) {
-            line(ZEL_TRACE_WARNINGS, call.name(), "ZEL_ERR_COMMAND_NOT_SUPPORTED: port doesn't support DDM");
-            return ZEL_ERR_COMMAND_NOT_SUPPORTED;
-        }
+        ZEL_TRY(call.check(std::strcmp(supported, "True") == 0, ZEL_ERR_COMMAND_NOT_SUPPORTED,
+                           "ZEL_ERR_COMMAND_NOT_SUPPORTED: port doesn't support DDM"));
         ZEL_TRY(call.notNull(pDiagnostics, "pDiagnostics"));
         std::memset(pDiagnostics, 0, sizeof *pDiagnostics);
         return transceiverDiagnostics(hSwitch, portNo, *pDiagnostics);
@@ -218,10 +211,7 @@ ZEL_API ZEL_RESULT_T zel_swTransceiverGetDiagnostics(ZEL_SWITCH_HANDLE_T hSwitch
 
 ZEL_API ZEL_RESULT_T zel_swTransceiverRemoved(ZEL_SWITCH_HANDLE_T hSwitch, int portNo) {
     return zel::entry(__func__, hSwitch, [&](zel::Call& call) {
-        if (const ZEL_RESULT_T rc = call.feature(ZEL_SF_WRITABLE_SFP_DATA); rc != ZEL_SUCCESS) {
-            line(ZEL_TRACE_WARNINGS, call.name(), "ERROR: ZEL_SF_WRITABLE_SFP_DATA not supported");
-            return rc;
-        }
+        ZEL_TRY(call.feature(ZEL_SF_WRITABLE_SFP_DATA, "ZEL_SF_WRITABLE_SFP_DATA"));
         ZEL_TRY(call.value(portNo >= 0, "portNo < 0"));
         return zel::commandUnderAdmin(hSwitch, key("Cmd.UserPort.0.%d.SFPRemoved", portNo).text.c_str());
     });

@@ -7,7 +7,6 @@
 
 #include "client/zel_admin.h"
 #include "client/zel_entry.h"
-#include "foundation/zel_trace.h"
 #include "port/zel_port.h"
 #include "session/zel_smlsingle.h"
 #include "zel/convert.h"
@@ -18,7 +17,6 @@ namespace {
 using zel::Answer;
 using zel::key;
 using zel::Query;
-using zel::trace::line;
 
 typedef enum zel_sfp_page_e { ZEL_SFP_PAGE_A0 = 0, ZEL_SFP_PAGE_A2 = 2 } ZEL_SFP_PAGE_T;
 
@@ -121,16 +119,11 @@ ZEL_API ZEL_RESULT_T zel_swPortGetSFPA2Data(ZEL_SWITCH_HANDLE_T hSwitch, int por
 ZEL_API ZEL_RESULT_T zel_swPortSetSFPData(ZEL_SWITCH_HANDLE_T hSwitch, int portNo, const unsigned char* buf,
                                           int buflen) {
     return zel::entry(__func__, hSwitch, [&](zel::Call& call) {
-        if (const ZEL_RESULT_T rc = call.feature(ZEL_SF_WRITABLE_SFP_DATA); rc != ZEL_SUCCESS) {
-            line(ZEL_TRACE_WARNINGS, call.name(), "ERROR: ZEL_SF_WRITABLE_SFP_DATA not supported");
-            return rc;
-        }
+        ZEL_TRY(call.feature(ZEL_SF_WRITABLE_SFP_DATA, "ZEL_SF_WRITABLE_SFP_DATA"));
         ZEL_TRY(call.notNull(buf, "buf"));
         ZEL_TRY(call.value(portNo >= 0, "portNo < 0"));
-        if (buflen < kPageBytes) {
-            line(ZEL_TRACE_WARNINGS, call.name(), "ZEL_ERR_BUFFER_TOO_SMALL: buflen < 128");
-            return ZEL_ERR_BUFFER_TOO_SMALL;
-        }
+        ZEL_TRY(call.check(buflen >= kPageBytes, ZEL_ERR_BUFFER_TOO_SMALL,
+                           "ZEL_ERR_BUFFER_TOO_SMALL: buflen < 128"));
         return writePage(hSwitch, portNo, buf);
     });
 }

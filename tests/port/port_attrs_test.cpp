@@ -14,12 +14,10 @@ namespace {
 
 using testing::ElementsAre;
 using zel::sim::Answer;
+using zel::test::kNotAllowed;
+using zel::test::kNotForPort;
+using zel::test::kUnknownKey;
 using zel::test::Mode;
-
-constexpr uint32_t kUnknownKey = 4;     // read as 96
-constexpr uint32_t kNotForPort = 0xDE;  // read as 4318
-constexpr uint32_t kNotAllowed = 0x53;  // read as 4179
-constexpr uint32_t kNotInAdmin = 1;
 
 class PortAttributes : public zel::test::PortTest {
   protected:
@@ -139,7 +137,11 @@ TEST_F(PortAttributes, ChecksAndRefusals) {
     read(ZEL_ERR_INVALID_RESPONSE);
     sw.answers("Oper.UserPort.0.3.OperState", {Answer::fail(kNotAllowed)});
     const ZEL_PORT_ATTRIBUTES_T stopped = read(ZEL_SMLERR_OPERATION_NOT_ALLOWED);
-    EXPECT_EQ(stopped.OperationalType, ZEL_PORTTYPE_UNKNOWN);  // later fields stay cleared
+    // Later fields stay cleared, those without a key of their own too.
+    EXPECT_EQ(stopped.OperationalType, ZEL_PORTTYPE_UNKNOWN);
+    EXPECT_EQ(stopped.LoginLimitExceeded, 0);
+    EXPECT_EQ(stopped.ActiveTFPortNoMap, 0);
+    EXPECT_EQ(stopped.IsFIPProcessingPort, 0);
     // A refused hardware type is the result, yet the slot is not looked up and nothing later is lost.
     sw.answers("Oper.UserPort.0.3.HWType", {Answer::fail(kNotAllowed)});
     EXPECT_EQ(read(ZEL_SMLERR_OPERATION_NOT_ALLOWED).HWType, ZEL_PHWT_UNKNOWN);

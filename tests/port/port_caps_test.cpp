@@ -13,10 +13,11 @@ namespace {
 using testing::ElementsAre;
 using testing::ElementsAreArray;
 using zel::sim::Answer;
+using zel::test::kNotAllowed;
+using zel::test::kUnknownKey;
 using zel::test::Mode;
 
 constexpr int kPort = 3;
-constexpr uint32_t kUnknownKey = 4;  // the switch's "attribute not found", read as 96
 
 template <typename T, std::size_t N>
 std::vector<T> listOf(const T (&array)[N], int count) {
@@ -117,14 +118,14 @@ TEST_F(PortCaps, SpeedLists) {
 TEST_F(PortCaps, RefusedListsEndTheCall) {
     offerAll();
     open();
-    sw.answers("Oper.UserPort.0.3.SpeedsSupported", {Answer::fail(0x53)});
+    sw.answers("Oper.UserPort.0.3.SpeedsSupported", {Answer::fail(kNotAllowed)});
     ZEL_PORT_CONFIG_CAPS_T caps = read(ZEL_SMLERR_OPERATION_NOT_ALLOWED);
     // What came before stays; the defaults of a refused FC list are stored too.
     EXPECT_EQ(caps.SupportedStatesCount, 4);
     EXPECT_EQ(caps.SupportedSpeedsCount, 3);
     EXPECT_EQ(caps.EditExtendedCredit, ZEL_FALSE);
 
-    sw.answers("Options.UserPort.0.3.AdminState", {Answer::fail(0x53)});
+    sw.answers("Options.UserPort.0.3.AdminState", {Answer::fail(kNotAllowed)});
     caps = read(ZEL_SMLERR_OPERATION_NOT_ALLOWED);
     EXPECT_EQ(caps.SupportedTypesCount, 0);
 

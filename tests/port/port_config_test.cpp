@@ -17,9 +17,9 @@ namespace {
 using testing::ElementsAre;
 using testing::IsEmpty;
 using zel::sim::Answer;
+using zel::test::kNotAllowed;
+using zel::test::kUnknownKey;
 using zel::test::Mode;
-
-constexpr uint32_t kUnknownKey = 4;
 
 const std::vector<std::string> kTransaction = {"Cmd.Switch.ReqAdmin", "Cmd.Switch.EditConfig"};
 
@@ -137,7 +137,7 @@ TEST_F(PortConfig, ReadsTheDefaultsWithTheBoundInForce) {
 TEST_F(PortConfig, KeysTheFirmwareDoesNotKnow) {
     open();
     sw.answers("Config.UserPort.0.3.MaxNPIVConnections", {Answer::fail(kUnknownKey)});
-    sw.answers("Config.UserPort.0.3.ExtCredit", {Answer::fail(0x53)});
+    sw.answers("Config.UserPort.0.3.ExtCredit", {Answer::fail(kNotAllowed)});
     sw.answers("Config.UserPort.0.3.BackupTFPortMap", {Answer::fail(kUnknownKey)});
     sw.answers("Config.UserPort.0.3.AutoLoadBalance", {Answer::fail(kUnknownKey)});
     ZEL_PORT_CONFIG_T c = read();
@@ -155,6 +155,9 @@ TEST_F(PortConfig, KeysTheFirmwareDoesNotKnow) {
     sw.answers("Config.UserPort.0.3.PrimaryTFPortMap", {Answer::of(many)});
     c = read(ZEL_FALSE, ZEL_ERR_FAILED);
     EXPECT_EQ(c.PrimaryTFMapCount, 45);
+    // What the reading did not reach stays as cleared, the FCoE settings this switch lacks too.
+    EXPECT_EQ(c.PrimaryTFPortMap, 0);
+    EXPECT_EQ(c.PFCPriority, 0);
     EXPECT_EQ(zel_swPortGetConfig(handle, 3, ZEL_FALSE, nullptr), ZEL_ERR_INVALID_PARAMETER);
 }
 

@@ -3,18 +3,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "foundation/zel_trace.h"
 #include "port/port_fixture.h"
 #include "port/zel_port.h"
+#include "support/zel_test.h"
 
 namespace {
 
@@ -22,9 +19,9 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::Not;
 using zel::sim::Answer;
-
-constexpr uint32_t kUnknownKey = 4;
-constexpr uint32_t kNotAllowed = 0x53;
+using zel::test::kNotAllowed;
+using zel::test::kUnknownKey;
+using zel::test::TraceCapture;
 
 uint64_t value(const ZEL_INT64& counter) {
     return (static_cast<uint64_t>(counter.high) << 32) | counter.low;
@@ -51,31 +48,6 @@ std::string ethText(int fields) {
     for (int k = 0; k < fields; ++k) text += (k == 0 ? "" : ",") + std::to_string(k + 1);
     return text;
 }
-
-// The trace written to a file of the test's own while it lives.
-class TraceFile {
-  public:
-    explicit TraceFile(ZEL_TRACELEVEL_T level)
-        : path_(testing::TempDir() + "port_trace_" + std::to_string(::getpid()) + ".log") {
-        std::remove(path_.c_str());
-        zel_traceSetFile(path_.c_str());
-        zel_traceSetLevel(level);
-    }
-    ~TraceFile() {
-        zel_traceSetLevel(ZEL_TRACE_NONE);
-        zel_traceSetFile(nullptr);
-        std::remove(path_.c_str());
-    }
-    std::string text() const {
-        std::ifstream in(path_);
-        std::stringstream all;
-        all << in.rdbuf();
-        return all.str();
-    }
-
-  private:
-    std::string path_;
-};
 
 class PortCounters : public zel::test::PortTest {
   protected:
@@ -146,7 +118,7 @@ TEST_F(PortCounters, ShortTextsAreTracedAndReadAsFarAsTheyGo) {
     describeCounters("");
     open();
     for (const Case& c : cases) {
-        TraceFile trace(ZEL_TRACE_ERRS);
+        TraceCapture trace(ZEL_TRACE_ERRS);
         sw.set("Oper.UserPort.0.3.C64.Counters", c.text);
         const ZEL_PORT_COUNTERS_T counters = read();
         EXPECT_EQ(value(counters.HardZoningViolations), 0u);
@@ -168,7 +140,7 @@ TEST_F(PortCounters, ShortTextsAreTracedAndReadAsFarAsTheyGo) {
 TEST_F(PortCounters, APollKeepsItsDumpsOutButNeverTouchesTheClientsLevel) {
     describeCounters(counterText(49));
     open();
-    TraceFile trace(ZEL_TRACE_MSGS);
+    TraceCapture trace(ZEL_TRACE_MSGS);
     read();
     const std::string polled = trace.text();
     EXPECT_THAT(polled, HasSubstr("Polling port 3."));
@@ -271,7 +243,7 @@ TEST_F(EthCounters, FieldsInRecordOrderAndFipCountersFromTheirFirmware) {
     EXPECT_EQ(value(c.SolicitationsReceived), 0x42u);
     EXPECT_EQ(value(c.VNPortFKATOVViolation), 0x57u);
     {
-        TraceFile trace(ZEL_TRACE_ERRS);
+        TraceCapture trace(ZEL_TRACE_ERRS);
         sw.set("Oper.UserPort.0.3.EXG.Counters", ethText(41));
         c = read(ZEL_ERR_INVALID_RESPONSE);
         EXPECT_THAT(trace.text(), HasSubstr("Missing FIP Counter: SolicitationsReceived"));

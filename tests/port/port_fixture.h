@@ -2,12 +2,19 @@
 // depends on.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 
 #include "support/fabric_fixture.h"
 
 namespace zel::test {
+
+// The switch's own SML error numbers that the port tests script: a key the firmware does not know (read
+// as 96), a key that is not for this port (4318) and an operation the switch does not allow (4179).
+inline constexpr uint32_t kUnknownKey = zel::sim::smlerr::kAttributeNotFound;
+inline constexpr uint32_t kNotForPort = 0xDE;
+inline constexpr uint32_t kNotAllowed = 0x53;
 
 enum class Mode { Native, Transparent, Hybrid, HybridAuto, Interop2 };
 

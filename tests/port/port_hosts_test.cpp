@@ -12,6 +12,7 @@ namespace {
 
 using testing::ElementsAre;
 using zel::sim::Answer;
+using zel::test::kNotAllowed;
 using zel::test::Mode;
 
 constexpr unsigned int kUntouched = 77;
@@ -91,7 +92,7 @@ TEST_F(HostEntries, CountsAndIncarnationsThatDoNotFitAreRefusedBeforeTheList) {
         sw.answers("Oper.UserPort.0.3.HostIncarnation", {Answer::of(bad)});
         EXPECT_EQ(read(), ZEL_ERR_INVALID_RESPONSE) << bad;
     }
-    sw.answers("Oper.UserPort.0.3.HostEntry.1.WWPN", {Answer::fail(0x53)});
+    sw.answers("Oper.UserPort.0.3.HostEntry.1.WWPN", {Answer::fail(kNotAllowed)});
     EXPECT_EQ(read(), ZEL_SMLERR_OPERATION_NOT_ALLOWED);
     EXPECT_EQ(count, kUntouched);
 }

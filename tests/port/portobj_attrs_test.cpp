@@ -12,7 +12,9 @@ namespace {
 
 using ::testing::ElementsAre;
 using zel::test::AttrsList;
+using zel::test::kNotForPort;
 using zel::test::listOf;
+using zel::test::Mode;
 using zel::test::portKey;
 
 bool zero(const unsigned char* bytes, std::size_t size) {
@@ -22,10 +24,9 @@ bool zero(const unsigned char* bytes, std::size_t size) {
     return true;
 }
 
-class BatchedAttrs : public zel::test::FabricTest {
+class BatchedAttrs : public zel::test::PortTest {
   protected:
     void describe(int port) {
-        zel::sim::Switch sw = fabric.gateway();
         const auto set = [&](const char* attribute, const std::string& value) {
             sw.set(portKey("Oper", port, attribute), value);
         };
@@ -57,10 +58,6 @@ class BatchedAttrs : public zel::test::FabricTest {
         std::snprintf(text, sizeof text, "%x", n);
         return text;
     }
-    void connectNow() {
-        connect();
-        fabric.clearLog();
-    }
     ZEL_RESULT_T read(AttrsList& attrs) {
         return zel_swPortAttrsGet(handle, attrs.size(), attrs.list(), attrs.rc.data());
     }
@@ -68,7 +65,7 @@ class BatchedAttrs : public zel::test::FabricTest {
 
 TEST_F(BatchedAttrs, ANativeSwitchAnswersTheGeneralKeysAndFillsTheModeFields) {
     describe(1);
-    connectNow();
+    open();
     AttrsList attrs{1};
     ASSERT_EQ(read(attrs), ZEL_SUCCESS);
     EXPECT_EQ(commands().size(), 22U);
@@ -110,7 +107,6 @@ TEST_F(BatchedAttrs, BadAndMissingValuesStayWithTheirPort) {
     describe(2);
     describe(3);
     describe(4);
-    zel::sim::Switch sw = fabric.gateway();
     sw.set(portKey("Oper", 2, "WWN"), "20:00:00:c0:dd:00:00:02,20:00:00:c0:dd:00:00:03");
     sw.set(portKey("Oper", 3, "DonatedToPort"), "5");
     for (const char* key : {"LinkedPort", "DiagStatus", "PerfTuningMode", "IOStreamGuardMode", "HWType"}) {
@@ -119,7 +115,7 @@ TEST_F(BatchedAttrs, BadAndMissingValuesStayWithTheirPort) {
     sw.set(portKey("Oper", 4, "LinkedPort"), "port");
     sw.set(portKey("Oper", 4, "RunningType"), "Donor");
     sw.set(portKey("Oper", 4, "DonatedToPort"), "9");
-    connectNow();
+    open();
     AttrsList attrs{2, 3, 4};
     EXPECT_EQ(read(attrs), ZEL_ERR_INVALID_RESPONSE);
     EXPECT_THAT(attrs.rc, ElementsAre(ZEL_ERR_INVALID_RESPONSE, ZEL_SUCCESS, ZEL_ERR_INVALID_RESPONSE));
@@ -136,15 +132,14 @@ TEST_F(BatchedAttrs, BadAndMissingValuesStayWithTheirPort) {
 
 TEST_F(BatchedAttrs, TransparentModeAsksTheModeKeys) {
     describe(5);
-    zel::sim::Switch sw = fabric.gateway();
-    sw.set("Config.Switch.TransparentMode", "True");
+    setMode(Mode::Transparent);
     sw.set(portKey("Oper", 5, "ActiveTFPortMap"), "3,4");
     sw.set(portKey("Oper", 5, "ActiveTHPortList"), "");
     sw.set(portKey("Oper", 5, "FabricWWN"), "10:00:00:c0:dd:00:00:aa");
-    sw.fail(portKey("Oper", 5, "NeighborSwitch"), 0xDE);  // not for this port
+    sw.fail(portKey("Oper", 5, "NeighborSwitch"), kNotForPort);
     sw.set(portKey("Oper", 5, "ServerWWPN"), "none of it");
     sw.set(portKey("Oper", 5, "LoginLimitExceeded"), "False");
-    connectNow();
+    open();
     AttrsList attrs{5};
     EXPECT_EQ(read(attrs), ZEL_ERR_INVALID_RESPONSE);
     EXPECT_EQ(commands().size(), 28U);
@@ -163,12 +158,11 @@ TEST_F(BatchedAttrs, TransparentModeAsksTheModeKeys) {
 TEST_F(BatchedAttrs, FcoeSwitchesReportTheEthernetSide) {
     describe(6);
     describe(7);
-    zel::sim::Switch sw = fabric.gateway();
-    sw.set("Oper.Switch.FCOEFeature", "True");
+    feature("FCOE");
     sw.set(portKey("Oper", 6, "FIPProcessingPort"), "True");
     sw.set(portKey("Oper", 7, "FIPProcessingPort"), "False");
     sw.set(portKey("Oper", 7, "MAC"), "00:c0:dd:zz");
-    connectNow();
+    open();
     AttrsList attrs{6, 7};
     EXPECT_EQ(read(attrs), ZEL_ERR_INVALID_RESPONSE);
     EXPECT_THAT(attrs.rc, ElementsAre(ZEL_SUCCESS, ZEL_ERR_INVALID_RESPONSE));
@@ -183,17 +177,15 @@ TEST_F(BatchedAttrs, FcoeSwitchesReportTheEthernetSide) {
 class BatchedBladedAttrs : public BatchedAttrs {
   protected:
     void SetUp() override {
-        zel::sim::Switch sw = fabric.gateway();
-        sw.set("Oper.Switch.BladedFeature", "True");
+        feature("Bladed");
         sw.set("Oper.Chassis.0.MaxSlots", "3");
         blade(0, "IO", 0, 8);
         blade(1, "CPU", 0, 0);
         blade(2, "IO", 8, 8);
         for (int port = 0; port < 20; ++port) describe(port);
-        connectNow();
+        open();
     }
     void blade(int slot, const char* type, int first, int ports) {
-        zel::sim::Switch sw = fabric.gateway();
         const std::string stem = "Oper.Blade." + std::to_string(slot) + ".";
         sw.set(stem + "Type", type);
         sw.set(stem + "State", "Online");
@@ -236,7 +228,7 @@ TEST_F(BatchedBladedAttrs, APortNoBladeHoldsAnyMoreReadsAsUnknown) {
     ASSERT_EQ(read(attrs), ZEL_SUCCESS);
     // The blade goes; the slot after it (the last one read) fails its type.
     blade(2, "IO", -8, 8);
-    fabric.gateway().fail("Oper.Blade.2.Type", zel::sim::smlerr::kBadValue);
+    sw.fail("Oper.Blade.2.Type", zel::sim::smlerr::kBadValue);
     ASSERT_EQ(read(attrs), ZEL_SUCCESS);
     EXPECT_EQ(zel_PortAttrsSlot(attrs[0]), 255);
     EXPECT_EQ(zel_PortAttrsSlot(attrs[1]), 255);
@@ -246,7 +238,6 @@ TEST_F(BatchedBladedAttrs, APortNoBladeHoldsAnyMoreReadsAsUnknown) {
 // that reports empty slots so, and a refusal of any key of a cached blade sends the lookup to a rebuild
 // that passes that blade over without an error.
 TEST_F(BatchedBladedAttrs, BladeNumbersAreDecimalAndARefusedBladeIsPassedOver) {
-    zel::sim::Switch sw = fabric.gateway();
     sw.set("Oper.Blade.0.State", "NotInstalled");
     sw.set("Oper.Blade.2.FirstUserPort", "010");
     AttrsList attrs{3, 9, 10};
@@ -267,15 +258,15 @@ TEST_F(BatchedBladedAttrs, BladeNumbersAreDecimalAndARefusedBladeIsPassedOver) {
 class BatchedCastrelAttrs : public BatchedBladedAttrs {
   protected:
     void SetUp() override {
-        fabric.gateway().setChassisType(kCastrelChassis);
-        fabric.gateway().fail("Oper.UserPort.0.0.AsicType", zel::sim::smlerr::kAttributeNotFound);
+        sw.setChassisType(kCastrelChassis);
+        sw.fail("Oper.UserPort.0.0.AsicType", zel::sim::smlerr::kAttributeNotFound);
         BatchedBladedAttrs::SetUp();
     }
     static constexpr uint32_t kCastrelChassis = 26;
 };
 
 TEST_F(BatchedCastrelAttrs, AnIOBladeThatIsNotInstalledHoldsNoPorts) {
-    fabric.gateway().set("Oper.Blade.0.State", "NotInstalled");
+    sw.set("Oper.Blade.0.State", "NotInstalled");
     AttrsList attrs{3, 9};
     ASSERT_EQ(read(attrs), ZEL_SUCCESS);
     EXPECT_EQ(zel_PortAttrsSlot(attrs[0]), 255);
@@ -302,10 +293,9 @@ TEST_F(BatchedBladedAttrs, APortBeyondTheSwitchIsRefusedAfterTheAttributes) {
 
 TEST_F(BatchedAttrs, PortsPastTheSlotCacheAreRefused) {
     describe(3);
-    zel::sim::Switch sw = fabric.gateway();
-    sw.set("Oper.Switch.BladedFeature", "True");
+    feature("Bladed");
     sw.set("Oper.Switch.MaxPorts", "300");
-    connectNow();
+    open();
     AttrsList attrs{3, 256};
     EXPECT_EQ(read(attrs), ZEL_ERR_INVALID_INSTANCE);
     EXPECT_EQ(zel_PortAttrsSlotReadOK(attrs[0]), 0);

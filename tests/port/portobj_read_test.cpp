@@ -14,17 +14,17 @@ using ::testing::IsEmpty;
 using zel::test::CapsList;
 using zel::test::CfgList;
 using zel::test::listOf;
+using zel::test::Mode;
 using zel::test::portKey;
 
-class BatchedCaps : public zel::test::FabricTest {
+class BatchedCaps : public zel::test::PortTest {
   protected:
     // The platform decides the MFS lock unless the switch knows the switch-wide key; a test that wants
     // the switch to say sets it again.
-    BatchedCaps() { fabric.gateway().remove("Config.Switch.MFSHardEnable"); }
+    BatchedCaps() { sw.remove("Config.Switch.MFSHardEnable"); }
 
     // A port that offers everything the read looks at.
     void offer(int port) {
-        zel::sim::Switch sw = fabric.gateway();
         sw.set(portKey("Options", port, "AdminState"), "Online,Offline,Diagnostics");
         sw.set(portKey("Options", port, "Type"), "GL,F,E");
         sw.set(portKey("Oper", port, "SpeedsSupported"), "1Gb/s, 2Gb/s,4Gb/s");
@@ -37,15 +37,10 @@ class BatchedCaps : public zel::test::FabricTest {
         sw.set(portKey("Options", port, "RSCNEnable"), "True,False,Auto");
         sw.set(portKey("Oper", port, "EthSpeedsSupported"), "None");
     }
-    void connectWith(std::initializer_list<std::pair<const char*, const char*>> keys = {}) {
-        for (const auto& [key, value] : keys) fabric.gateway().set(key, value);
-        connect();
-        fabric.clearLog();
-    }
 };
 
 TEST_F(BatchedCaps, NothingToReadTouchesNothingAndNullListsAreRefused) {
-    connectWith();
+    open();
     EXPECT_EQ(zel_swPortCapsGet(handle, 0, nullptr, nullptr), ZEL_SUCCESS);
     CapsList caps{1, 2};
     EXPECT_EQ(zel_swPortCapsGet(handle, 2, nullptr, caps.rc.data()), ZEL_ERR_INVALID_PARAMETER);
@@ -59,8 +54,8 @@ TEST_F(BatchedCaps, NothingToReadTouchesNothingAndNullListsAreRefused) {
 TEST_F(BatchedCaps, OneGroupReadsEveryPortAndEachPortKeepsItsOwnFailure) {
     offer(1);
     offer(2);
-    fabric.gateway().fail(portKey("Options", 1, "Type"), zel::sim::smlerr::kBadValue);
-    connectWith();
+    sw.fail(portKey("Options", 1, "Type"), zel::sim::smlerr::kBadValue);
+    open();
     CapsList caps{1, 2};
     const ZEL_RESULT_T refused = zel_smlCnvToZELError(static_cast<int>(zel::sim::smlerr::kBadValue));
     EXPECT_EQ(zel_swPortCapsGet(handle, caps.size(), caps.list(), caps.rc.data()), refused);
@@ -99,10 +94,10 @@ TEST_F(BatchedCaps, OneGroupReadsEveryPortAndEachPortKeepsItsOwnFailure) {
 TEST_F(BatchedCaps, OptionListsThatDoNotConvertWholeAreNotSet) {
     offer(3);
     offer(4);
-    fabric.gateway().set(portKey("Options", 3, "AdminState"), "Online,NotInstalled,Offline");
-    fabric.gateway().set(portKey("Options", 4, "AdminState"), "Online,Parked");
-    fabric.gateway().set(portKey("Options", 4, "Type"), "");
-    connectWith();
+    sw.set(portKey("Options", 3, "AdminState"), "Online,NotInstalled,Offline");
+    sw.set(portKey("Options", 4, "AdminState"), "Online,Parked");
+    sw.set(portKey("Options", 4, "Type"), "");
+    open();
     CapsList caps{3, 4};
     EXPECT_EQ(zel_swPortCapsGet(handle, caps.size(), caps.list(), caps.rc.data()), ZEL_ERR_INVALID_RESPONSE);
     EXPECT_THAT(caps.rc, ElementsAre(ZEL_ERR_INVALID_RESPONSE, ZEL_SUCCESS));
@@ -115,7 +110,8 @@ TEST_F(BatchedCaps, OptionListsThatDoNotConvertWholeAreNotSet) {
 
 TEST_F(BatchedCaps, TransparentModeLeavesOnlyTheTFMapsToEdit) {
     offer(5);
-    connectWith({{"Config.Switch.TransparentMode", "True"}});
+    setMode(Mode::Transparent);
+    open();
     CapsList caps{5};
     EXPECT_EQ(zel_swPortCapsGet(handle, caps.size(), caps.list(), caps.rc.data()), ZEL_SUCCESS);
     using Edit = ZEL_FLAG_T (*)(const ZEL_PORTCAPS_T*);
@@ -136,14 +132,13 @@ TEST_F(BatchedCaps, TransparentModeLeavesOnlyTheTFMapsToEdit) {
 TEST_F(BatchedCaps, UnknownOptionKeysGiveTheirDefaults) {
     offer(6);
     offer(7);
-    zel::sim::Switch sw = fabric.gateway();
     sw.remove(portKey("Options", 6, "RSCNEnable"));
     sw.remove(portKey("Options", 6, "LCFEnable"));
     sw.remove(portKey("Options", 6, "PDiscEnable"));
     sw.fail(portKey("Options", 7, "PDiscEnable"), zel::sim::smlerr::kBadValue);
     sw.set("Config.Switch.MFSHardEnable", "False");
     sw.set(portKey("Options", 7, "MFSEnable"), "False,,True");
-    connectWith();
+    open();
     CapsList caps{6, 7};
     EXPECT_EQ(zel_swPortCapsGet(handle, caps.size(), caps.list(), caps.rc.data()), ZEL_ERR_INVALID_RESPONSE);
     EXPECT_THAT(caps.rc, ElementsAre(ZEL_SUCCESS, ZEL_ERR_INVALID_RESPONSE));
@@ -160,9 +155,9 @@ TEST_F(BatchedCaps, UnknownOptionKeysGiveTheirDefaults) {
 
 TEST_F(BatchedCaps, AnUnknownLockKeyLeavesTheLockHardAndOtherRefusalsReplaceTheEntry) {
     offer(8);
-    fabric.gateway().fail(portKey("Options", 8, "VIEnable"), zel::sim::smlerr::kBadValue);
-    fabric.gateway().fail(portKey("Oper", 8, "EthSpeedsSupported"), zel::sim::smlerr::kOperSet);
-    connectWith();
+    sw.fail(portKey("Options", 8, "VIEnable"), zel::sim::smlerr::kBadValue);
+    sw.fail(portKey("Oper", 8, "EthSpeedsSupported"), zel::sim::smlerr::kOperSet);
+    open();
     CapsList caps{8};
     const ZEL_RESULT_T refused = zel_smlCnvToZELError(static_cast<int>(zel::sim::smlerr::kOperSet));
     EXPECT_EQ(zel_swPortCapsGet(handle, caps.size(), caps.list(), caps.rc.data()), refused);
@@ -175,13 +170,13 @@ TEST_F(BatchedCaps, AnUnknownLockKeyLeavesTheLockHardAndOtherRefusalsReplaceTheE
 TEST_F(BatchedCaps, AnFcoeSwitchAsksEachPortsHardwareClassFirst) {
     offer(9);
     offer(10);
-    zel::sim::Switch sw = fabric.gateway();
-    sw.set("Oper.Switch.FCOEFeature", "True");
+    feature("FCOE");
     sw.set(portKey("Oper", 9, "HWType"), "EXG");
     sw.set(portKey("Oper", 9, "SpeedsSupported"), "4Gb/s,8Gb/s");
     sw.set(portKey("Oper", 10, "SpeedsSupported"), "4Gb/s,8Gb/s");
     sw.set(portKey("Oper", 10, "EthSpeedsSupported"), "1Gb/s,10Gb/s");
-    connectWith({{"Config.Switch.TransparentMode", "False"}});
+    setMode(Mode::Native);
+    open();
     CapsList caps{9, 10};
     EXPECT_EQ(zel_swPortCapsGet(handle, caps.size(), caps.list(), caps.rc.data()), ZEL_SUCCESS);
     const std::vector<std::string> sent = commands();
@@ -197,10 +192,9 @@ TEST_F(BatchedCaps, AnFcoeSwitchAsksEachPortsHardwareClassFirst) {
                 ElementsAre(ZEL_LINKSPEED_1GIG, ZEL_LINKSPEED_10GIG));
 }
 
-class BatchedCfgRead : public zel::test::FabricTest {
+class BatchedCfgRead : public zel::test::PortTest {
   protected:
     void configure(const char* klass, int port) {
-        zel::sim::Switch sw = fabric.gateway();
         const auto set = [&](const char* attribute, const char* value) {
             sw.set(portKey(klass, port, attribute), value);
         };
@@ -235,11 +229,10 @@ class BatchedCfgRead : public zel::test::FabricTest {
 
 TEST_F(BatchedCfgRead, EachValueGoesToTheFieldItsKeyNames) {
     configure("Config", 1);
-    fabric.gateway().set(portKey("UpperRange", 1, "MaxNPIVConnections"), "64");
+    sw.set(portKey("UpperRange", 1, "MaxNPIVConnections"), "64");
     configure("Default", 2);
-    fabric.gateway().set(portKey("Default", 2, "BBCredit"), "8");
-    connect();
-    fabric.clearLog();
+    sw.set(portKey("Default", 2, "BBCredit"), "8");
+    open();
     CfgList cfg{1};
     ASSERT_EQ(zel_swPortCfgGet(handle, 0, cfg.size(), cfg.list(), cfg.rc.data()), ZEL_SUCCESS);
     EXPECT_THAT(cfg.rc, ElementsAre(ZEL_SUCCESS));
@@ -284,13 +277,12 @@ TEST_F(BatchedCfgRead, EachValueGoesToTheFieldItsKeyNames) {
 TEST_F(BatchedCfgRead, TolerantKeysFillTheirDefaultsAndBadValuesStayWithTheirPort) {
     configure("Config", 1);
     configure("Config", 2);
-    zel::sim::Switch sw = fabric.gateway();
     for (const char* key : {"ExtCredit", "ScanEnable", "PDiscEnable", "AutoPerfTuning", "BackupTFPortMap"}) {
         sw.remove(portKey("Config", 1, key));
     }
     sw.set(portKey("Config", 2, "SymPortName"), std::string(33, 'n'));
     sw.set(portKey("Config", 2, "MFS_TOV"), "4294967296");
-    connect();
+    open();
     CfgList cfg{1, 2};
     EXPECT_EQ(zel_swPortCfgGet(handle, 0, cfg.size(), cfg.list(), cfg.rc.data()), ZEL_ERR_INVALID_RESPONSE);
     EXPECT_THAT(cfg.rc, ElementsAre(ZEL_SUCCESS, ZEL_ERR_INVALID_RESPONSE));
@@ -306,9 +298,8 @@ TEST_F(BatchedCfgRead, TolerantKeysFillTheirDefaultsAndBadValuesStayWithTheirPor
 
 TEST_F(BatchedCfgRead, FcoeSwitchesAddTheEthernetKeys) {
     configure("Config", 9);
-    fabric.gateway().set("Oper.Switch.FCOEFeature", "True");
-    connect();
-    fabric.clearLog();
+    feature("FCOE");
+    open();
     CfgList cfg{9};
     ASSERT_EQ(zel_swPortCfgGet(handle, 0, cfg.size(), cfg.list(), cfg.rc.data()), ZEL_SUCCESS);
     EXPECT_EQ(commands().size(), 27U);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "support/fabric_fixture.h"
+#include "port/port_fixture.h"
 #include "zel_api.h"
 
 namespace zel::test {

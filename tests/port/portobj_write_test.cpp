@@ -16,26 +16,22 @@ using ::testing::IsEmpty;
 using zel::test::CfgList;
 using zel::test::portKey;
 
-class BatchedCfgWrite : public zel::test::FabricTest {
+class BatchedCfgWrite : public zel::test::PortTest {
   protected:
     // Ports whose settings the switch knows.
     void known(std::initializer_list<int> ports) {
         for (const int port : ports) {
             for (const char* key : {"AdminState", "Type", "LinkSpeed", "MFSEnable", "SymPortName",
                                     "PrimaryTFPortMap", "BackupTFPortMap", "ExtCredit", "AutoPerfTuning"}) {
-                fabric.gateway().set(portKey("Config", port, key), "x");
+                sw.set(portKey("Config", port, key), "x");
             }
         }
-    }
-    void connectNow() {
-        connect();
-        fabric.clearLog();
     }
 };
 
 TEST_F(BatchedCfgWrite, SetFieldsTravelInOneTransaction) {
     known({1, 2});
-    connectNow();
+    open();
     CfgList cfg{1, 2};
     for (std::size_t i = 0; i < cfg.size(); ++i) zel_PortCfgSetState(cfg[i], ZEL_PS_OFFLINE);
     zel_PortCfgSetMFSMode(cfg[1], ZEL_MFS_PARTIAL_LOCK);
@@ -46,26 +42,26 @@ TEST_F(BatchedCfgWrite, SetFieldsTravelInOneTransaction) {
         ElementsAre("Cmd.Switch.ReqAdmin", "Cmd.Switch.EditConfig", "Config.UserPort.0.1.AdminState.Offline",
                     "Config.UserPort.0.2.AdminState.Offline", "Config.UserPort.0.2.MFSEnable.True",
                     "Cmd.Switch.SaveConfig", "Cmd.Switch.ActConfig", "Cmd.Switch.RelAdmin"));
-    EXPECT_EQ(fabric.gateway().value(portKey("Config", 2, "AdminState")), "Offline");
-    EXPECT_FALSE(fabric.gateway().adminHeld());
+    EXPECT_EQ(sw.value(portKey("Config", 2, "AdminState")), "Offline");
+    EXPECT_FALSE(sw.adminHeld());
 }
 
 TEST_F(BatchedCfgWrite, InDeferredModeTheSettingsJoinTheOpenEdit) {
     known({3});
-    connectNow();
+    open();
     ASSERT_EQ(zel_beginDeferredActivation(handle), ZEL_SUCCESS);
     fabric.clearLog();
     CfgList cfg{3};
     zel_PortCfgSetState(cfg[0], ZEL_PS_OFFLINE);
     ASSERT_EQ(zel_swPortCfgSet(handle, cfg.size(), cfg.list(), cfg.rc.data()), ZEL_SUCCESS);
     EXPECT_THAT(commands(), ElementsAre("Config.UserPort.0.3.AdminState.Offline"));
-    EXPECT_EQ(fabric.gateway().value(portKey("Config", 3, "AdminState")), "x");
+    EXPECT_EQ(sw.value(portKey("Config", 3, "AdminState")), "x");
     ASSERT_EQ(zel_finalizeDeferredActivation(handle), ZEL_SUCCESS);
-    EXPECT_EQ(fabric.gateway().value(portKey("Config", 3, "AdminState")), "Offline");
+    EXPECT_EQ(sw.value(portKey("Config", 3, "AdminState")), "Offline");
 }
 
 TEST_F(BatchedCfgWrite, ObjectsWithoutSetFieldsSendNothing) {
-    connectNow();
+    open();
     CfgList cfg{1, 2};
     EXPECT_EQ(zel_swPortCfgSet(handle, cfg.size(), cfg.list(), cfg.rc.data()), ZEL_SUCCESS);
     EXPECT_THAT(cfg.rc, ElementsAre(ZEL_SUCCESS, ZEL_SUCCESS));
@@ -100,9 +96,9 @@ TEST_F(BatchedCfgWrite, AFieldCheckAbandonsTheBatch) {
          },
          ZEL_ERR_INVALID_VALUE},
     };
-    fabric.gateway().set("Oper.Switch.ExtCreditFeature", "False");
-    fabric.gateway().setRevision(0x04000000);
-    connectNow();
+    feature("ExtCredit", false);
+    sw.setRevision(0x04000000);
+    open();
     for (const Case& c : cases) {
         CfgList cfg{1, 2, 3};
         zel_PortCfgSetState(cfg[0], ZEL_PS_OFFLINE);
@@ -116,7 +112,7 @@ TEST_F(BatchedCfgWrite, AFieldCheckAbandonsTheBatch) {
 
 TEST_F(BatchedCfgWrite, ANameMayFillItsCommandToTheLimitAndNoFurther) {
     known({1});
-    connectNow();
+    open();
     const std::string command = "Config.UserPort.0.1.SymPortName.";
     const std::string longest(zel::sml::kMaxPackedCommand - command.size(), 'n');
     CfgList cfg{1};
@@ -125,12 +121,12 @@ TEST_F(BatchedCfgWrite, ANameMayFillItsCommandToTheLimitAndNoFurther) {
     EXPECT_THAT(commands(), IsEmpty());
     zel_PortCfgSetSymbolicName(cfg[0], longest.c_str());
     ASSERT_EQ(zel_swPortCfgSet(handle, cfg.size(), cfg.list(), cfg.rc.data()), ZEL_SUCCESS);
-    EXPECT_EQ(fabric.gateway().value(portKey("Config", 1, "SymPortName")), longest);
+    EXPECT_EQ(sw.value(portKey("Config", 1, "SymPortName")), longest);
 }
 
 TEST_F(BatchedCfgWrite, EmptyMapsClearUnlessTheTypeTakesNone) {
     known({4, 5, 6, 7});
-    connectNow();
+    open();
     CfgList cfg{4, 5, 6, 7};
     const uint16_t ports[] = {3, 4, 7};
     zel_PortCfgSetType(cfg[0], ZEL_PORTTYPE_F);
@@ -150,9 +146,9 @@ TEST_F(BatchedCfgWrite, EmptyMapsClearUnlessTheTypeTakesNone) {
 
 TEST_F(BatchedCfgWrite, ARefusalGoesToTheObjectsOfItsWholePortNumber) {
     known({12, 100, 1000});
-    fabric.gateway().fail(portKey("Config", 1000, "LinkSpeed"), zel::sim::smlerr::kBadValue);
-    fabric.gateway().fail(portKey("Config", 12, "LinkSpeed"), zel::sim::smlerr::kOperSet);
-    connectNow();
+    sw.fail(portKey("Config", 1000, "LinkSpeed"), zel::sim::smlerr::kBadValue);
+    sw.fail(portKey("Config", 12, "LinkSpeed"), zel::sim::smlerr::kOperSet);
+    open();
     CfgList cfg{100, 1000, 12, 1000};
     for (std::size_t i = 0; i < cfg.size(); ++i) zel_PortCfgSetLinkSpeed(cfg[i], ZEL_LINKSPEED_8GIG);
     const ZEL_RESULT_T badValue = zel_smlCnvToZELError(static_cast<int>(zel::sim::smlerr::kBadValue));
@@ -160,20 +156,20 @@ TEST_F(BatchedCfgWrite, ARefusalGoesToTheObjectsOfItsWholePortNumber) {
     EXPECT_EQ(zel_swPortCfgSet(handle, cfg.size(), cfg.list(), cfg.rc.data()), badValue);
     EXPECT_THAT(cfg.rc, ElementsAre(ZEL_SUCCESS, badValue, operSet, badValue));
     EXPECT_EQ(commands().back(), "Cmd.Switch.RelAdmin");
-    EXPECT_EQ(fabric.gateway().value(portKey("Config", 100, "LinkSpeed")), "x");
-    EXPECT_FALSE(fabric.gateway().adminHeld());
+    EXPECT_EQ(sw.value(portKey("Config", 100, "LinkSpeed")), "x");
+    EXPECT_FALSE(sw.adminHeld());
 }
 
 TEST_F(BatchedCfgWrite, AdminModeOfAnotherOperationIsLeftAlone) {
     known({1});
-    connectNow();
+    open();
     ASSERT_EQ(zel_mgmtRequestAdmin(handle), ZEL_SUCCESS);
     fabric.clearLog();
     CfgList cfg{1};
     zel_PortCfgSetState(cfg[0], ZEL_PS_OFFLINE);
     EXPECT_EQ(zel_swPortCfgSet(handle, cfg.size(), cfg.list(), cfg.rc.data()), ZEL_ERR_ADMINMODE_MISMATCH);
     EXPECT_THAT(commands(), IsEmpty());
-    EXPECT_TRUE(fabric.gateway().adminHeld());
+    EXPECT_TRUE(sw.adminHeld());
     EXPECT_EQ(zel_mgmtReleaseAdmin(handle), ZEL_SUCCESS);
 }
 

@@ -13,9 +13,8 @@ namespace {
 
 using testing::ElementsAre;
 using zel::sim::Answer;
-
-constexpr uint32_t kUnknownKey = 4;
-constexpr uint32_t kNotAllowed = 0x53;
+using zel::test::kNotAllowed;
+using zel::test::kUnknownKey;
 
 std::string chunkText(int first, int bytes = 32) {
     std::string text;
@@ -200,8 +199,10 @@ TEST_F(Transceiver, BadChunksAndChangingPages) {
     EXPECT_EQ(zel_swPortGetSFPData(handle, 3, page, 128), ZEL_SMLERR_OPERATION_NOT_ALLOWED);
 
     // Every try catches the page while it changes.
+    constexpr int kAnswers = 10;  // two copies on each of the five tries
     std::vector<Answer> flipping;
-    for (int i = 0; i < 10; ++i) flipping.push_back(Answer::of(chunkText(i % 2)));
+    flipping.reserve(kAnswers);
+    for (int i = 0; i < kAnswers; ++i) flipping.push_back(Answer::of(chunkText(i % 2)));
     sw.answers("Oper.UserPort.0.3.SFPData0_31", flipping);
     fabric.clearLog();
     EXPECT_EQ(zel_swPortGetSFPData(handle, 3, page, 128), ZEL_ERR_INVALID_RESPONSE);
