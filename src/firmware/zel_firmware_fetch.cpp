@@ -158,18 +158,10 @@ ZEL_API ZEL_RESULT_T zel_smlFetchAndInstallFirmware(ZEL_CONNECTION_T* pConnectio
 ZEL_API ZEL_RESULT_T zel_swFetchAndInstallFirmware(ZEL_SWITCH_HANDLE_T hSwitch,
                                                    ZEL_FIRMWARE_SERVER_INFO serverInfo) {
     return zel::entry(__func__, hSwitch, [&](zel::Call& call) {
-        if (const ZEL_RESULT_T rc = call.revisionAbove(kLastRevisionWithout); rc != ZEL_SUCCESS) {
-            zel::trace::line(ZEL_TRACE_WARNINGS, call.name(),
-                             "ZEL_ERR_COMMAND_NOT_SUPPORTED: FW rev < 0x06000000");
-            return rc;
-        }
-        const bool terminated =
-            std::memchr(serverInfo.FWImageName, '\0', sizeof serverInfo.FWImageName) != nullptr;
-        if (!terminated) {
-            zel::trace::line(ZEL_TRACE_WARNINGS, call.name(),
-                             "ZEL_ERR_STRING_TOO_LARGE: serverInfo.FWImageName");
-            return ZEL_ERR_STRING_TOO_LARGE;
-        }
+        ZEL_TRY(call.check(zel_connGetRevision(hSwitch) > kLastRevisionWithout, ZEL_ERR_COMMAND_NOT_SUPPORTED,
+                           "ZEL_ERR_COMMAND_NOT_SUPPORTED: FW rev < 0x06000000"));
+        ZEL_TRY(call.text(serverInfo.FWImageName, sizeof serverInfo.FWImageName, "serverInfo.FWImageName",
+                          sizeof serverInfo.FWImageName - 1));
         ZEL_TRY(call.value(serverInfo.ServerType == ZEL_FST_TFTP, "ServerType != TFTP"));
         // A ';' would start a further command under admin mode; '.' and '/' belong in file names.
         ZEL_TRY(
@@ -178,11 +170,8 @@ ZEL_API ZEL_RESULT_T zel_swFetchAndInstallFirmware(ZEL_SWITCH_HANDLE_T hSwitch,
             serverInfo.Server.TFTP.Port = kDefaultTftpPort;
         }
         const char* address = serverInfo.Server.TFTP.IPAddress;
-        if (std::memchr(address, '\0', sizeof serverInfo.Server.TFTP.IPAddress) == nullptr) {
-            zel::trace::line(ZEL_TRACE_WARNINGS, call.name(),
-                             "ZEL_ERR_STRING_TOO_LARGE: serverInfo.IPAddress");
-            return ZEL_ERR_STRING_TOO_LARGE;
-        }
+        ZEL_TRY(call.text(address, sizeof serverInfo.Server.TFTP.IPAddress, "serverInfo.IPAddress",
+                          sizeof serverInfo.Server.TFTP.IPAddress - 1));
         // An address that neither parses nor resolves is refused before anything is sent.
         sockaddr_storage resolved{};
         ZEL_TRY(zel_ipConvIPAddrStrToSS(&resolved, address));

@@ -14,7 +14,6 @@
 #include "client/zel_pager.h"
 #include "client/zel_query.h"
 #include "foundation/zel_numbers.h"
-#include "foundation/zel_trace.h"
 #include "session/zel_connection.h"
 #include "session/zel_smlsingle.h"
 #include "setup/zel_swsetup.h"
@@ -105,9 +104,8 @@ ZEL_RESULT_T setDate(ZEL_CONNECTION_T* connection, int month0, int day, int hour
 }
 
 ZEL_RESULT_T timeZonesSupported(const zel::Call& call) {
-    if (zel_connGetRevision(call.connection()) >= kFirstWithTimeZones) return ZEL_SUCCESS;
-    zel::trace::line(ZEL_TRACE_WARNINGS, call.name(), "ZEL_ERR_COMMAND_NOT_SUPPORTED: FW rev < 0x05000000");
-    return ZEL_ERR_COMMAND_NOT_SUPPORTED;
+    return call.check(zel_connGetRevision(call.connection()) >= kFirstWithTimeZones,
+                      ZEL_ERR_COMMAND_NOT_SUPPORTED, "ZEL_ERR_COMMAND_NOT_SUPPORTED: FW rev < 0x05000000");
 }
 
 struct Zone {
