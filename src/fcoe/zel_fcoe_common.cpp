@@ -1,4 +1,4 @@
-// The FCoE gate, context selection, transactions, texts and the limits query.
+// The FCoE context selection, transactions, texts and the limits query.
 #include <array>
 #include <cstdlib>
 
@@ -50,12 +50,6 @@ int isValidFcMap(const unsigned char* fcmap) {
     return fcmap != nullptr && fcmap[0] == kFcMapPrefix[0] && fcmap[1] == kFcMapPrefix[1] ? 1 : 0;
 }
 
-ZEL_RESULT_T gate(const Call& call) {
-    const ZEL_RESULT_T rc = zel_connCheckFeature(call.connection(), ZEL_SF_FCOE);
-    if (rc != ZEL_SUCCESS) trace::line(ZEL_TRACE_WARNINGS, call.name(), "ERROR: ZEL_SF_FCOE not supported");
-    return rc;
-}
-
 ZEL_RESULT_T setSwitchContext(ZEL_CONNECTION_T* pConnection) {
     bool suppress = false;
     ZEL_TRY(suppressed(pConnection, "setSwitchContext", suppress));
@@ -72,7 +66,7 @@ ZEL_RESULT_T setSwitchContextMg(ZEL_CONNECTION_T* pConnection, Query& query) {
     return ZEL_SUCCESS;
 }
 
-ZEL_RESULT_T setGroup(int room, Group& group) {
+ZEL_RESULT_T setGroup(int room, sml::GroupPtr& group) {
     group.reset(zel_smlMgCreate(ZEL_MGT_SMLSET, room));
     return group ? ZEL_SUCCESS : ZEL_ERR_MEMORY_ALLOC_ERROR;
 }
@@ -152,7 +146,7 @@ using zel::fcoe::unsignedDecimal;
 
 extern "C" ZEL_API ZEL_RESULT_T zel_fcoeGetLimits(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_FCOE_LIMITS_T* limits) {
     return zel::entry(__func__, hSwitch, [&](zel::Call& call) {
-        ZEL_TRY(zel::fcoe::gate(call));
+        ZEL_TRY(call.feature(ZEL_SF_FCOE, "ZEL_SF_FCOE"));
         ZEL_TRY(call.notNull(limits, "limits"));
         *limits = ZEL_FCOE_LIMITS_T{};
         // Each value is stored as soon as it reads; the ones after a bad one stay 0.

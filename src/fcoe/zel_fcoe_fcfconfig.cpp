@@ -9,7 +9,6 @@ namespace {
 using zel::Call;
 using zel::key;
 using zel::fcoe::add;
-using zel::fcoe::Group;
 using zel::fcoe::kUnchanged;
 
 struct Mac {
@@ -124,13 +123,13 @@ enum class Direction : unsigned char { kAdd, kRemove };
 
 ZEL_RESULT_T vlanCommands(ZEL_SWITCH_HANDLE_T hSwitch, const Call& call, const unsigned char* fcmap,
                           unsigned int vidCount, const unsigned short* vids, Direction direction) {
-    ZEL_TRY(zel::fcoe::gate(call));
+    ZEL_TRY(call.feature(ZEL_SF_FCOE, "ZEL_SF_FCOE"));
     ZEL_TRY(fcmapChecks(call, fcmap));
     if (vidCount == 0) return ZEL_SUCCESS;
     ZEL_TRY(call.notNull(vids, "vids"));
     ZEL_TRY(validFcMap(call, fcmap));
     const std::string map = zel::fcoe::fcmapText(fcmap);
-    Group group;
+    zel::sml::GroupPtr group;
     ZEL_TRY(zel::fcoe::setGroup(room(vidCount), group));
     for (unsigned int i = 0; i < vidCount; ++i) {
         if (zel::fcoe::isValidVid(vids[i]) == 0) return ZEL_ERR_INVALID_PARAMETER;
@@ -148,13 +147,13 @@ ZEL_RESULT_T vlanCommands(ZEL_SWITCH_HANDLE_T hSwitch, const Call& call, const u
 
 ZEL_RESULT_T macCommands(ZEL_SWITCH_HANDLE_T hSwitch, const Call& call, const unsigned char* fcmap,
                          unsigned int macCount, const ZEL_MAC_T* macAddrs, Direction direction) {
-    ZEL_TRY(zel::fcoe::gate(call));
+    ZEL_TRY(call.feature(ZEL_SF_FCOE, "ZEL_SF_FCOE"));
     ZEL_TRY(fcmapChecks(call, fcmap));
     if (macCount == 0) return ZEL_SUCCESS;
     ZEL_TRY(call.notNull(macAddrs, "macAddrs"));
     ZEL_TRY(validFcMap(call, fcmap));
     const std::string map = zel::fcoe::fcmapText(fcmap);
-    Group group;
+    zel::sml::GroupPtr group;
     ZEL_TRY(zel::fcoe::setGroup(room(macCount), group));
     for (unsigned int i = 0; i < macCount; ++i) {
         const std::string mac = zel::fcoe::macText(macAddrs[i]);
@@ -173,7 +172,7 @@ ZEL_RESULT_T macCommands(ZEL_SWITCH_HANDLE_T hSwitch, const Call& call, const un
 template <typename Diff>
 ZEL_RESULT_T setList(ZEL_SWITCH_HANDLE_T hSwitch, const Call& call, const unsigned char* fcmap, Diff&& diff) {
     const std::string map = zel::fcoe::fcmapText(fcmap);
-    return zel::fcoe::createOrSet(hSwitch, call.name(), [&](Group& group) -> ZEL_RESULT_T {
+    return zel::fcoe::createOrSet(hSwitch, call.name(), [&](zel::sml::GroupPtr& group) -> ZEL_RESULT_T {
         ZEL_FCF_T* read = nullptr;
         const ZEL_RESULT_T rc = zel_fcoeFcfGet(hSwitch, fcmap, &read);
         const Current current(read);
@@ -195,8 +194,8 @@ extern "C" {
 
 ZEL_API ZEL_RESULT_T zel_fcoeFcfClearDb(ZEL_SWITCH_HANDLE_T hSwitch) {
     return zel::entry(__func__, hSwitch, [&](Call& call) {
-        ZEL_TRY(zel::fcoe::gate(call));
-        Group group;
+        ZEL_TRY(call.feature(ZEL_SF_FCOE, "ZEL_SF_FCOE"));
+        zel::sml::GroupPtr group;
         ZEL_TRY(zel::fcoe::setGroup(1, group));
         ZEL_TRY(zel_smlMgAddCommand(group.get(), "Cmd.Fcf.ClearConfig"));
         return zel::fcoe::transaction(hSwitch, group.get());
@@ -208,7 +207,7 @@ ZEL_API ZEL_RESULT_T zel_fcoeFcfCreate(ZEL_SWITCH_HANDLE_T hSwitch, const unsign
                                        const unsigned short* vids, unsigned short macCount,
                                        const ZEL_MAC_T* macs) {
     return zel::entry(__func__, hSwitch, [&](Call& call) {
-        ZEL_TRY(zel::fcoe::gate(call));
+        ZEL_TRY(call.feature(ZEL_SF_FCOE, "ZEL_SF_FCOE"));
         ZEL_TRY(fcmapChecks(call, fcmap));
         if (vidCount != 0) ZEL_TRY(call.notNull(vids, "vids"));
         if (macCount != 0) ZEL_TRY(call.notNull(macs, "macs"));
@@ -218,7 +217,7 @@ ZEL_API ZEL_RESULT_T zel_fcoeFcfCreate(ZEL_SWITCH_HANDLE_T hSwitch, const unsign
         ZEL_TRY(call.value(vidCount <= limits.MaxVlansPerFcf, "too many VLANs"));
         ZEL_TRY(call.value(macCount <= limits.MaxMacsPerFcf, "too many MACs"));
         const std::string map = zel::fcoe::fcmapText(fcmap);
-        return zel::fcoe::createOrSet(hSwitch, call.name(), [&](Group& group) -> ZEL_RESULT_T {
+        return zel::fcoe::createOrSet(hSwitch, call.name(), [&](zel::sml::GroupPtr& group) -> ZEL_RESULT_T {
             ZEL_FCF_T* read = nullptr;
             const ZEL_RESULT_T rc = zel_fcoeFcfGet(hSwitch, fcmap, &read);
             const Current current(read);
@@ -249,11 +248,11 @@ ZEL_API ZEL_RESULT_T zel_fcoeFcfCreate(ZEL_SWITCH_HANDLE_T hSwitch, const unsign
 ZEL_API ZEL_RESULT_T zel_fcoeFcfSetAttrs(ZEL_SWITCH_HANDLE_T hSwitch, const unsigned char* fcmap,
                                          const ZEL_FCF_ATTRS_T* attrs) {
     return zel::entry(__func__, hSwitch, [&](Call& call) {
-        ZEL_TRY(zel::fcoe::gate(call));
+        ZEL_TRY(call.feature(ZEL_SF_FCOE, "ZEL_SF_FCOE"));
         ZEL_TRY(fcmapChecks(call, fcmap));
         ZEL_TRY(call.notNull(attrs, "attrs"));
         ZEL_TRY(validFcMap(call, fcmap));
-        Group group;
+        zel::sml::GroupPtr group;
         ZEL_TRY(zel::fcoe::setGroup(4, group));
         ZEL_TRY(addAttributes(hSwitch, group.get(), call.name(), zel::fcoe::fcmapText(fcmap), attrs));
         return zel::fcoe::transaction(hSwitch, group.get());
@@ -262,14 +261,14 @@ ZEL_API ZEL_RESULT_T zel_fcoeFcfSetAttrs(ZEL_SWITCH_HANDLE_T hSwitch, const unsi
 
 ZEL_API ZEL_RESULT_T zel_fcoeFcfDelete(ZEL_SWITCH_HANDLE_T hSwitch, const unsigned char* fcmap) {
     return zel::entry(__func__, hSwitch, [&](Call& call) {
-        ZEL_TRY(zel::fcoe::gate(call));
+        ZEL_TRY(call.feature(ZEL_SF_FCOE, "ZEL_SF_FCOE"));
         ZEL_TRY(fcmapChecks(call, fcmap));
         if (zel::fcoe::isValidFcMap(fcmap) == 0) {
             zel::trace::error(ZEL_ERR_INVALID_VALUE, call.name(), "Invalid FC-MAP");
             return ZEL_ERR_INVALID_VALUE;
         }
         return zel::withAdmin(hSwitch, [&]() -> ZEL_RESULT_T {
-            Group group;
+            zel::sml::GroupPtr group;
             ZEL_TRY(zel::fcoe::setGroup(1, group));
             ZEL_TRY(add(group.get(), call.name(), "Failed making command to Delete FCF.",
                         key("Cmd.Fcf.Delete.%s", zel::fcoe::fcmapText(fcmap).c_str())));
@@ -311,7 +310,7 @@ ZEL_API ZEL_RESULT_T zel_fcoeFcfRemoveVlans(ZEL_SWITCH_HANDLE_T hSwitch, const u
 ZEL_API ZEL_RESULT_T zel_fcoeFcfSetVlans(ZEL_SWITCH_HANDLE_T hSwitch, const unsigned char* fcmap,
                                          unsigned int vlanCount, const unsigned short* vids) {
     return zel::entry(__func__, hSwitch, [&](Call& call) {
-        ZEL_TRY(zel::fcoe::gate(call));
+        ZEL_TRY(call.feature(ZEL_SF_FCOE, "ZEL_SF_FCOE"));
         ZEL_TRY(fcmapChecks(call, fcmap));
         if (vlanCount != 0) ZEL_TRY(call.notNull(vids, "vids"));
         ZEL_TRY(validFcMap(call, fcmap));
@@ -344,7 +343,7 @@ ZEL_API ZEL_RESULT_T zel_fcoeFcfRemoveMacs(ZEL_SWITCH_HANDLE_T hSwitch, const un
 ZEL_API ZEL_RESULT_T zel_fcoeFcfSetMacs(ZEL_SWITCH_HANDLE_T hSwitch, const unsigned char* fcmap,
                                         unsigned int macCount, const ZEL_MAC_T* macAddrs) {
     return zel::entry(__func__, hSwitch, [&](Call& call) {
-        ZEL_TRY(zel::fcoe::gate(call));
+        ZEL_TRY(call.feature(ZEL_SF_FCOE, "ZEL_SF_FCOE"));
         ZEL_TRY(fcmapChecks(call, fcmap));
         if (macCount != 0) ZEL_TRY(call.notNull(macAddrs, "macAddrs"));
         ZEL_TRY(validFcMap(call, fcmap));

@@ -174,7 +174,7 @@ extern "C" {
 ZEL_API ZEL_RESULT_T zel_fcoeFcfGetFcMaps(ZEL_SWITCH_HANDLE_T hSwitch, unsigned short* fcmapCount,
                                           ZEL_FCMAP_T** fcmaps) {
     return zel::entry(__func__, hSwitch, [&](Call& call) {
-        ZEL_TRY(zel::fcoe::gate(call));
+        ZEL_TRY(call.feature(ZEL_SF_FCOE, "ZEL_SF_FCOE"));
         ZEL_TRY(call.notNull(fcmapCount, "fcmapCount"));
         ZEL_TRY(call.notNull(fcmaps, "fcmaps"));
         ZEL_FCOE_LIMITS_T limits{};
@@ -205,7 +205,7 @@ ZEL_API ZEL_RESULT_T zel_fcoeFcfGetFcMaps(ZEL_SWITCH_HANDLE_T hSwitch, unsigned 
 ZEL_API ZEL_RESULT_T zel_fcoeFcfGetList(ZEL_SWITCH_HANDLE_T hSwitch, unsigned short fcmapCount,
                                         ZEL_FCMAP_T* fcmaps, ZEL_FCF_T** fcfs) {
     return zel::entry(__func__, hSwitch, [&](Call& call) {
-        ZEL_TRY(zel::fcoe::gate(call));
+        ZEL_TRY(call.feature(ZEL_SF_FCOE, "ZEL_SF_FCOE"));
         if (fcmapCount == 0) return ZEL_SUCCESS;
         ZEL_TRY(call.notNull(fcfs, "fcfs"));
         ZEL_TRY(call.notNull(fcmaps, "fcmaps"));

@@ -11,7 +11,6 @@ namespace {
 using zel::Call;
 using zel::key;
 using zel::fcoe::add;
-using zel::fcoe::Group;
 using zel::fcoe::kTimeoutMs;
 
 using Value = std::array<char, zel::sml::kMaxCommand + 1>;
@@ -50,10 +49,10 @@ ZEL_RESULT_T invalidVid(const Call& call, unsigned short vid) {
 // One command per port, as given.
 ZEL_RESULT_T portCommands(ZEL_SWITCH_HANDLE_T hSwitch, const Call& call, unsigned short vid,
                           unsigned int portCount, const unsigned short* ports, bool adding) {
-    ZEL_TRY(zel::fcoe::gate(call));
+    ZEL_TRY(call.feature(ZEL_SF_FCOE, "ZEL_SF_FCOE"));
     ZEL_TRY(call.notNull(ports, "ports"));
     ZEL_TRY(invalidVid(call, vid));
-    Group group;
+    zel::sml::GroupPtr group;
     ZEL_TRY(zel::fcoe::setGroup(portCount > INT_MAX ? INT_MAX : static_cast<int>(portCount), group));
     for (unsigned int i = 0; i < portCount; ++i) {
         if (adding) {
@@ -73,7 +72,7 @@ extern "C" {
 
 ZEL_API ZEL_RESULT_T zel_fcoeVlanGetDefaultVid(ZEL_SWITCH_HANDLE_T hSwitch, unsigned short* vid) {
     return zel::entry(__func__, hSwitch, [&](Call& call) {
-        ZEL_TRY(zel::fcoe::gate(call));
+        ZEL_TRY(call.feature(ZEL_SF_FCOE, "ZEL_SF_FCOE"));
         ZEL_TRY(call.notNull(vid, "vid"));
         Value value{};
         ZEL_TRY(zel_smlGetAttribute(hSwitch, "Oper.Vlan.DefaultVlan", value.data()));
@@ -86,8 +85,8 @@ ZEL_API ZEL_RESULT_T zel_fcoeVlanGetDefaultVid(ZEL_SWITCH_HANDLE_T hSwitch, unsi
 
 ZEL_API ZEL_RESULT_T zel_fcoeVlanClearDb(ZEL_SWITCH_HANDLE_T hSwitch) {
     return zel::entry(__func__, hSwitch, [&](Call& call) {
-        ZEL_TRY(zel::fcoe::gate(call));
-        Group group;
+        ZEL_TRY(call.feature(ZEL_SF_FCOE, "ZEL_SF_FCOE"));
+        zel::sml::GroupPtr group;
         ZEL_TRY(zel::fcoe::setGroup(1, group));
         ZEL_TRY(zel_smlMgAddCommand(group.get(), "Cmd.Vlan.ClearConfig"));
         return zel::fcoe::transaction(hSwitch, group.get());
@@ -97,7 +96,7 @@ ZEL_API ZEL_RESULT_T zel_fcoeVlanClearDb(ZEL_SWITCH_HANDLE_T hSwitch) {
 ZEL_API ZEL_RESULT_T zel_fcoeVlanCreate(ZEL_SWITCH_HANDLE_T hSwitch, unsigned short vid,
                                         unsigned short portCount, const unsigned short* ports) {
     return zel::entry(__func__, hSwitch, [&](Call& call) {
-        ZEL_TRY(zel::fcoe::gate(call));
+        ZEL_TRY(call.feature(ZEL_SF_FCOE, "ZEL_SF_FCOE"));
         if (portCount != 0) ZEL_TRY(call.notNull(ports, "ports"));
         if (zel::fcoe::isValidVid(vid) == 0) {
             zel::trace::error(ZEL_ERR_INVALID_VALUE, call.name(), "Invalid VLAN ID");
@@ -105,7 +104,7 @@ ZEL_API ZEL_RESULT_T zel_fcoeVlanCreate(ZEL_SWITCH_HANDLE_T hSwitch, unsigned sh
         }
         ZEL_FCOE_LIMITS_T limits{};
         ZEL_TRY(zel_fcoeGetLimits(hSwitch, &limits));
-        return zel::fcoe::createOrSet(hSwitch, call.name(), [&](Group& group) -> ZEL_RESULT_T {
+        return zel::fcoe::createOrSet(hSwitch, call.name(), [&](zel::sml::GroupPtr& group) -> ZEL_RESULT_T {
             ZEL_FCOE_VLAN_T* read = nullptr;
             const ZEL_RESULT_T rc = zel_fcoeVlanGet(hSwitch, vid, &read);
             const std::unique_ptr<ZEL_FCOE_VLAN_T, VlanFree> current(read);
@@ -148,7 +147,7 @@ ZEL_API ZEL_RESULT_T zel_fcoeVlanCreate(ZEL_SWITCH_HANDLE_T hSwitch, unsigned sh
 ZEL_API ZEL_RESULT_T zel_fcoeVlanGetVids(ZEL_SWITCH_HANDLE_T hSwitch, unsigned short* vidCount,
                                          unsigned short** vids) {
     return zel::entry(__func__, hSwitch, [&](Call& call) {
-        ZEL_TRY(zel::fcoe::gate(call));
+        ZEL_TRY(call.feature(ZEL_SF_FCOE, "ZEL_SF_FCOE"));
         ZEL_TRY(call.notNull(vidCount, "vidCount"));
         ZEL_TRY(call.notNull(vids, "vids"));
         ZEL_FCOE_LIMITS_T limits{};
@@ -168,7 +167,7 @@ ZEL_API ZEL_RESULT_T zel_fcoeVlanGetVids(ZEL_SWITCH_HANDLE_T hSwitch, unsigned s
 ZEL_API ZEL_RESULT_T zel_fcoeVlanGetList(ZEL_SWITCH_HANDLE_T hSwitch, unsigned short vidCount,
                                          const unsigned short* vids, ZEL_FCOE_VLAN_T** vlans) {
     return zel::entry(__func__, hSwitch, [&](Call& call) {
-        ZEL_TRY(zel::fcoe::gate(call));
+        ZEL_TRY(call.feature(ZEL_SF_FCOE, "ZEL_SF_FCOE"));
         ZEL_TRY(call.notNull(vids, "vids"));
         ZEL_TRY(call.notNull(vlans, "vlans"));
         Value value{};
@@ -204,9 +203,9 @@ ZEL_API ZEL_RESULT_T zel_fcoeVlanGet(ZEL_SWITCH_HANDLE_T hSwitch, unsigned short
 
 ZEL_API ZEL_RESULT_T zel_fcoeVlanDelete(ZEL_SWITCH_HANDLE_T hSwitch, unsigned short vid) {
     return zel::entry(__func__, hSwitch, [&](Call& call) {
-        ZEL_TRY(zel::fcoe::gate(call));
+        ZEL_TRY(call.feature(ZEL_SF_FCOE, "ZEL_SF_FCOE"));
         ZEL_TRY(invalidVid(call, vid));
-        Group group;
+        zel::sml::GroupPtr group;
         ZEL_TRY(zel::fcoe::setGroup(1, group));
         ZEL_TRY(add(group.get(), call.name(), "error building cmd to Delete VLAN",
                     key("Cmd.Vlan.Delete.%d", vid)));

@@ -275,7 +275,7 @@ extern "C" {
 ZEL_API ZEL_RESULT_T zel_fcoeGetVirtualLinks(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_FCOE_SERVER_T** fcoeServers,
                                              int* fcoeServerCount) {
     return zel::entry(__func__, hSwitch, [&](zel::Call& call) {
-        ZEL_TRY(zel::fcoe::gate(call));
+        ZEL_TRY(call.feature(ZEL_SF_FCOE, "ZEL_SF_FCOE"));
         ZEL_TRY(call.notNull(fcoeServers, "fcoeServers"));
         ZEL_TRY(call.notNull(fcoeServerCount, "fcoeServerCount"));
         *fcoeServers = nullptr;
@@ -305,11 +305,11 @@ ZEL_API ZEL_RESULT_T zel_fcoeFreeVirtualLinks(ZEL_FCOE_SERVER_T** fcoeServers, i
 ZEL_API ZEL_RESULT_T zel_fcoeClearVirtualLinks(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_WWN_T* virtualLinks,
                                                unsigned int virtualLinkCount) {
     return zel::entry(__func__, hSwitch, [&](zel::Call& call) {
-        ZEL_TRY(zel::fcoe::gate(call));
+        ZEL_TRY(call.feature(ZEL_SF_FCOE, "ZEL_SF_FCOE"));
         ZEL_TRY(call.notNull(virtualLinks, "virtualLinks"));
         ZEL_TRY(call.notDeferred());
         if (virtualLinkCount == 0) return ZEL_SUCCESS;
-        zel::fcoe::Group group;
+        zel::sml::GroupPtr group;
         ZEL_TRY(
             zel::fcoe::setGroup(virtualLinkCount > 4096 ? 4096 : static_cast<int>(virtualLinkCount), group));
         for (unsigned int i = 0; i < virtualLinkCount; ++i) {
