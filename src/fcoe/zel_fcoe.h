@@ -35,8 +35,9 @@ int isValidFcMap(const unsigned char* fcmap);
 ZEL_RESULT_T setSwitchContext(ZEL_CONNECTION_T* pConnection);
 ZEL_RESULT_T setSwitchContextMg(ZEL_CONNECTION_T* pConnection, Query& query);
 
-// A group of settings and commands, or ZEL_ERR_MEMORY_ALLOC_ERROR.
-ZEL_RESULT_T setGroup(int room, sml::GroupPtr& group);
+// A group of settings and commands with room for `commands` (as far as the group's int count reaches), or
+// ZEL_ERR_MEMORY_ALLOC_ERROR.
+ZEL_RESULT_T setGroup(std::size_t commands, sml::GroupPtr& group);
 
 // Appends a command; a text longer than a group takes is ZEL_ERR_FAILED, traced at the error level as
 // `buildError` ("error building cmd to AddPort").

@@ -1,6 +1,8 @@
 // The FCoE context selection, transactions, texts and the limits query.
+#include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <limits>
 
 #include "fcoe/zel_fcoe.h"
 #include "foundation/zel_numbers.h"
@@ -66,8 +68,9 @@ ZEL_RESULT_T setSwitchContextMg(ZEL_CONNECTION_T* pConnection, Query& query) {
     return ZEL_SUCCESS;
 }
 
-ZEL_RESULT_T setGroup(int room, sml::GroupPtr& group) {
-    group.reset(zel_smlMgCreate(ZEL_MGT_SMLSET, room));
+ZEL_RESULT_T setGroup(std::size_t commands, sml::GroupPtr& group) {
+    constexpr std::size_t kMostRoom = std::numeric_limits<int>::max();
+    group.reset(zel_smlMgCreate(ZEL_MGT_SMLSET, static_cast<int>(std::min(commands, kMostRoom))));
     return group ? ZEL_SUCCESS : ZEL_ERR_MEMORY_ALLOC_ERROR;
 }
 

@@ -1,5 +1,4 @@
 // Changing the switch's FCoE forwarders: create or set, attributes, delete, rename, VLANs and ENode MACs.
-#include <climits>
 #include <cstdlib>
 
 #include "fcoe/zel_fcoe.h"
@@ -10,6 +9,10 @@ using zel::Call;
 using zel::key;
 using zel::fcoe::add;
 using zel::fcoe::kUnchanged;
+
+// A new FCF's group: its create command and the four attribute commands before the list changes.
+constexpr std::size_t kCreateCommand = 1;
+constexpr std::size_t kAttributeCommands = 4;
 
 struct Mac {
     ZEL_MAC_T bytes;
@@ -22,14 +25,6 @@ using Current = std::unique_ptr<ZEL_FCF_T, FcfFree>;
 
 const char* trueOrFalse(int32_t value) {
     return value == 0 ? "False" : "True";
-}
-
-int room(unsigned int count) {
-    return count > INT_MAX / 2 ? INT_MAX / 2 : static_cast<int>(count);
-}
-
-ZEL_RESULT_T fcmapChecks(const Call& call, const unsigned char* fcmap) {
-    return call.notNull(fcmap, "fcmap");
 }
 
 ZEL_RESULT_T validFcMap(const Call& call, const unsigned char* fcmap) {
@@ -124,13 +119,13 @@ enum class Direction : unsigned char { kAdd, kRemove };
 ZEL_RESULT_T vlanCommands(ZEL_SWITCH_HANDLE_T hSwitch, const Call& call, const unsigned char* fcmap,
                           unsigned int vidCount, const unsigned short* vids, Direction direction) {
     ZEL_TRY(call.feature(ZEL_SF_FCOE, "ZEL_SF_FCOE"));
-    ZEL_TRY(fcmapChecks(call, fcmap));
+    ZEL_TRY(call.notNull(fcmap, "fcmap"));
     if (vidCount == 0) return ZEL_SUCCESS;
     ZEL_TRY(call.notNull(vids, "vids"));
     ZEL_TRY(validFcMap(call, fcmap));
     const std::string map = zel::fcoe::fcmapText(fcmap);
     zel::sml::GroupPtr group;
-    ZEL_TRY(zel::fcoe::setGroup(room(vidCount), group));
+    ZEL_TRY(zel::fcoe::setGroup(vidCount, group));
     for (unsigned int i = 0; i < vidCount; ++i) {
         if (zel::fcoe::isValidVid(vids[i]) == 0) return ZEL_ERR_INVALID_PARAMETER;
         if (direction == Direction::kAdd) {
@@ -148,13 +143,13 @@ ZEL_RESULT_T vlanCommands(ZEL_SWITCH_HANDLE_T hSwitch, const Call& call, const u
 ZEL_RESULT_T macCommands(ZEL_SWITCH_HANDLE_T hSwitch, const Call& call, const unsigned char* fcmap,
                          unsigned int macCount, const ZEL_MAC_T* macAddrs, Direction direction) {
     ZEL_TRY(call.feature(ZEL_SF_FCOE, "ZEL_SF_FCOE"));
-    ZEL_TRY(fcmapChecks(call, fcmap));
+    ZEL_TRY(call.notNull(fcmap, "fcmap"));
     if (macCount == 0) return ZEL_SUCCESS;
     ZEL_TRY(call.notNull(macAddrs, "macAddrs"));
     ZEL_TRY(validFcMap(call, fcmap));
     const std::string map = zel::fcoe::fcmapText(fcmap);
     zel::sml::GroupPtr group;
-    ZEL_TRY(zel::fcoe::setGroup(room(macCount), group));
+    ZEL_TRY(zel::fcoe::setGroup(macCount, group));
     for (unsigned int i = 0; i < macCount; ++i) {
         const std::string mac = zel::fcoe::macText(macAddrs[i]);
         if (direction == Direction::kAdd) {
@@ -178,14 +173,10 @@ ZEL_RESULT_T setList(ZEL_SWITCH_HANDLE_T hSwitch, const Call& call, const unsign
         const Current current(read);
         ZEL_TRY(rc);
         const Changes changes = diff(*current);
-        ZEL_TRY(zel::fcoe::setGroup(static_cast<int>(total(changes)), group));
+        ZEL_TRY(zel::fcoe::setGroup(total(changes), group));
         ZEL_TRY(addVlanChanges(group.get(), call.name(), map, changes));
         return addMacChanges(group.get(), call.name(), map, changes);
     });
-}
-
-ZEL_RESULT_T readLimits(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_FCOE_LIMITS_T& limits) {
-    return zel_fcoeGetLimits(hSwitch, &limits);
 }
 
 }  // namespace
@@ -208,12 +199,12 @@ ZEL_API ZEL_RESULT_T zel_fcoeFcfCreate(ZEL_SWITCH_HANDLE_T hSwitch, const unsign
                                        const ZEL_MAC_T* macs) {
     return zel::entry(__func__, hSwitch, [&](Call& call) {
         ZEL_TRY(call.feature(ZEL_SF_FCOE, "ZEL_SF_FCOE"));
-        ZEL_TRY(fcmapChecks(call, fcmap));
+        ZEL_TRY(call.notNull(fcmap, "fcmap"));
         if (vidCount != 0) ZEL_TRY(call.notNull(vids, "vids"));
         if (macCount != 0) ZEL_TRY(call.notNull(macs, "macs"));
         ZEL_TRY(validFcMap(call, fcmap));
         ZEL_FCOE_LIMITS_T limits{};
-        ZEL_TRY(readLimits(hSwitch, limits));
+        ZEL_TRY(zel_fcoeGetLimits(hSwitch, &limits));
         ZEL_TRY(call.value(vidCount <= limits.MaxVlansPerFcf, "too many VLANs"));
         ZEL_TRY(call.value(macCount <= limits.MaxMacsPerFcf, "too many MACs"));
         const std::string map = zel::fcoe::fcmapText(fcmap);
@@ -233,7 +224,7 @@ ZEL_API ZEL_RESULT_T zel_fcoeFcfCreate(ZEL_SWITCH_HANDLE_T hSwitch, const unsign
                 changes.macAdditions = macDiff(macs, macCount, current->MACs, current->MACCount);
                 changes.macRemovals = macDiff(current->MACs, current->MACCount, macs, macCount);
             }
-            ZEL_TRY(zel::fcoe::setGroup(static_cast<int>(total(changes) + 5), group));
+            ZEL_TRY(zel::fcoe::setGroup(kCreateCommand + kAttributeCommands + total(changes), group));
             if (isNew) {
                 ZEL_TRY(add(group.get(), call.name(), "error building cmd to Create FCF",
                             key("Cmd.Fcf.Create.%s", map.c_str())));
@@ -249,11 +240,11 @@ ZEL_API ZEL_RESULT_T zel_fcoeFcfSetAttrs(ZEL_SWITCH_HANDLE_T hSwitch, const unsi
                                          const ZEL_FCF_ATTRS_T* attrs) {
     return zel::entry(__func__, hSwitch, [&](Call& call) {
         ZEL_TRY(call.feature(ZEL_SF_FCOE, "ZEL_SF_FCOE"));
-        ZEL_TRY(fcmapChecks(call, fcmap));
+        ZEL_TRY(call.notNull(fcmap, "fcmap"));
         ZEL_TRY(call.notNull(attrs, "attrs"));
         ZEL_TRY(validFcMap(call, fcmap));
         zel::sml::GroupPtr group;
-        ZEL_TRY(zel::fcoe::setGroup(4, group));
+        ZEL_TRY(zel::fcoe::setGroup(kAttributeCommands, group));
         ZEL_TRY(addAttributes(hSwitch, group.get(), call.name(), zel::fcoe::fcmapText(fcmap), attrs));
         return zel::fcoe::transaction(hSwitch, group.get());
     });
@@ -262,7 +253,7 @@ ZEL_API ZEL_RESULT_T zel_fcoeFcfSetAttrs(ZEL_SWITCH_HANDLE_T hSwitch, const unsi
 ZEL_API ZEL_RESULT_T zel_fcoeFcfDelete(ZEL_SWITCH_HANDLE_T hSwitch, const unsigned char* fcmap) {
     return zel::entry(__func__, hSwitch, [&](Call& call) {
         ZEL_TRY(call.feature(ZEL_SF_FCOE, "ZEL_SF_FCOE"));
-        ZEL_TRY(fcmapChecks(call, fcmap));
+        ZEL_TRY(call.notNull(fcmap, "fcmap"));
         if (zel::fcoe::isValidFcMap(fcmap) == 0) {
             zel::trace::error(ZEL_ERR_INVALID_VALUE, call.name(), "Invalid FC-MAP");
             return ZEL_ERR_INVALID_VALUE;
@@ -283,7 +274,7 @@ ZEL_API ZEL_RESULT_T zel_fcoeFcfDelete(ZEL_SWITCH_HANDLE_T hSwitch, const unsign
 ZEL_API ZEL_RESULT_T zel_fcoeFcfRename(ZEL_SWITCH_HANDLE_T hSwitch, const unsigned char* fcmap,
                                        const unsigned char* newFcmap) {
     return zel::entry(__func__, hSwitch, [&](Call& call) {
-        ZEL_TRY(fcmapChecks(call, fcmap));
+        ZEL_TRY(call.notNull(fcmap, "fcmap"));
         ZEL_TRY(call.notNull(newFcmap, "newFcmap"));
         ZEL_TRY(validFcMap(call, fcmap));
         const zel::Command command = key("Cmd.Fcf.Rename.%s.%s", zel::fcoe::fcmapText(fcmap).c_str(),
@@ -311,11 +302,11 @@ ZEL_API ZEL_RESULT_T zel_fcoeFcfSetVlans(ZEL_SWITCH_HANDLE_T hSwitch, const unsi
                                          unsigned int vlanCount, const unsigned short* vids) {
     return zel::entry(__func__, hSwitch, [&](Call& call) {
         ZEL_TRY(call.feature(ZEL_SF_FCOE, "ZEL_SF_FCOE"));
-        ZEL_TRY(fcmapChecks(call, fcmap));
+        ZEL_TRY(call.notNull(fcmap, "fcmap"));
         if (vlanCount != 0) ZEL_TRY(call.notNull(vids, "vids"));
         ZEL_TRY(validFcMap(call, fcmap));
         ZEL_FCOE_LIMITS_T limits{};
-        ZEL_TRY(readLimits(hSwitch, limits));
+        ZEL_TRY(zel_fcoeGetLimits(hSwitch, &limits));
         ZEL_TRY(call.value(vlanCount <= limits.MaxVlansPerFcf, "too many VLANs"));
         return setList(hSwitch, call, fcmap, [&](const ZEL_FCF_T& current) {
             Changes changes;
@@ -344,11 +335,11 @@ ZEL_API ZEL_RESULT_T zel_fcoeFcfSetMacs(ZEL_SWITCH_HANDLE_T hSwitch, const unsig
                                         unsigned int macCount, const ZEL_MAC_T* macAddrs) {
     return zel::entry(__func__, hSwitch, [&](Call& call) {
         ZEL_TRY(call.feature(ZEL_SF_FCOE, "ZEL_SF_FCOE"));
-        ZEL_TRY(fcmapChecks(call, fcmap));
+        ZEL_TRY(call.notNull(fcmap, "fcmap"));
         if (macCount != 0) ZEL_TRY(call.notNull(macAddrs, "macAddrs"));
         ZEL_TRY(validFcMap(call, fcmap));
         ZEL_FCOE_LIMITS_T limits{};
-        ZEL_TRY(readLimits(hSwitch, limits));
+        ZEL_TRY(zel_fcoeGetLimits(hSwitch, &limits));
         ZEL_TRY(call.value(macCount <= limits.MaxMacsPerFcf, "too many ENode MACs"));
         return setList(hSwitch, call, fcmap, [&](const ZEL_FCF_T& current) {
             Changes changes;

@@ -1,6 +1,5 @@
 // The switch's VLAN database: its VLANs and their member ports.
 #include <array>
-#include <climits>
 #include <cstdlib>
 
 #include "fcoe/zel_fcoe.h"
@@ -53,7 +52,7 @@ ZEL_RESULT_T portCommands(ZEL_SWITCH_HANDLE_T hSwitch, const Call& call, unsigne
     ZEL_TRY(call.notNull(ports, "ports"));
     ZEL_TRY(invalidVid(call, vid));
     zel::sml::GroupPtr group;
-    ZEL_TRY(zel::fcoe::setGroup(portCount > INT_MAX ? INT_MAX : static_cast<int>(portCount), group));
+    ZEL_TRY(zel::fcoe::setGroup(portCount, group));
     for (unsigned int i = 0; i < portCount; ++i) {
         if (adding) {
             ZEL_TRY(add(group.get(), call.name(), "error building cmd to AddPort",
@@ -121,7 +120,7 @@ ZEL_API ZEL_RESULT_T zel_fcoeVlanCreate(ZEL_SWITCH_HANDLE_T hSwitch, unsigned sh
                 removals.resize(static_cast<std::size_t>(zel::fcoe::getPortListDiff(
                     removals.data(), have, current->Ports, have, ports, portCount)));
             }
-            ZEL_TRY(zel::fcoe::setGroup(static_cast<int>(removals.size() + additions.size() + 1), group));
+            ZEL_TRY(zel::fcoe::setGroup(removals.size() + additions.size() + 1, group));
             if (isNew) {
                 ZEL_TRY(add(group.get(), call.name(), "error building cmd to Create VLAN",
                             key("Cmd.Vlan.Create.%d", vid)));

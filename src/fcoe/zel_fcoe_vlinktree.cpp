@@ -310,8 +310,7 @@ ZEL_API ZEL_RESULT_T zel_fcoeClearVirtualLinks(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_
         ZEL_TRY(call.notDeferred());
         if (virtualLinkCount == 0) return ZEL_SUCCESS;
         zel::sml::GroupPtr group;
-        ZEL_TRY(
-            zel::fcoe::setGroup(virtualLinkCount > 4096 ? 4096 : static_cast<int>(virtualLinkCount), group));
+        ZEL_TRY(zel::fcoe::setGroup(virtualLinkCount, group));
         for (unsigned int i = 0; i < virtualLinkCount; ++i) {
             char wwn[2 * sizeof(ZEL_WWN_T) + 1];
             if (zel_byteArrayToStr(wwn, sizeof wwn, virtualLinks[i], sizeof(ZEL_WWN_T), 0) !=

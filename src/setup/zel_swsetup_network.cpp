@@ -187,7 +187,7 @@ ZEL_API ZEL_RESULT_T zel_smlNetworkSetSettings(ZEL_CONNECTION_T* pConnection, in
     if (config.UseFrontPort != ZEL_TRUE && !severalPorts(facts)) return ZEL_ERR_INVALID_VALUE;
     ZEL_NETWORK_CONFIG_T current{};
     ZEL_TRY(zel_smlNetworkGetSettings(pConnection, ZEL_FALSE, ethIndex, &current));
-    const zel::sml::GroupPtr group(zel_smlMgCreate(ZEL_MGT_SMLSET, 6));
+    const zel::sml::GroupPtr group(zel_smlMgCreate(ZEL_MGT_SMLSET, static_cast<int>(std::size(kPerPort))));
     if (!group) return ZEL_ERR_MEMORY_ALLOC_ERROR;
     ZEL_TRY(fields::addSettings(group.get(), rowsFor(facts), facts, config, nullptr, {ethIndex}));
     bool activated = false;
