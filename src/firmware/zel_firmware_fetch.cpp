@@ -28,7 +28,6 @@ constexpr unsigned short kPortAll = 65535;
 constexpr unsigned int kSetupTimeoutMs = 5000;
 constexpr int kTftpTimeoutMs = 240000;
 constexpr int kUnpackTimeoutMs = 180000;
-constexpr std::size_t kSmlAddressSize = 35;
 
 constexpr char kLocalName[] = "zel__firmware";
 constexpr char kPassed[] = "Passed";
@@ -61,7 +60,7 @@ bool passed(const zel::Event& event) {
 }
 
 ZEL_RESULT_T sendSetup(ZEL_CONNECTION_T* connection, const ZEL_FIRMWARE_SERVER_INFO& server) {
-    char address[kSmlAddressSize];
+    char address[zel::sml::kAddressSize];
     zel_smlCnvFromIPString(connection, address, server.Server.TFTP.IPAddress);
     zel::Query setup{connection, ZEL_MGT_SMLSET};
     const auto accepted = [](const zel::Answer&) { return ZEL_SUCCESS; };

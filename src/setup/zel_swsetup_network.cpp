@@ -127,8 +127,8 @@ bool sameHost(const sockaddr_storage& left, const sockaddr_storage& right) {
 // first moves the connection only when the connection runs over it.
 void followAddress(ZEL_CONNECTION_T* connection, int ethIndex, const char* oldAddress,
                    const char* newAddress) {
-    char oldSml[zel::setup::kSmlAddressSize] = {};
-    char newSml[zel::setup::kSmlAddressSize] = {};
+    char oldSml[zel::sml::kAddressSize] = {};
+    char newSml[zel::sml::kAddressSize] = {};
     zel_smlCnvFromIPString(connection, oldSml, oldAddress);
     zel_smlCnvFromIPString(connection, newSml, newAddress);
     if (std::strcmp(oldSml, newSml) == 0) return;
