@@ -151,7 +151,7 @@ ZEL_API ZEL_RESULT_T zel_smlGetRadiusServerConfig(ZEL_CONNECTION_T* pConnection,
     }
     // Without the count the record keeps only the sources.
     ZEL_TRY(zel_smlGetAttribute(pConnection, "Config.Radius.Servers", value));
-    const int count = std::clamp(zel::numbers::scan(value, 10).asInt32(), 0, kMaxServers);
+    const int count = std::clamp(zel::numbers::decimal(value), 0, kMaxServers);
     const ZEL_RESULT_T rc = readServers(pConnection, config, count);
     presetUnused(config, count);
     return rc;

@@ -89,7 +89,7 @@ ZEL_API ZEL_RESULT_T zel_smlUserGetList(ZEL_CONNECTION_T* pConnection, int* pUse
                 query
                     .read(key("Oper.Switch.User.%s.Expiration", name.c_str()),
                           [&](const zel::Answer& answer) {
-                              user.DaysToExpire = zel::numbers::scan(answer.value, 10).asInt32();
+                              user.DaysToExpire = zel::numbers::decimal(answer.value);
                               return ZEL_SUCCESS;
                           })
                     .orElse([&] { user.DaysToExpire = 0; });
