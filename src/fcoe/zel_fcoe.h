@@ -3,9 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
-#include <new>
 #include <optional>
 #include <string>
 #include <utility>
@@ -13,6 +10,7 @@
 
 #include "client/zel_admin.h"
 #include "client/zel_entry.h"
+#include "client/zel_handout.h"
 #include "client/zel_query.h"
 #include "foundation/zel_trace.h"
 #include "sml/zel_smlmsg.h"
@@ -85,15 +83,5 @@ int getMacListDiff(ZEL_MAC_T* diff, int diffLen, const ZEL_MAC_T* firstList, int
 
 // A number list in the port-list syntax ("1-3,10"): nothing when it is malformed.
 std::optional<std::vector<uint16_t>> numberList(const char* text);
-
-// A copy of `items` in storage of the C library's malloc; NULL for an empty list. Throws bad_alloc.
-template <typename T>
-T* mallocCopy(const std::vector<T>& items) {
-    if (items.empty()) return nullptr;
-    auto* copy = static_cast<T*>(std::calloc(items.size(), sizeof(T)));
-    if (copy == nullptr) throw std::bad_alloc();
-    std::memcpy(copy, items.data(), items.size() * sizeof(T));
-    return copy;
-}
 
 }  // namespace zel::fcoe

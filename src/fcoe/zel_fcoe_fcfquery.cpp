@@ -153,10 +153,10 @@ ZEL_FCF_T* handOut(std::vector<Fcf>& fcfs) {
         records[i].VLANs = nullptr;
         records[i].MACs = nullptr;
         try {
-            records[i].VLANs = zel::fcoe::mallocCopy(fcfs[i].vlans);
+            records[i].VLANs = zel::mallocCopy(fcfs[i].vlans);
             records[i].VLANCount = static_cast<uint32_t>(fcfs[i].vlans.size());
             std::vector<Mac>& macs = fcfs[i].macs;
-            Mac* copy = zel::fcoe::mallocCopy(macs);
+            Mac* copy = zel::mallocCopy(macs);
             records[i].MACs = reinterpret_cast<ZEL_MAC_T*>(copy);
             records[i].MACCount = static_cast<uint32_t>(macs.size());
         } catch (...) {
@@ -196,7 +196,7 @@ ZEL_API ZEL_RESULT_T zel_fcoeFcfGetFcMaps(ZEL_SWITCH_HANDLE_T hSwitch, unsigned 
             // "0efc00," holds an empty last item.
             if (value[std::strlen(value.data()) - 1] == ',') return ZEL_ERR_INVALID_RESPONSE;
         }
-        *fcmaps = reinterpret_cast<ZEL_FCMAP_T*>(zel::fcoe::mallocCopy(list));
+        *fcmaps = reinterpret_cast<ZEL_FCMAP_T*>(zel::mallocCopy(list));
         *fcmapCount = static_cast<unsigned short>(list.size());
         return ZEL_SUCCESS;
     });

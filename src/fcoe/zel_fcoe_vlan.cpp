@@ -31,7 +31,7 @@ ZEL_FCOE_VLAN_T* handOut(const std::vector<Vlan>& vlans) {
     for (std::size_t i = 0; i < vlans.size(); ++i) {
         records[i].Id = vlans[i].id;
         try {
-            records[i].Ports = zel::fcoe::mallocCopy(vlans[i].ports);
+            records[i].Ports = zel::mallocCopy(vlans[i].ports);
         } catch (...) {
             zel_fcoeVlanFree(static_cast<unsigned short>(i), records);
             throw;
@@ -157,7 +157,7 @@ ZEL_API ZEL_RESULT_T zel_fcoeVlanGetVids(ZEL_SWITCH_HANDLE_T hSwitch, unsigned s
             hSwitch, key("Oper.Vlan.VlanList.%u", limits.MaxVlansAllowed).text.c_str(), value.data()));
         const std::optional<std::vector<uint16_t>> list = zel::fcoe::numberList(value.data());
         if (!list) return ZEL_ERR_FAILED;
-        *vids = zel::fcoe::mallocCopy(*list);
+        *vids = zel::mallocCopy(*list);
         *vidCount = static_cast<unsigned short>(list->size());
         return ZEL_SUCCESS;
     });

@@ -286,7 +286,7 @@ ZEL_API ZEL_RESULT_T zel_fcoeGetVirtualLinks(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_FC
             for (std::size_t i = 0; i < servers.size(); ++i) {
                 ZEL_TRY(zel::fcoe::getFcfHosts(hSwitch, &servers[i], static_cast<int>(i)));
             }
-            *fcoeServers = zel::fcoe::mallocCopy(servers);
+            *fcoeServers = zel::mallocCopy(servers);
             *fcoeServerCount = static_cast<int>(servers.size());
             return ZEL_SUCCESS;
         });
