@@ -193,7 +193,7 @@ ZEL_API ZEL_RESULT_T zel_fcoeFcfGetFcMaps(ZEL_SWITCH_HANDLE_T hSwitch, unsigned 
                 FcMap& map = list.emplace_back();
                 zel_StrToByte(map.bytes, std::string(item).c_str(), static_cast<int>(kFcMapDigits));
             }
-            // "0efc00," holds an empty last item.
+            // The items leave out the empty one after a trailing ",", which an FC-MAP list must not have.
             if (value[std::strlen(value.data()) - 1] == ',') return ZEL_ERR_INVALID_RESPONSE;
         }
         *fcmaps = reinterpret_cast<ZEL_FCMAP_T*>(zel::mallocCopy(list));
