@@ -87,7 +87,6 @@ ZEL_API ZEL_RESULT_T zel_smlFetchFirmware(ZEL_CONNECTION_T* pConnection,
             error(rc, kFetch, "Waiting for TFTPComplete");
             return rc;
         }
-        if (event == nullptr) return ZEL_ERR_FAILED;
         if (passed(event)) return ZEL_SUCCESS;
         error(ZEL_ERR_TFTP_FAILED, kFetch, "TFTP fetch failed");
         return ZEL_ERR_TFTP_FAILED;
@@ -113,7 +112,6 @@ ZEL_API ZEL_RESULT_T zel_smlInstallFirmware(ZEL_CONNECTION_T* pConnection) {
                     error(got, kInstall, "Waiting for UnpackComplete");
                     return got;
                 }
-                if (event == nullptr) return ZEL_ERR_FAILED;
                 if (passed(event)) return ZEL_SUCCESS;
                 error(ZEL_ERR_IMAGE_UNPACK_FAILED, kInstall, "Image unpack failed");
                 return ZEL_ERR_IMAGE_UNPACK_FAILED;
