@@ -204,7 +204,6 @@ ZEL_RESULT_T transferAndUnpack(ZEL_CONNECTION_T* connection, int imageSize, cons
     char ignored[sizeof(ZEL_SML_STR)];
     if (zel_smlGetAttribute(connection, "Oper.Switch.Nop", ignored) != ZEL_SUCCESS) {
         if (const ZEL_RESULT_T regained = regainAdmin(connection); regained != ZEL_SUCCESS) {
-            zel_mgmtReleaseAdminWithoutSwitch(connection);
             adminHeld = false;
             return regained;
         }
