@@ -63,10 +63,15 @@ zel::Reader flag(int32_t& field) {
 // The ENode MACs, page by page: a page ending in "," has a further one, asked after its last MAC.
 ZEL_RESULT_T readMacs(ZEL_CONNECTION_T* connection, const char* functionName, const std::string& fcmap,
                       uint32_t maxMacs, const std::string& firstPage, std::vector<Mac>& macs) {
+    // The pager does not say which step failed: a failure after a further page was asked for and before
+    // it was taken is that page's query, unless its key repeats the one before, which the pager refuses.
+    std::string asked = key("Oper.Fcf.Entry.%s.MACList.%u", fcmap.c_str(), maxMacs).text;
+    bool pageQueried = false;
     const zel::PagedList pages{
-        .first = key("Oper.Fcf.Entry.%s.MACList.%u", fcmap.c_str(), maxMacs).text,
+        .first = asked,
         .end = zel::PageEnd::kNoTrailingComma,
         .take = [&](zel::Page& page) -> ZEL_RESULT_T {
+            pageQueried = false;
             const std::string text(page.text);
             const int count = zel_strToMACArray(nullptr, 0, text.c_str());
             if (count < 0) {
@@ -89,12 +94,17 @@ ZEL_RESULT_T readMacs(ZEL_CONNECTION_T* connection, const char* functionName, co
             return ZEL_SUCCESS;
         },
         .next = [&](const zel::Page&) -> std::optional<std::string> {
-            return key("Oper.Fcf.Entry.%s.MACList.%u.%s", fcmap.c_str(), maxMacs,
-                       zel::fcoe::macText(macs.back().bytes).c_str())
-                .text;
+            std::string next = key("Oper.Fcf.Entry.%s.MACList.%u.%s", fcmap.c_str(), maxMacs,
+                                   zel::fcoe::macText(macs.back().bytes).c_str())
+                                   .text;
+            pageQueried = next != asked;
+            asked = next;
+            return next;
         },
     };
-    return zel::readPagesFrom(connection, pages, firstPage);
+    const ZEL_RESULT_T rc = zel::readPagesFrom(connection, pages, firstPage);
+    if (rc != ZEL_SUCCESS && pageQueried) error(rc, functionName, "Failed getting next MACList");
+    return rc;
 }
 
 // One FCF's group: the context selection, the attributes, its VLAN list and first MAC page.

@@ -228,12 +228,25 @@ TEST_F(FcoeForwarders, MacPagesAreFollowedAfterTheirLastMac) {
     EXPECT_EQ(read().rc, ZEL_ERR_INVALID_RESPONSE);
 }
 
+TEST_F(FcoeForwarders, ARefusedLaterMacPageFailsTheReadAndIsTraced) {
+    const ZEL_MAC_T macs[] = {{0, 0, 0, 0, 0, 1}, {0, 0, 0, 0, 0, 2}, {0, 0, 0, 0, 0, 3}};
+    ASSERT_EQ(zel_fcoeFcfCreate(handle, kMap1, nullptr, 0, nullptr, 3, macs), ZEL_SUCCESS);
+    fabric.gateway().setFcoeMacPage(2);
+    fabric.gateway().fail("Oper.Fcf.Entry.0efc01.MACList.8.000000000002", 0x1B);
+    zel::test::TraceCapture trace(ZEL_TRACE_ERRS);
+    EXPECT_EQ(read().rc, ZEL_SMLERR_ALREADY_IN_CONFIG_MODE);
+    EXPECT_TRUE(trace.has("Failed getting next MACList"));
+}
+
 TEST_F(FcoeForwarders, APageThatDoesNotMoveOnEndsTheRead) {
     ASSERT_EQ(zel_fcoeFcfCreate(handle, kMap1, nullptr, 0, nullptr, 1, &kMacB), ZEL_SUCCESS);
     fabric.gateway().answers("Oper.Fcf.Entry.0efc01.MACList.8", {Answer::of("001122334466,")});
     fabric.gateway().answers("Oper.Fcf.Entry.0efc01.MACList.8.001122334466",
                              {Answer::of("001122334466,"), Answer::of("001122334466,")});
+    zel::test::TraceCapture trace(ZEL_TRACE_ERRS);
     EXPECT_EQ(read().rc, ZEL_ERR_INVALID_RESPONSE);
+    // Every page was answered: no query failed.
+    EXPECT_FALSE(trace.has("Failed getting next MACList"));
 }
 
 TEST_F(FcoeForwarders, AFailedGetNamesItsListArgument) {
