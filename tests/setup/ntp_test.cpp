@@ -104,6 +104,8 @@ TEST_F(SystemSettings, TemperatureChecksAndFailures) {
     sw.answers("Config.System.TempFailure", {zel::sim::Answer::of("70"), zel::sim::Answer::fail(0x9D)});
     EXPECT_EQ(zel_swTempMonSetConfig(handle, c), ZEL_SMLERR_TEMP_SETTING);
     EXPECT_THAT(tail(2), ElementsAre("Cmd.System.CancelSetup", "Cmd.Switch.RelAdmin"));
+    EXPECT_STREQ(zel_strerror(ZEL_SMLERR_TEMP_SETTING),
+                 "Temperature setting error - Warning must be <= Failure setting");
 
     // A failed save is released, not cancelled.
     fabric.clearLog();
