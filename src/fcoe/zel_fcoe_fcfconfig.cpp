@@ -113,53 +113,20 @@ std::size_t total(const Changes& changes) {
            changes.macAdditions.size();
 }
 
-// Adding or removing VLAN IDs or MACs, one command each, in the plain form.
-enum class Direction : unsigned char { kAdd, kRemove };
-
-ZEL_RESULT_T vlanCommands(ZEL_SWITCH_HANDLE_T hSwitch, const Call& call, const unsigned char* fcmap,
-                          unsigned int vidCount, const unsigned short* vids, Direction direction) {
+// Adds or removes the items of one of an FCF's lists, one command each, in the plain form. `command`
+// adds an item's command to the group, or refuses the item, and then nothing is sent.
+template <typename Item, typename Command>
+ZEL_RESULT_T listCommands(ZEL_SWITCH_HANDLE_T hSwitch, const Call& call, const unsigned char* fcmap,
+                          unsigned int count, const Item* items, const char* itemsName, Command&& command) {
     ZEL_TRY(call.feature(ZEL_SF_FCOE, "ZEL_SF_FCOE"));
     ZEL_TRY(call.notNull(fcmap, "fcmap"));
-    if (vidCount == 0) return ZEL_SUCCESS;
-    ZEL_TRY(call.notNull(vids, "vids"));
+    if (count == 0) return ZEL_SUCCESS;
+    ZEL_TRY(call.notNull(items, itemsName));
     ZEL_TRY(validFcMap(call, fcmap));
     const std::string map = zel::fcoe::fcmapText(fcmap);
     zel::sml::GroupPtr group;
-    ZEL_TRY(zel::fcoe::setGroup(vidCount, group));
-    for (unsigned int i = 0; i < vidCount; ++i) {
-        if (zel::fcoe::isValidVid(vids[i]) == 0) return ZEL_ERR_INVALID_PARAMETER;
-        if (direction == Direction::kAdd) {
-            ZEL_TRY(add(group.get(), call.name(), "error building cmd to AddVlan",
-                        key("Cmd.Fcf.Entry.%s.AddVlan.%u", map.c_str(), static_cast<unsigned int>(vids[i]))));
-        } else {
-            ZEL_TRY(
-                add(group.get(), call.name(), "error building cmd to RemoveVlan",
-                    key("Cmd.Fcf.Entry.%s.RemoveVlan.%u", map.c_str(), static_cast<unsigned int>(vids[i]))));
-        }
-    }
-    return zel::fcoe::transaction(hSwitch, group.get());
-}
-
-ZEL_RESULT_T macCommands(ZEL_SWITCH_HANDLE_T hSwitch, const Call& call, const unsigned char* fcmap,
-                         unsigned int macCount, const ZEL_MAC_T* macAddrs, Direction direction) {
-    ZEL_TRY(call.feature(ZEL_SF_FCOE, "ZEL_SF_FCOE"));
-    ZEL_TRY(call.notNull(fcmap, "fcmap"));
-    if (macCount == 0) return ZEL_SUCCESS;
-    ZEL_TRY(call.notNull(macAddrs, "macAddrs"));
-    ZEL_TRY(validFcMap(call, fcmap));
-    const std::string map = zel::fcoe::fcmapText(fcmap);
-    zel::sml::GroupPtr group;
-    ZEL_TRY(zel::fcoe::setGroup(macCount, group));
-    for (unsigned int i = 0; i < macCount; ++i) {
-        const std::string mac = zel::fcoe::macText(macAddrs[i]);
-        if (direction == Direction::kAdd) {
-            ZEL_TRY(add(group.get(), call.name(), "error building cmd to AddMAC",
-                        key("Cmd.Fcf.Entry.%s.AddMAC.%s", map.c_str(), mac.c_str())));
-        } else {
-            ZEL_TRY(add(group.get(), call.name(), "error building cmd to RemoveMAC",
-                        key("Cmd.Fcf.Entry.%s.RemoveMAC.%s", map.c_str(), mac.c_str())));
-        }
-    }
+    ZEL_TRY(zel::fcoe::setGroup(count, group));
+    for (unsigned int i = 0; i < count; ++i) ZEL_TRY(command(group.get(), map, items[i]));
     return zel::fcoe::transaction(hSwitch, group.get());
 }
 
@@ -287,14 +254,24 @@ ZEL_API ZEL_RESULT_T zel_fcoeFcfRename(ZEL_SWITCH_HANDLE_T hSwitch, const unsign
 ZEL_API ZEL_RESULT_T zel_fcoeFcfAddVlans(ZEL_SWITCH_HANDLE_T hSwitch, const unsigned char* fcmap,
                                          unsigned int vidCount, const unsigned short* vids) {
     return zel::entry(__func__, hSwitch, [&](Call& call) {
-        return vlanCommands(hSwitch, call, fcmap, vidCount, vids, Direction::kAdd);
+        return listCommands(hSwitch, call, fcmap, vidCount, vids, "vids",
+                            [&](ZEL_SML_MSGGROUP_T* group, const std::string& map, unsigned short vid) {
+                                if (zel::fcoe::isValidVid(vid) == 0) return ZEL_ERR_INVALID_PARAMETER;
+                                return add(group, call.name(), "error building cmd to AddVlan",
+                                           key("Cmd.Fcf.Entry.%s.AddVlan.%u", map.c_str(), unsigned{vid}));
+                            });
     });
 }
 
 ZEL_API ZEL_RESULT_T zel_fcoeFcfRemoveVlans(ZEL_SWITCH_HANDLE_T hSwitch, const unsigned char* fcmap,
                                             unsigned int vidCount, const unsigned short* vids) {
     return zel::entry(__func__, hSwitch, [&](Call& call) {
-        return vlanCommands(hSwitch, call, fcmap, vidCount, vids, Direction::kRemove);
+        return listCommands(hSwitch, call, fcmap, vidCount, vids, "vids",
+                            [&](ZEL_SML_MSGGROUP_T* group, const std::string& map, unsigned short vid) {
+                                if (zel::fcoe::isValidVid(vid) == 0) return ZEL_ERR_INVALID_PARAMETER;
+                                return add(group, call.name(), "error building cmd to RemoveVlan",
+                                           key("Cmd.Fcf.Entry.%s.RemoveVlan.%u", map.c_str(), unsigned{vid}));
+                            });
     });
 }
 
@@ -320,14 +297,24 @@ ZEL_API ZEL_RESULT_T zel_fcoeFcfSetVlans(ZEL_SWITCH_HANDLE_T hSwitch, const unsi
 ZEL_API ZEL_RESULT_T zel_fcoeFcfAddMacs(ZEL_SWITCH_HANDLE_T hSwitch, const unsigned char* fcmap,
                                         unsigned int macCount, const ZEL_MAC_T* macAddrs) {
     return zel::entry(__func__, hSwitch, [&](Call& call) {
-        return macCommands(hSwitch, call, fcmap, macCount, macAddrs, Direction::kAdd);
+        return listCommands(
+            hSwitch, call, fcmap, macCount, macAddrs, "macAddrs",
+            [&](ZEL_SML_MSGGROUP_T* group, const std::string& map, const ZEL_MAC_T& mac) {
+                return add(group, call.name(), "error building cmd to AddMAC",
+                           key("Cmd.Fcf.Entry.%s.AddMAC.%s", map.c_str(), zel::fcoe::macText(mac).c_str()));
+            });
     });
 }
 
 ZEL_API ZEL_RESULT_T zel_fcoeFcfRemoveMacs(ZEL_SWITCH_HANDLE_T hSwitch, const unsigned char* fcmap,
                                            unsigned int macCount, const ZEL_MAC_T* macAddrs) {
     return zel::entry(__func__, hSwitch, [&](Call& call) {
-        return macCommands(hSwitch, call, fcmap, macCount, macAddrs, Direction::kRemove);
+        return listCommands(hSwitch, call, fcmap, macCount, macAddrs, "macAddrs",
+                            [&](ZEL_SML_MSGGROUP_T* group, const std::string& map, const ZEL_MAC_T& mac) {
+                                return add(group, call.name(), "error building cmd to RemoveMAC",
+                                           key("Cmd.Fcf.Entry.%s.RemoveMAC.%s", map.c_str(),
+                                               zel::fcoe::macText(mac).c_str()));
+                            });
     });
 }
 
