@@ -10,7 +10,7 @@ namespace zel::sim {
 
 namespace {
 
-constexpr uint32_t kEndOfList = 24;
+constexpr uint32_t kEndOfList = 24;  // the library's ZEL_ERR_SML_END_OF_LIST
 
 // The command's text after `prefix`, when it begins with it.
 std::optional<std::string> after(const std::string& command, const std::string& prefix) {
@@ -87,7 +87,7 @@ Outcome change(SetupState& setup, const std::string& text, Apply apply) {
     return apply(user->second, split->second);
 }
 
-std::optional<Outcome> command(Context& ctx, SetupState& setup, const std::string& command) {
+std::optional<Outcome> command(SetupState& setup, const std::string& command) {
     if (auto days = after(command, "Cmd.Switch.Expiration.")) {
         const auto parsed = number(*days);
         if (!parsed) return refuse(smlerr::kBadValue);
@@ -137,7 +137,6 @@ std::optional<Outcome> command(Context& ctx, SetupState& setup, const std::strin
             return done([&user, admin = *admin] { user.admin = admin; });
         });
     }
-    (void)ctx;
     return std::nullopt;
 }
 
@@ -147,7 +146,7 @@ std::optional<Outcome> setupCommand(Context& ctx, const std::string& text, bool 
     SetupState& setup = ctx.sw.setup;
     // A key that a test set itself answers as stored.
     if (!set) return ctx.sw.values.contains(text) ? std::nullopt : query(setup, text);
-    auto outcome = command(ctx, setup, text);
+    auto outcome = command(setup, text);
     if (outcome && !holdsAdmin(ctx)) return refuse(smlerr::kNotAdmin);
     return outcome;
 }

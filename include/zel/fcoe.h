@@ -211,7 +211,7 @@ ZEL_API ZEL_RESULT_T zel_fcoeVlanGet(ZEL_SWITCH_HANDLE_T hSwitch, unsigned short
 ZEL_API ZEL_RESULT_T zel_fcoeVlanDelete(ZEL_SWITCH_HANDLE_T hSwitch, unsigned short vid);
 /** Frees the records and their port lists; NULL is allowed. Always ZEL_SUCCESS. */
 ZEL_API ZEL_RESULT_T zel_fcoeVlanFree(unsigned short vlanCount, ZEL_FCOE_VLAN_T* vlans);
-/** Adds (removes) the ports, one command each, as given; ports is required even when portCount is 0. */
+/** Adds the ports to VLAN vid, one command each, as given; ports is required even when portCount is 0. */
 ZEL_API ZEL_RESULT_T zel_fcoeVlanAddPorts(ZEL_SWITCH_HANDLE_T hSwitch, unsigned short vid,
                                           unsigned int portCount, const unsigned short* ports);
 /** Removes the ports from VLAN vid; as zel_fcoeVlanAddPorts(). */
@@ -237,7 +237,7 @@ ZEL_API ZEL_RESULT_T zel_fcoeFcfDelete(ZEL_SWITCH_HANDLE_T hSwitch, const unsign
 /** Gives the FCF the FC-MAP newFcmap, which the switch judges. */
 ZEL_API ZEL_RESULT_T zel_fcoeFcfRename(ZEL_SWITCH_HANDLE_T hSwitch, const unsigned char* fcmap,
                                        const unsigned char* newFcmap);
-/** Adds (removes) VLAN IDs; an invalid ID gives ZEL_ERR_INVALID_PARAMETER with nothing sent. A count of 0
+/** Adds VLAN IDs to the FCF; an invalid ID gives ZEL_ERR_INVALID_PARAMETER with nothing sent. A count of 0
  *  succeeds at once. */
 ZEL_API ZEL_RESULT_T zel_fcoeFcfAddVlans(ZEL_SWITCH_HANDLE_T hSwitch, const unsigned char* fcmap,
                                          unsigned int vidCount, const unsigned short* vids);
@@ -247,7 +247,7 @@ ZEL_API ZEL_RESULT_T zel_fcoeFcfRemoveVlans(ZEL_SWITCH_HANDLE_T hSwitch, const u
 /** Makes an existing FCF's VLAN list equal to vids (ZEL_SMLERR_FCOE_FCF_ENTRY_DOES_NOT_EXIST otherwise). */
 ZEL_API ZEL_RESULT_T zel_fcoeFcfSetVlans(ZEL_SWITCH_HANDLE_T hSwitch, const unsigned char* fcmap,
                                          unsigned int vlanCount, const unsigned short* vids);
-/** Adds (removes) ENode MACs. A count of 0 succeeds at once. */
+/** Adds ENode MACs to the FCF. A count of 0 succeeds at once. */
 ZEL_API ZEL_RESULT_T zel_fcoeFcfAddMacs(ZEL_SWITCH_HANDLE_T hSwitch, const unsigned char* fcmap,
                                         unsigned int macCount, const ZEL_MAC_T* macAddrs);
 /** Removes ENode MACs from the FCF; as zel_fcoeFcfAddMacs(). */

@@ -278,7 +278,7 @@
     X(4250, ZEL_SMLERR_SPROM_CRC_ERROR, "SPROM CRC error") \
     X(4251, ZEL_SMLERR_MAX_ZONES_IN_ZONESETS, "Maximum zones in zone sets") \
     X(4252, ZEL_SMLERR_ZONESET_DEACT_ERROR, "Zone set deactivation error") \
-    X(4253, ZEL_SMLERR_TEMP_SETTING, "Invalid temperature setting") \
+    X(4253, ZEL_SMLERR_TEMP_SETTING, "Temperature setting error - Warning must be <= Failure setting") \
     X(4254, ZEL_SMLERR_BLADE_SLOT_EMPTY, "Blade slot empty") \
     X(4255, ZEL_SMLERR_BLADE_SLOT_FULL, "Blade slot full") \
     X(4256, ZEL_SMLERR_BLADE_HOTSWAP_ERROR, "Blade hotswap error") \

@@ -184,7 +184,7 @@ ZEL_API ZEL_RESULT_T zel_swSnmpGetConfig(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_BOOLEA
 ZEL_API ZEL_RESULT_T zel_swSnmpSetConfig(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_SNMP_CONFIG_T config);
 
 /** The IP settings of management port `ethIndex`, the factory defaults when `defaults` is ZEL_TRUE.
- *  A port above 0 exists only on the two-CPU director from firmware 6.2 on; elsewhere it gives
+ *  A port above 0 exists only on the two-CPU director with firmware above 6.2; elsewhere it gives
  *  ZEL_ERR_INVALID_INSTANCE. */
 ZEL_API ZEL_RESULT_T zel_swNetworkGetSettings(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_BOOLEAN_T defaults,
                                               int ethIndex, ZEL_NETWORK_CONFIG_T* pConfig);
@@ -239,10 +239,11 @@ ZEL_API ZEL_RESULT_T zel_swSetHarvon239DomainsEnabled(ZEL_SWITCH_HANDLE_T hSwitc
 ZEL_API ZEL_RESULT_T zel_swUserGetList(ZEL_SWITCH_HANDLE_T hSwitch, int* pUserCount,
                                        ZEL_USER_INFO_T** ppUserList);
 
-/** Adds an account; DaysToExpire 0 is an account that does not expire. */
+/** Adds an account. ZEL_ERR_INVALID_VALUE for a password below the minimum or a negative DaysToExpire. */
 ZEL_API ZEL_RESULT_T zel_swUserAddNew(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_NEW_USER_INFO_T newUser);
 
-/** Adds an account that does not expire. */
+/** Adds an account as zel_swUserAddNew() does, with DaysToExpire 0. ZEL_ERR_INVALID_VALUE for a name of
+ *  more than 15 or a password of more than 20 characters. */
 ZEL_API ZEL_RESULT_T zel_swUserAdd(ZEL_SWITCH_HANDLE_T hSwitch, const char* name, const char* password,
                                    ZEL_BOOLEAN_T adminAccess);
 
@@ -253,11 +254,12 @@ ZEL_API ZEL_RESULT_T zel_swUserRemove(ZEL_SWITCH_HANDLE_T hSwitch, const char* n
 ZEL_API ZEL_RESULT_T zel_swUserChangePW(ZEL_SWITCH_HANDLE_T hSwitch, const char* name,
                                         const char* oldPassword, const char* newPassword);
 
-/** Needs firmware 4.0 or later. */
+/** Changes the days until an account expires; needs firmware 4.0 or later. ZEL_ERR_INVALID_VALUE for a
+ *  negative count. */
 ZEL_API ZEL_RESULT_T zel_swUserChangeExpiration(ZEL_SWITCH_HANDLE_T hSwitch, const char* name,
                                                 int daysToExpire);
 
-/** Needs firmware 4.0 or later. */
+/** Gives an account the administrator right or takes it away; needs firmware 4.0 or later. */
 ZEL_API ZEL_RESULT_T zel_swUserChangeAdminAccess(ZEL_SWITCH_HANDLE_T hSwitch, const char* name,
                                                  ZEL_BOOLEAN_T adminAccess);
 
@@ -268,13 +270,15 @@ ZEL_API ZEL_RESULT_T zel_swCurrUserList(ZEL_SWITCH_HANDLE_T hSwitch, int* pUserC
 
 /* The switch's clock and time zone; seconds are never set. */
 
-/** The switch's clock as a calendar time of the host's local time. */
+/** The switch's clock as a calendar time of the host's local time, from the switch's 24-character date
+ *  text (ZEL_ERR_INVALID_VALUE for another length or a month name it does not know). */
 ZEL_API ZEL_RESULT_T zel_swGetSwitchDate(ZEL_SWITCH_HANDLE_T hSwitch, long* pDate);
 
 /** Sets the switch's clock from a calendar time, broken down in the host's local time. */
 ZEL_API ZEL_RESULT_T zel_swSetSwitchDate(ZEL_SWITCH_HANDLE_T hSwitch, long newDate);
 
-/** The switch's clock, weekday included. */
+/** The switch's clock, weekday included, from the switch's 28-character date text (ZEL_ERR_INVALID_VALUE
+ *  for another length or a weekday or month name it does not know). */
 ZEL_API ZEL_RESULT_T zel_swGetSwitchDateTime(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_DATETIME_T* pDateTime);
 
 /** Sets the switch's clock from the record's fields as they are. */

@@ -1,10 +1,8 @@
-// What the FCoE calls share: the feature gate, the tests of VLAN IDs and FC-MAPs, the read context, the
-// two forms of change transaction, command texts, number readers and list differences.
+// What the FCoE calls share: the tests of VLAN IDs and FC-MAPs, the read context, the two forms of change
+// transaction, command texts, number readers and list differences.
 #pragma once
 
 #include <cstdint>
-#include <cstring>
-#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -12,6 +10,7 @@
 
 #include "client/zel_admin.h"
 #include "client/zel_entry.h"
+#include "client/zel_handout.h"
 #include "client/zel_query.h"
 #include "foundation/zel_trace.h"
 #include "sml/zel_smlmsg.h"
@@ -29,21 +28,14 @@ inline constexpr int kUnchanged = -1;
 int isValidVid(int vid);
 int isValidFcMap(const unsigned char* fcmap);
 
-// ZEL_SF_FCOE, traced as a warning when the switch lacks it.
-ZEL_RESULT_T gate(const Call& call);
-
 // Selects the running configuration as the read context, unless the connection is in deferred
 // activation; as a query of its own, or as the next key of the caller's query.
 ZEL_RESULT_T setSwitchContext(ZEL_CONNECTION_T* pConnection);
 ZEL_RESULT_T setSwitchContextMg(ZEL_CONNECTION_T* pConnection, Query& query);
 
-struct GroupFree {
-    void operator()(ZEL_SML_MSGGROUP_T* group) const { zel_smlMgFree(group); }
-};
-using Group = std::unique_ptr<ZEL_SML_MSGGROUP_T, GroupFree>;
-
-// A group of settings and commands, or ZEL_ERR_MEMORY_ALLOC_ERROR.
-ZEL_RESULT_T setGroup(int room, Group& group);
+// A group of settings and commands with room for `commands` (as far as the group's int count reaches), or
+// ZEL_ERR_MEMORY_ALLOC_ERROR.
+ZEL_RESULT_T setGroup(std::size_t commands, sml::GroupPtr& group);
 
 // Appends a command; a text longer than a group takes is ZEL_ERR_FAILED, traced at the error level as
 // `buildError` ("error building cmd to AddPort").
@@ -59,7 +51,7 @@ ZEL_RESULT_T transaction(ZEL_CONNECTION_T* connection, ZEL_SML_MSGGROUP_T* group
 template <typename Build>
 ZEL_RESULT_T createOrSet(ZEL_CONNECTION_T* connection, const char* functionName, Build&& build) {
     return withAdmin(connection, [&]() -> ZEL_RESULT_T {
-        Group group;
+        sml::GroupPtr group;
         ZEL_TRY(std::forward<Build>(build)(group));
         if (group == nullptr || group->cmdcount == 0) {
             if (zel_traceGetLevel() == ZEL_TRACE_INFO) {
@@ -91,15 +83,5 @@ int getMacListDiff(ZEL_MAC_T* diff, int diffLen, const ZEL_MAC_T* firstList, int
 
 // A number list in the port-list syntax ("1-3,10"): nothing when it is malformed.
 std::optional<std::vector<uint16_t>> numberList(const char* text);
-
-// A copy of `items` in storage of the C library's malloc; NULL for an empty list. Throws bad_alloc.
-template <typename T>
-T* mallocCopy(const std::vector<T>& items) {
-    if (items.empty()) return nullptr;
-    auto* copy = static_cast<T*>(std::calloc(items.size(), sizeof(T)));
-    if (copy == nullptr) throw std::bad_alloc();
-    std::memcpy(copy, items.data(), items.size() * sizeof(T));
-    return copy;
-}
 
 }  // namespace zel::fcoe

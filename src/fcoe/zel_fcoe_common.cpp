@@ -1,6 +1,8 @@
-// The FCoE gate, context selection, transactions, texts and the limits query.
+// The FCoE context selection, transactions, texts and the limits query.
+#include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <limits>
 
 #include "fcoe/zel_fcoe.h"
 #include "foundation/zel_numbers.h"
@@ -50,12 +52,6 @@ int isValidFcMap(const unsigned char* fcmap) {
     return fcmap != nullptr && fcmap[0] == kFcMapPrefix[0] && fcmap[1] == kFcMapPrefix[1] ? 1 : 0;
 }
 
-ZEL_RESULT_T gate(const Call& call) {
-    const ZEL_RESULT_T rc = zel_connCheckFeature(call.connection(), ZEL_SF_FCOE);
-    if (rc != ZEL_SUCCESS) trace::line(ZEL_TRACE_WARNINGS, call.name(), "ERROR: ZEL_SF_FCOE not supported");
-    return rc;
-}
-
 ZEL_RESULT_T setSwitchContext(ZEL_CONNECTION_T* pConnection) {
     bool suppress = false;
     ZEL_TRY(suppressed(pConnection, "setSwitchContext", suppress));
@@ -72,8 +68,9 @@ ZEL_RESULT_T setSwitchContextMg(ZEL_CONNECTION_T* pConnection, Query& query) {
     return ZEL_SUCCESS;
 }
 
-ZEL_RESULT_T setGroup(int room, Group& group) {
-    group.reset(zel_smlMgCreate(ZEL_MGT_SMLSET, room));
+ZEL_RESULT_T setGroup(std::size_t commands, sml::GroupPtr& group) {
+    constexpr std::size_t kMostRoom = std::numeric_limits<int>::max();
+    group.reset(zel_smlMgCreate(ZEL_MGT_SMLSET, static_cast<int>(std::min(commands, kMostRoom))));
     return group ? ZEL_SUCCESS : ZEL_ERR_MEMORY_ALLOC_ERROR;
 }
 
@@ -152,7 +149,7 @@ using zel::fcoe::unsignedDecimal;
 
 extern "C" ZEL_API ZEL_RESULT_T zel_fcoeGetLimits(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_FCOE_LIMITS_T* limits) {
     return zel::entry(__func__, hSwitch, [&](zel::Call& call) {
-        ZEL_TRY(zel::fcoe::gate(call));
+        ZEL_TRY(call.feature(ZEL_SF_FCOE, "ZEL_SF_FCOE"));
         ZEL_TRY(call.notNull(limits, "limits"));
         *limits = ZEL_FCOE_LIMITS_T{};
         // Each value is stored as soon as it reads; the ones after a bad one stay 0.

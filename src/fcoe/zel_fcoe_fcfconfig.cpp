@@ -1,5 +1,4 @@
 // Changing the switch's FCoE forwarders: create or set, attributes, delete, rename, VLANs and ENode MACs.
-#include <climits>
 #include <cstdlib>
 
 #include "fcoe/zel_fcoe.h"
@@ -9,8 +8,11 @@ namespace {
 using zel::Call;
 using zel::key;
 using zel::fcoe::add;
-using zel::fcoe::Group;
 using zel::fcoe::kUnchanged;
+
+// A new FCF's group: its create command and the four attribute commands before the list changes.
+constexpr std::size_t kCreateCommand = 1;
+constexpr std::size_t kAttributeCommands = 4;
 
 struct Mac {
     ZEL_MAC_T bytes;
@@ -23,14 +25,6 @@ using Current = std::unique_ptr<ZEL_FCF_T, FcfFree>;
 
 const char* trueOrFalse(int32_t value) {
     return value == 0 ? "False" : "True";
-}
-
-int room(unsigned int count) {
-    return count > INT_MAX / 2 ? INT_MAX / 2 : static_cast<int>(count);
-}
-
-ZEL_RESULT_T fcmapChecks(const Call& call, const unsigned char* fcmap) {
-    return call.notNull(fcmap, "fcmap");
 }
 
 ZEL_RESULT_T validFcMap(const Call& call, const unsigned char* fcmap) {
@@ -119,53 +113,20 @@ std::size_t total(const Changes& changes) {
            changes.macAdditions.size();
 }
 
-// Adding or removing VLAN IDs or MACs, one command each, in the plain form.
-enum class Direction : unsigned char { kAdd, kRemove };
-
-ZEL_RESULT_T vlanCommands(ZEL_SWITCH_HANDLE_T hSwitch, const Call& call, const unsigned char* fcmap,
-                          unsigned int vidCount, const unsigned short* vids, Direction direction) {
-    ZEL_TRY(zel::fcoe::gate(call));
-    ZEL_TRY(fcmapChecks(call, fcmap));
-    if (vidCount == 0) return ZEL_SUCCESS;
-    ZEL_TRY(call.notNull(vids, "vids"));
+// Adds or removes the items of one of an FCF's lists, one command each, in the plain form. `command`
+// adds an item's command to the group, or refuses the item, and then nothing is sent.
+template <typename Item, typename Command>
+ZEL_RESULT_T listCommands(ZEL_SWITCH_HANDLE_T hSwitch, const Call& call, const unsigned char* fcmap,
+                          unsigned int count, const Item* items, const char* itemsName, Command&& command) {
+    ZEL_TRY(call.feature(ZEL_SF_FCOE, "ZEL_SF_FCOE"));
+    ZEL_TRY(call.notNull(fcmap, "fcmap"));
+    if (count == 0) return ZEL_SUCCESS;
+    ZEL_TRY(call.notNull(items, itemsName));
     ZEL_TRY(validFcMap(call, fcmap));
     const std::string map = zel::fcoe::fcmapText(fcmap);
-    Group group;
-    ZEL_TRY(zel::fcoe::setGroup(room(vidCount), group));
-    for (unsigned int i = 0; i < vidCount; ++i) {
-        if (zel::fcoe::isValidVid(vids[i]) == 0) return ZEL_ERR_INVALID_PARAMETER;
-        if (direction == Direction::kAdd) {
-            ZEL_TRY(add(group.get(), call.name(), "error building cmd to AddVlan",
-                        key("Cmd.Fcf.Entry.%s.AddVlan.%u", map.c_str(), static_cast<unsigned int>(vids[i]))));
-        } else {
-            ZEL_TRY(
-                add(group.get(), call.name(), "error building cmd to RemoveVlan",
-                    key("Cmd.Fcf.Entry.%s.RemoveVlan.%u", map.c_str(), static_cast<unsigned int>(vids[i]))));
-        }
-    }
-    return zel::fcoe::transaction(hSwitch, group.get());
-}
-
-ZEL_RESULT_T macCommands(ZEL_SWITCH_HANDLE_T hSwitch, const Call& call, const unsigned char* fcmap,
-                         unsigned int macCount, const ZEL_MAC_T* macAddrs, Direction direction) {
-    ZEL_TRY(zel::fcoe::gate(call));
-    ZEL_TRY(fcmapChecks(call, fcmap));
-    if (macCount == 0) return ZEL_SUCCESS;
-    ZEL_TRY(call.notNull(macAddrs, "macAddrs"));
-    ZEL_TRY(validFcMap(call, fcmap));
-    const std::string map = zel::fcoe::fcmapText(fcmap);
-    Group group;
-    ZEL_TRY(zel::fcoe::setGroup(room(macCount), group));
-    for (unsigned int i = 0; i < macCount; ++i) {
-        const std::string mac = zel::fcoe::macText(macAddrs[i]);
-        if (direction == Direction::kAdd) {
-            ZEL_TRY(add(group.get(), call.name(), "error building cmd to AddMAC",
-                        key("Cmd.Fcf.Entry.%s.AddMAC.%s", map.c_str(), mac.c_str())));
-        } else {
-            ZEL_TRY(add(group.get(), call.name(), "error building cmd to RemoveMAC",
-                        key("Cmd.Fcf.Entry.%s.RemoveMAC.%s", map.c_str(), mac.c_str())));
-        }
-    }
+    zel::sml::GroupPtr group;
+    ZEL_TRY(zel::fcoe::setGroup(count, group));
+    for (unsigned int i = 0; i < count; ++i) ZEL_TRY(command(group.get(), map, items[i]));
     return zel::fcoe::transaction(hSwitch, group.get());
 }
 
@@ -173,20 +134,16 @@ ZEL_RESULT_T macCommands(ZEL_SWITCH_HANDLE_T hSwitch, const Call& call, const un
 template <typename Diff>
 ZEL_RESULT_T setList(ZEL_SWITCH_HANDLE_T hSwitch, const Call& call, const unsigned char* fcmap, Diff&& diff) {
     const std::string map = zel::fcoe::fcmapText(fcmap);
-    return zel::fcoe::createOrSet(hSwitch, call.name(), [&](Group& group) -> ZEL_RESULT_T {
+    return zel::fcoe::createOrSet(hSwitch, call.name(), [&](zel::sml::GroupPtr& group) -> ZEL_RESULT_T {
         ZEL_FCF_T* read = nullptr;
         const ZEL_RESULT_T rc = zel_fcoeFcfGet(hSwitch, fcmap, &read);
         const Current current(read);
         ZEL_TRY(rc);
         const Changes changes = diff(*current);
-        ZEL_TRY(zel::fcoe::setGroup(static_cast<int>(total(changes)), group));
+        ZEL_TRY(zel::fcoe::setGroup(total(changes), group));
         ZEL_TRY(addVlanChanges(group.get(), call.name(), map, changes));
         return addMacChanges(group.get(), call.name(), map, changes);
     });
-}
-
-ZEL_RESULT_T readLimits(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_FCOE_LIMITS_T& limits) {
-    return zel_fcoeGetLimits(hSwitch, &limits);
 }
 
 }  // namespace
@@ -195,8 +152,8 @@ extern "C" {
 
 ZEL_API ZEL_RESULT_T zel_fcoeFcfClearDb(ZEL_SWITCH_HANDLE_T hSwitch) {
     return zel::entry(__func__, hSwitch, [&](Call& call) {
-        ZEL_TRY(zel::fcoe::gate(call));
-        Group group;
+        ZEL_TRY(call.feature(ZEL_SF_FCOE, "ZEL_SF_FCOE"));
+        zel::sml::GroupPtr group;
         ZEL_TRY(zel::fcoe::setGroup(1, group));
         ZEL_TRY(zel_smlMgAddCommand(group.get(), "Cmd.Fcf.ClearConfig"));
         return zel::fcoe::transaction(hSwitch, group.get());
@@ -208,17 +165,17 @@ ZEL_API ZEL_RESULT_T zel_fcoeFcfCreate(ZEL_SWITCH_HANDLE_T hSwitch, const unsign
                                        const unsigned short* vids, unsigned short macCount,
                                        const ZEL_MAC_T* macs) {
     return zel::entry(__func__, hSwitch, [&](Call& call) {
-        ZEL_TRY(zel::fcoe::gate(call));
-        ZEL_TRY(fcmapChecks(call, fcmap));
+        ZEL_TRY(call.feature(ZEL_SF_FCOE, "ZEL_SF_FCOE"));
+        ZEL_TRY(call.notNull(fcmap, "fcmap"));
         if (vidCount != 0) ZEL_TRY(call.notNull(vids, "vids"));
         if (macCount != 0) ZEL_TRY(call.notNull(macs, "macs"));
         ZEL_TRY(validFcMap(call, fcmap));
         ZEL_FCOE_LIMITS_T limits{};
-        ZEL_TRY(readLimits(hSwitch, limits));
+        ZEL_TRY(zel_fcoeGetLimits(hSwitch, &limits));
         ZEL_TRY(call.value(vidCount <= limits.MaxVlansPerFcf, "too many VLANs"));
         ZEL_TRY(call.value(macCount <= limits.MaxMacsPerFcf, "too many MACs"));
         const std::string map = zel::fcoe::fcmapText(fcmap);
-        return zel::fcoe::createOrSet(hSwitch, call.name(), [&](Group& group) -> ZEL_RESULT_T {
+        return zel::fcoe::createOrSet(hSwitch, call.name(), [&](zel::sml::GroupPtr& group) -> ZEL_RESULT_T {
             ZEL_FCF_T* read = nullptr;
             const ZEL_RESULT_T rc = zel_fcoeFcfGet(hSwitch, fcmap, &read);
             const Current current(read);
@@ -234,7 +191,7 @@ ZEL_API ZEL_RESULT_T zel_fcoeFcfCreate(ZEL_SWITCH_HANDLE_T hSwitch, const unsign
                 changes.macAdditions = macDiff(macs, macCount, current->MACs, current->MACCount);
                 changes.macRemovals = macDiff(current->MACs, current->MACCount, macs, macCount);
             }
-            ZEL_TRY(zel::fcoe::setGroup(static_cast<int>(total(changes) + 5), group));
+            ZEL_TRY(zel::fcoe::setGroup(kCreateCommand + kAttributeCommands + total(changes), group));
             if (isNew) {
                 ZEL_TRY(add(group.get(), call.name(), "error building cmd to Create FCF",
                             key("Cmd.Fcf.Create.%s", map.c_str())));
@@ -249,12 +206,12 @@ ZEL_API ZEL_RESULT_T zel_fcoeFcfCreate(ZEL_SWITCH_HANDLE_T hSwitch, const unsign
 ZEL_API ZEL_RESULT_T zel_fcoeFcfSetAttrs(ZEL_SWITCH_HANDLE_T hSwitch, const unsigned char* fcmap,
                                          const ZEL_FCF_ATTRS_T* attrs) {
     return zel::entry(__func__, hSwitch, [&](Call& call) {
-        ZEL_TRY(zel::fcoe::gate(call));
-        ZEL_TRY(fcmapChecks(call, fcmap));
+        ZEL_TRY(call.feature(ZEL_SF_FCOE, "ZEL_SF_FCOE"));
+        ZEL_TRY(call.notNull(fcmap, "fcmap"));
         ZEL_TRY(call.notNull(attrs, "attrs"));
         ZEL_TRY(validFcMap(call, fcmap));
-        Group group;
-        ZEL_TRY(zel::fcoe::setGroup(4, group));
+        zel::sml::GroupPtr group;
+        ZEL_TRY(zel::fcoe::setGroup(kAttributeCommands, group));
         ZEL_TRY(addAttributes(hSwitch, group.get(), call.name(), zel::fcoe::fcmapText(fcmap), attrs));
         return zel::fcoe::transaction(hSwitch, group.get());
     });
@@ -262,14 +219,14 @@ ZEL_API ZEL_RESULT_T zel_fcoeFcfSetAttrs(ZEL_SWITCH_HANDLE_T hSwitch, const unsi
 
 ZEL_API ZEL_RESULT_T zel_fcoeFcfDelete(ZEL_SWITCH_HANDLE_T hSwitch, const unsigned char* fcmap) {
     return zel::entry(__func__, hSwitch, [&](Call& call) {
-        ZEL_TRY(zel::fcoe::gate(call));
-        ZEL_TRY(fcmapChecks(call, fcmap));
+        ZEL_TRY(call.feature(ZEL_SF_FCOE, "ZEL_SF_FCOE"));
+        ZEL_TRY(call.notNull(fcmap, "fcmap"));
         if (zel::fcoe::isValidFcMap(fcmap) == 0) {
             zel::trace::error(ZEL_ERR_INVALID_VALUE, call.name(), "Invalid FC-MAP");
             return ZEL_ERR_INVALID_VALUE;
         }
         return zel::withAdmin(hSwitch, [&]() -> ZEL_RESULT_T {
-            Group group;
+            zel::sml::GroupPtr group;
             ZEL_TRY(zel::fcoe::setGroup(1, group));
             ZEL_TRY(add(group.get(), call.name(), "Failed making command to Delete FCF.",
                         key("Cmd.Fcf.Delete.%s", zel::fcoe::fcmapText(fcmap).c_str())));
@@ -284,7 +241,7 @@ ZEL_API ZEL_RESULT_T zel_fcoeFcfDelete(ZEL_SWITCH_HANDLE_T hSwitch, const unsign
 ZEL_API ZEL_RESULT_T zel_fcoeFcfRename(ZEL_SWITCH_HANDLE_T hSwitch, const unsigned char* fcmap,
                                        const unsigned char* newFcmap) {
     return zel::entry(__func__, hSwitch, [&](Call& call) {
-        ZEL_TRY(fcmapChecks(call, fcmap));
+        ZEL_TRY(call.notNull(fcmap, "fcmap"));
         ZEL_TRY(call.notNull(newFcmap, "newFcmap"));
         ZEL_TRY(validFcMap(call, fcmap));
         const zel::Command command = key("Cmd.Fcf.Rename.%s.%s", zel::fcoe::fcmapText(fcmap).c_str(),
@@ -297,26 +254,36 @@ ZEL_API ZEL_RESULT_T zel_fcoeFcfRename(ZEL_SWITCH_HANDLE_T hSwitch, const unsign
 ZEL_API ZEL_RESULT_T zel_fcoeFcfAddVlans(ZEL_SWITCH_HANDLE_T hSwitch, const unsigned char* fcmap,
                                          unsigned int vidCount, const unsigned short* vids) {
     return zel::entry(__func__, hSwitch, [&](Call& call) {
-        return vlanCommands(hSwitch, call, fcmap, vidCount, vids, Direction::kAdd);
+        return listCommands(hSwitch, call, fcmap, vidCount, vids, "vids",
+                            [&](ZEL_SML_MSGGROUP_T* group, const std::string& map, unsigned short vid) {
+                                if (zel::fcoe::isValidVid(vid) == 0) return ZEL_ERR_INVALID_PARAMETER;
+                                return add(group, call.name(), "error building cmd to AddVlan",
+                                           key("Cmd.Fcf.Entry.%s.AddVlan.%u", map.c_str(), unsigned{vid}));
+                            });
     });
 }
 
 ZEL_API ZEL_RESULT_T zel_fcoeFcfRemoveVlans(ZEL_SWITCH_HANDLE_T hSwitch, const unsigned char* fcmap,
                                             unsigned int vidCount, const unsigned short* vids) {
     return zel::entry(__func__, hSwitch, [&](Call& call) {
-        return vlanCommands(hSwitch, call, fcmap, vidCount, vids, Direction::kRemove);
+        return listCommands(hSwitch, call, fcmap, vidCount, vids, "vids",
+                            [&](ZEL_SML_MSGGROUP_T* group, const std::string& map, unsigned short vid) {
+                                if (zel::fcoe::isValidVid(vid) == 0) return ZEL_ERR_INVALID_PARAMETER;
+                                return add(group, call.name(), "error building cmd to RemoveVlan",
+                                           key("Cmd.Fcf.Entry.%s.RemoveVlan.%u", map.c_str(), unsigned{vid}));
+                            });
     });
 }
 
 ZEL_API ZEL_RESULT_T zel_fcoeFcfSetVlans(ZEL_SWITCH_HANDLE_T hSwitch, const unsigned char* fcmap,
                                          unsigned int vlanCount, const unsigned short* vids) {
     return zel::entry(__func__, hSwitch, [&](Call& call) {
-        ZEL_TRY(zel::fcoe::gate(call));
-        ZEL_TRY(fcmapChecks(call, fcmap));
+        ZEL_TRY(call.feature(ZEL_SF_FCOE, "ZEL_SF_FCOE"));
+        ZEL_TRY(call.notNull(fcmap, "fcmap"));
         if (vlanCount != 0) ZEL_TRY(call.notNull(vids, "vids"));
         ZEL_TRY(validFcMap(call, fcmap));
         ZEL_FCOE_LIMITS_T limits{};
-        ZEL_TRY(readLimits(hSwitch, limits));
+        ZEL_TRY(zel_fcoeGetLimits(hSwitch, &limits));
         ZEL_TRY(call.value(vlanCount <= limits.MaxVlansPerFcf, "too many VLANs"));
         return setList(hSwitch, call, fcmap, [&](const ZEL_FCF_T& current) {
             Changes changes;
@@ -330,26 +297,36 @@ ZEL_API ZEL_RESULT_T zel_fcoeFcfSetVlans(ZEL_SWITCH_HANDLE_T hSwitch, const unsi
 ZEL_API ZEL_RESULT_T zel_fcoeFcfAddMacs(ZEL_SWITCH_HANDLE_T hSwitch, const unsigned char* fcmap,
                                         unsigned int macCount, const ZEL_MAC_T* macAddrs) {
     return zel::entry(__func__, hSwitch, [&](Call& call) {
-        return macCommands(hSwitch, call, fcmap, macCount, macAddrs, Direction::kAdd);
+        return listCommands(
+            hSwitch, call, fcmap, macCount, macAddrs, "macAddrs",
+            [&](ZEL_SML_MSGGROUP_T* group, const std::string& map, const ZEL_MAC_T& mac) {
+                return add(group, call.name(), "error building cmd to AddMAC",
+                           key("Cmd.Fcf.Entry.%s.AddMAC.%s", map.c_str(), zel::fcoe::macText(mac).c_str()));
+            });
     });
 }
 
 ZEL_API ZEL_RESULT_T zel_fcoeFcfRemoveMacs(ZEL_SWITCH_HANDLE_T hSwitch, const unsigned char* fcmap,
                                            unsigned int macCount, const ZEL_MAC_T* macAddrs) {
     return zel::entry(__func__, hSwitch, [&](Call& call) {
-        return macCommands(hSwitch, call, fcmap, macCount, macAddrs, Direction::kRemove);
+        return listCommands(hSwitch, call, fcmap, macCount, macAddrs, "macAddrs",
+                            [&](ZEL_SML_MSGGROUP_T* group, const std::string& map, const ZEL_MAC_T& mac) {
+                                return add(group, call.name(), "error building cmd to RemoveMAC",
+                                           key("Cmd.Fcf.Entry.%s.RemoveMAC.%s", map.c_str(),
+                                               zel::fcoe::macText(mac).c_str()));
+                            });
     });
 }
 
 ZEL_API ZEL_RESULT_T zel_fcoeFcfSetMacs(ZEL_SWITCH_HANDLE_T hSwitch, const unsigned char* fcmap,
                                         unsigned int macCount, const ZEL_MAC_T* macAddrs) {
     return zel::entry(__func__, hSwitch, [&](Call& call) {
-        ZEL_TRY(zel::fcoe::gate(call));
-        ZEL_TRY(fcmapChecks(call, fcmap));
+        ZEL_TRY(call.feature(ZEL_SF_FCOE, "ZEL_SF_FCOE"));
+        ZEL_TRY(call.notNull(fcmap, "fcmap"));
         if (macCount != 0) ZEL_TRY(call.notNull(macAddrs, "macAddrs"));
         ZEL_TRY(validFcMap(call, fcmap));
         ZEL_FCOE_LIMITS_T limits{};
-        ZEL_TRY(readLimits(hSwitch, limits));
+        ZEL_TRY(zel_fcoeGetLimits(hSwitch, &limits));
         ZEL_TRY(call.value(macCount <= limits.MaxMacsPerFcf, "too many ENode MACs"));
         return setList(hSwitch, call, fcmap, [&](const ZEL_FCF_T& current) {
             Changes changes;

@@ -63,10 +63,15 @@ zel::Reader flag(int32_t& field) {
 // The ENode MACs, page by page: a page ending in "," has a further one, asked after its last MAC.
 ZEL_RESULT_T readMacs(ZEL_CONNECTION_T* connection, const char* functionName, const std::string& fcmap,
                       uint32_t maxMacs, const std::string& firstPage, std::vector<Mac>& macs) {
+    // The pager does not say which step failed: a failure after a further page was asked for and before
+    // it was taken is that page's query, unless its key repeats the one before, which the pager refuses.
+    std::string asked = key("Oper.Fcf.Entry.%s.MACList.%u", fcmap.c_str(), maxMacs).text;
+    bool pageQueried = false;
     const zel::PagedList pages{
-        .first = key("Oper.Fcf.Entry.%s.MACList.%u", fcmap.c_str(), maxMacs).text,
+        .first = asked,
         .end = zel::PageEnd::kNoTrailingComma,
         .take = [&](zel::Page& page) -> ZEL_RESULT_T {
+            pageQueried = false;
             const std::string text(page.text);
             const int count = zel_strToMACArray(nullptr, 0, text.c_str());
             if (count < 0) {
@@ -89,12 +94,17 @@ ZEL_RESULT_T readMacs(ZEL_CONNECTION_T* connection, const char* functionName, co
             return ZEL_SUCCESS;
         },
         .next = [&](const zel::Page&) -> std::optional<std::string> {
-            return key("Oper.Fcf.Entry.%s.MACList.%u.%s", fcmap.c_str(), maxMacs,
-                       zel::fcoe::macText(macs.back().bytes).c_str())
-                .text;
+            std::string next = key("Oper.Fcf.Entry.%s.MACList.%u.%s", fcmap.c_str(), maxMacs,
+                                   zel::fcoe::macText(macs.back().bytes).c_str())
+                                   .text;
+            pageQueried = next != asked;
+            asked = next;
+            return next;
         },
     };
-    return zel::readPagesFrom(connection, pages, firstPage);
+    const ZEL_RESULT_T rc = zel::readPagesFrom(connection, pages, firstPage);
+    if (rc != ZEL_SUCCESS && pageQueried) error(rc, functionName, "Failed getting next MACList");
+    return rc;
 }
 
 // One FCF's group: the context selection, the attributes, its VLAN list and first MAC page.
@@ -153,10 +163,10 @@ ZEL_FCF_T* handOut(std::vector<Fcf>& fcfs) {
         records[i].VLANs = nullptr;
         records[i].MACs = nullptr;
         try {
-            records[i].VLANs = zel::fcoe::mallocCopy(fcfs[i].vlans);
+            records[i].VLANs = zel::mallocCopy(fcfs[i].vlans);
             records[i].VLANCount = static_cast<uint32_t>(fcfs[i].vlans.size());
             std::vector<Mac>& macs = fcfs[i].macs;
-            Mac* copy = zel::fcoe::mallocCopy(macs);
+            Mac* copy = zel::mallocCopy(macs);
             records[i].MACs = reinterpret_cast<ZEL_MAC_T*>(copy);
             records[i].MACCount = static_cast<uint32_t>(macs.size());
         } catch (...) {
@@ -174,7 +184,7 @@ extern "C" {
 ZEL_API ZEL_RESULT_T zel_fcoeFcfGetFcMaps(ZEL_SWITCH_HANDLE_T hSwitch, unsigned short* fcmapCount,
                                           ZEL_FCMAP_T** fcmaps) {
     return zel::entry(__func__, hSwitch, [&](Call& call) {
-        ZEL_TRY(zel::fcoe::gate(call));
+        ZEL_TRY(call.feature(ZEL_SF_FCOE, "ZEL_SF_FCOE"));
         ZEL_TRY(call.notNull(fcmapCount, "fcmapCount"));
         ZEL_TRY(call.notNull(fcmaps, "fcmaps"));
         ZEL_FCOE_LIMITS_T limits{};
@@ -193,10 +203,10 @@ ZEL_API ZEL_RESULT_T zel_fcoeFcfGetFcMaps(ZEL_SWITCH_HANDLE_T hSwitch, unsigned 
                 FcMap& map = list.emplace_back();
                 zel_StrToByte(map.bytes, std::string(item).c_str(), static_cast<int>(kFcMapDigits));
             }
-            // "0efc00," holds an empty last item.
+            // The items leave out the empty one after a trailing ",", which an FC-MAP list must not have.
             if (value[std::strlen(value.data()) - 1] == ',') return ZEL_ERR_INVALID_RESPONSE;
         }
-        *fcmaps = reinterpret_cast<ZEL_FCMAP_T*>(zel::fcoe::mallocCopy(list));
+        *fcmaps = reinterpret_cast<ZEL_FCMAP_T*>(zel::mallocCopy(list));
         *fcmapCount = static_cast<unsigned short>(list.size());
         return ZEL_SUCCESS;
     });
@@ -205,7 +215,7 @@ ZEL_API ZEL_RESULT_T zel_fcoeFcfGetFcMaps(ZEL_SWITCH_HANDLE_T hSwitch, unsigned 
 ZEL_API ZEL_RESULT_T zel_fcoeFcfGetList(ZEL_SWITCH_HANDLE_T hSwitch, unsigned short fcmapCount,
                                         ZEL_FCMAP_T* fcmaps, ZEL_FCF_T** fcfs) {
     return zel::entry(__func__, hSwitch, [&](Call& call) {
-        ZEL_TRY(zel::fcoe::gate(call));
+        ZEL_TRY(call.feature(ZEL_SF_FCOE, "ZEL_SF_FCOE"));
         if (fcmapCount == 0) return ZEL_SUCCESS;
         ZEL_TRY(call.notNull(fcfs, "fcfs"));
         ZEL_TRY(call.notNull(fcmaps, "fcmaps"));

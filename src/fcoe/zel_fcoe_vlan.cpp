@@ -1,6 +1,5 @@
 // The switch's VLAN database: its VLANs and their member ports.
 #include <array>
-#include <climits>
 #include <cstdlib>
 
 #include "fcoe/zel_fcoe.h"
@@ -11,7 +10,6 @@ namespace {
 using zel::Call;
 using zel::key;
 using zel::fcoe::add;
-using zel::fcoe::Group;
 using zel::fcoe::kTimeoutMs;
 
 using Value = std::array<char, zel::sml::kMaxCommand + 1>;
@@ -33,7 +31,7 @@ ZEL_FCOE_VLAN_T* handOut(const std::vector<Vlan>& vlans) {
     for (std::size_t i = 0; i < vlans.size(); ++i) {
         records[i].Id = vlans[i].id;
         try {
-            records[i].Ports = zel::fcoe::mallocCopy(vlans[i].ports);
+            records[i].Ports = zel::mallocCopy(vlans[i].ports);
         } catch (...) {
             zel_fcoeVlanFree(static_cast<unsigned short>(i), records);
             throw;
@@ -50,11 +48,11 @@ ZEL_RESULT_T invalidVid(const Call& call, unsigned short vid) {
 // One command per port, as given.
 ZEL_RESULT_T portCommands(ZEL_SWITCH_HANDLE_T hSwitch, const Call& call, unsigned short vid,
                           unsigned int portCount, const unsigned short* ports, bool adding) {
-    ZEL_TRY(zel::fcoe::gate(call));
+    ZEL_TRY(call.feature(ZEL_SF_FCOE, "ZEL_SF_FCOE"));
     ZEL_TRY(call.notNull(ports, "ports"));
     ZEL_TRY(invalidVid(call, vid));
-    Group group;
-    ZEL_TRY(zel::fcoe::setGroup(portCount > INT_MAX ? INT_MAX : static_cast<int>(portCount), group));
+    zel::sml::GroupPtr group;
+    ZEL_TRY(zel::fcoe::setGroup(portCount, group));
     for (unsigned int i = 0; i < portCount; ++i) {
         if (adding) {
             ZEL_TRY(add(group.get(), call.name(), "error building cmd to AddPort",
@@ -73,7 +71,7 @@ extern "C" {
 
 ZEL_API ZEL_RESULT_T zel_fcoeVlanGetDefaultVid(ZEL_SWITCH_HANDLE_T hSwitch, unsigned short* vid) {
     return zel::entry(__func__, hSwitch, [&](Call& call) {
-        ZEL_TRY(zel::fcoe::gate(call));
+        ZEL_TRY(call.feature(ZEL_SF_FCOE, "ZEL_SF_FCOE"));
         ZEL_TRY(call.notNull(vid, "vid"));
         Value value{};
         ZEL_TRY(zel_smlGetAttribute(hSwitch, "Oper.Vlan.DefaultVlan", value.data()));
@@ -86,8 +84,8 @@ ZEL_API ZEL_RESULT_T zel_fcoeVlanGetDefaultVid(ZEL_SWITCH_HANDLE_T hSwitch, unsi
 
 ZEL_API ZEL_RESULT_T zel_fcoeVlanClearDb(ZEL_SWITCH_HANDLE_T hSwitch) {
     return zel::entry(__func__, hSwitch, [&](Call& call) {
-        ZEL_TRY(zel::fcoe::gate(call));
-        Group group;
+        ZEL_TRY(call.feature(ZEL_SF_FCOE, "ZEL_SF_FCOE"));
+        zel::sml::GroupPtr group;
         ZEL_TRY(zel::fcoe::setGroup(1, group));
         ZEL_TRY(zel_smlMgAddCommand(group.get(), "Cmd.Vlan.ClearConfig"));
         return zel::fcoe::transaction(hSwitch, group.get());
@@ -97,7 +95,7 @@ ZEL_API ZEL_RESULT_T zel_fcoeVlanClearDb(ZEL_SWITCH_HANDLE_T hSwitch) {
 ZEL_API ZEL_RESULT_T zel_fcoeVlanCreate(ZEL_SWITCH_HANDLE_T hSwitch, unsigned short vid,
                                         unsigned short portCount, const unsigned short* ports) {
     return zel::entry(__func__, hSwitch, [&](Call& call) {
-        ZEL_TRY(zel::fcoe::gate(call));
+        ZEL_TRY(call.feature(ZEL_SF_FCOE, "ZEL_SF_FCOE"));
         if (portCount != 0) ZEL_TRY(call.notNull(ports, "ports"));
         if (zel::fcoe::isValidVid(vid) == 0) {
             zel::trace::error(ZEL_ERR_INVALID_VALUE, call.name(), "Invalid VLAN ID");
@@ -105,7 +103,7 @@ ZEL_API ZEL_RESULT_T zel_fcoeVlanCreate(ZEL_SWITCH_HANDLE_T hSwitch, unsigned sh
         }
         ZEL_FCOE_LIMITS_T limits{};
         ZEL_TRY(zel_fcoeGetLimits(hSwitch, &limits));
-        return zel::fcoe::createOrSet(hSwitch, call.name(), [&](Group& group) -> ZEL_RESULT_T {
+        return zel::fcoe::createOrSet(hSwitch, call.name(), [&](zel::sml::GroupPtr& group) -> ZEL_RESULT_T {
             ZEL_FCOE_VLAN_T* read = nullptr;
             const ZEL_RESULT_T rc = zel_fcoeVlanGet(hSwitch, vid, &read);
             const std::unique_ptr<ZEL_FCOE_VLAN_T, VlanFree> current(read);
@@ -122,7 +120,7 @@ ZEL_API ZEL_RESULT_T zel_fcoeVlanCreate(ZEL_SWITCH_HANDLE_T hSwitch, unsigned sh
                 removals.resize(static_cast<std::size_t>(zel::fcoe::getPortListDiff(
                     removals.data(), have, current->Ports, have, ports, portCount)));
             }
-            ZEL_TRY(zel::fcoe::setGroup(static_cast<int>(removals.size() + additions.size() + 1), group));
+            ZEL_TRY(zel::fcoe::setGroup(removals.size() + additions.size() + 1, group));
             if (isNew) {
                 ZEL_TRY(add(group.get(), call.name(), "error building cmd to Create VLAN",
                             key("Cmd.Vlan.Create.%d", vid)));
@@ -148,7 +146,7 @@ ZEL_API ZEL_RESULT_T zel_fcoeVlanCreate(ZEL_SWITCH_HANDLE_T hSwitch, unsigned sh
 ZEL_API ZEL_RESULT_T zel_fcoeVlanGetVids(ZEL_SWITCH_HANDLE_T hSwitch, unsigned short* vidCount,
                                          unsigned short** vids) {
     return zel::entry(__func__, hSwitch, [&](Call& call) {
-        ZEL_TRY(zel::fcoe::gate(call));
+        ZEL_TRY(call.feature(ZEL_SF_FCOE, "ZEL_SF_FCOE"));
         ZEL_TRY(call.notNull(vidCount, "vidCount"));
         ZEL_TRY(call.notNull(vids, "vids"));
         ZEL_FCOE_LIMITS_T limits{};
@@ -159,7 +157,7 @@ ZEL_API ZEL_RESULT_T zel_fcoeVlanGetVids(ZEL_SWITCH_HANDLE_T hSwitch, unsigned s
             hSwitch, key("Oper.Vlan.VlanList.%u", limits.MaxVlansAllowed).text.c_str(), value.data()));
         const std::optional<std::vector<uint16_t>> list = zel::fcoe::numberList(value.data());
         if (!list) return ZEL_ERR_FAILED;
-        *vids = zel::fcoe::mallocCopy(*list);
+        *vids = zel::mallocCopy(*list);
         *vidCount = static_cast<unsigned short>(list->size());
         return ZEL_SUCCESS;
     });
@@ -168,7 +166,7 @@ ZEL_API ZEL_RESULT_T zel_fcoeVlanGetVids(ZEL_SWITCH_HANDLE_T hSwitch, unsigned s
 ZEL_API ZEL_RESULT_T zel_fcoeVlanGetList(ZEL_SWITCH_HANDLE_T hSwitch, unsigned short vidCount,
                                          const unsigned short* vids, ZEL_FCOE_VLAN_T** vlans) {
     return zel::entry(__func__, hSwitch, [&](Call& call) {
-        ZEL_TRY(zel::fcoe::gate(call));
+        ZEL_TRY(call.feature(ZEL_SF_FCOE, "ZEL_SF_FCOE"));
         ZEL_TRY(call.notNull(vids, "vids"));
         ZEL_TRY(call.notNull(vlans, "vlans"));
         Value value{};
@@ -204,9 +202,9 @@ ZEL_API ZEL_RESULT_T zel_fcoeVlanGet(ZEL_SWITCH_HANDLE_T hSwitch, unsigned short
 
 ZEL_API ZEL_RESULT_T zel_fcoeVlanDelete(ZEL_SWITCH_HANDLE_T hSwitch, unsigned short vid) {
     return zel::entry(__func__, hSwitch, [&](Call& call) {
-        ZEL_TRY(zel::fcoe::gate(call));
+        ZEL_TRY(call.feature(ZEL_SF_FCOE, "ZEL_SF_FCOE"));
         ZEL_TRY(invalidVid(call, vid));
-        Group group;
+        zel::sml::GroupPtr group;
         ZEL_TRY(zel::fcoe::setGroup(1, group));
         ZEL_TRY(add(group.get(), call.name(), "error building cmd to Delete VLAN",
                     key("Cmd.Vlan.Delete.%d", vid)));

@@ -237,7 +237,7 @@ extern "C" {
 ZEL_API ZEL_RESULT_T zel_fcoeGetVLinks(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_VLINK_T** vlinks,
                                        size_t* vlinkCount) {
     return zel::entry(__func__, hSwitch, [&](zel::Call& call) {
-        ZEL_TRY(zel::fcoe::gate(call));
+        ZEL_TRY(call.feature(ZEL_SF_FCOE, "ZEL_SF_FCOE"));
         ZEL_TRY(call.notNull(vlinkCount, "vlinkCount"));
         ZEL_TRY(call.notNull(vlinks, "vlinks"));
         std::array<char, zel::sml::kMaxCommand + 1> support{};

@@ -275,7 +275,7 @@ extern "C" {
 ZEL_API ZEL_RESULT_T zel_fcoeGetVirtualLinks(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_FCOE_SERVER_T** fcoeServers,
                                              int* fcoeServerCount) {
     return zel::entry(__func__, hSwitch, [&](zel::Call& call) {
-        ZEL_TRY(zel::fcoe::gate(call));
+        ZEL_TRY(call.feature(ZEL_SF_FCOE, "ZEL_SF_FCOE"));
         ZEL_TRY(call.notNull(fcoeServers, "fcoeServers"));
         ZEL_TRY(call.notNull(fcoeServerCount, "fcoeServerCount"));
         *fcoeServers = nullptr;
@@ -286,7 +286,7 @@ ZEL_API ZEL_RESULT_T zel_fcoeGetVirtualLinks(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_FC
             for (std::size_t i = 0; i < servers.size(); ++i) {
                 ZEL_TRY(zel::fcoe::getFcfHosts(hSwitch, &servers[i], static_cast<int>(i)));
             }
-            *fcoeServers = zel::fcoe::mallocCopy(servers);
+            *fcoeServers = zel::mallocCopy(servers);
             *fcoeServerCount = static_cast<int>(servers.size());
             return ZEL_SUCCESS;
         });
@@ -305,13 +305,12 @@ ZEL_API ZEL_RESULT_T zel_fcoeFreeVirtualLinks(ZEL_FCOE_SERVER_T** fcoeServers, i
 ZEL_API ZEL_RESULT_T zel_fcoeClearVirtualLinks(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_WWN_T* virtualLinks,
                                                unsigned int virtualLinkCount) {
     return zel::entry(__func__, hSwitch, [&](zel::Call& call) {
-        ZEL_TRY(zel::fcoe::gate(call));
+        ZEL_TRY(call.feature(ZEL_SF_FCOE, "ZEL_SF_FCOE"));
         ZEL_TRY(call.notNull(virtualLinks, "virtualLinks"));
         ZEL_TRY(call.notDeferred());
         if (virtualLinkCount == 0) return ZEL_SUCCESS;
-        zel::fcoe::Group group;
-        ZEL_TRY(
-            zel::fcoe::setGroup(virtualLinkCount > 4096 ? 4096 : static_cast<int>(virtualLinkCount), group));
+        zel::sml::GroupPtr group;
+        ZEL_TRY(zel::fcoe::setGroup(virtualLinkCount, group));
         for (unsigned int i = 0; i < virtualLinkCount; ++i) {
             char wwn[2 * sizeof(ZEL_WWN_T) + 1];
             if (zel_byteArrayToStr(wwn, sizeof wwn, virtualLinks[i], sizeof(ZEL_WWN_T), 0) !=

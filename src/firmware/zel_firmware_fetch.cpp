@@ -28,7 +28,6 @@ constexpr unsigned short kPortAll = 65535;
 constexpr unsigned int kSetupTimeoutMs = 5000;
 constexpr int kTftpTimeoutMs = 240000;
 constexpr int kUnpackTimeoutMs = 180000;
-constexpr std::size_t kSmlAddressSize = 35;
 
 constexpr char kLocalName[] = "zel__firmware";
 constexpr char kPassed[] = "Passed";
@@ -61,7 +60,7 @@ bool passed(const zel::Event& event) {
 }
 
 ZEL_RESULT_T sendSetup(ZEL_CONNECTION_T* connection, const ZEL_FIRMWARE_SERVER_INFO& server) {
-    char address[kSmlAddressSize];
+    char address[zel::sml::kAddressSize];
     zel_smlCnvFromIPString(connection, address, server.Server.TFTP.IPAddress);
     zel::Query setup{connection, ZEL_MGT_SMLSET};
     const auto accepted = [](const zel::Answer&) { return ZEL_SUCCESS; };
@@ -88,7 +87,6 @@ ZEL_API ZEL_RESULT_T zel_smlFetchFirmware(ZEL_CONNECTION_T* pConnection,
             error(rc, kFetch, "Waiting for TFTPComplete");
             return rc;
         }
-        if (event == nullptr) return ZEL_ERR_FAILED;
         if (passed(event)) return ZEL_SUCCESS;
         error(ZEL_ERR_TFTP_FAILED, kFetch, "TFTP fetch failed");
         return ZEL_ERR_TFTP_FAILED;
@@ -114,7 +112,6 @@ ZEL_API ZEL_RESULT_T zel_smlInstallFirmware(ZEL_CONNECTION_T* pConnection) {
                     error(got, kInstall, "Waiting for UnpackComplete");
                     return got;
                 }
-                if (event == nullptr) return ZEL_ERR_FAILED;
                 if (passed(event)) return ZEL_SUCCESS;
                 error(ZEL_ERR_IMAGE_UNPACK_FAILED, kInstall, "Image unpack failed");
                 return ZEL_ERR_IMAGE_UNPACK_FAILED;
@@ -158,18 +155,10 @@ ZEL_API ZEL_RESULT_T zel_smlFetchAndInstallFirmware(ZEL_CONNECTION_T* pConnectio
 ZEL_API ZEL_RESULT_T zel_swFetchAndInstallFirmware(ZEL_SWITCH_HANDLE_T hSwitch,
                                                    ZEL_FIRMWARE_SERVER_INFO serverInfo) {
     return zel::entry(__func__, hSwitch, [&](zel::Call& call) {
-        if (const ZEL_RESULT_T rc = call.revisionAbove(kLastRevisionWithout); rc != ZEL_SUCCESS) {
-            zel::trace::line(ZEL_TRACE_WARNINGS, call.name(),
-                             "ZEL_ERR_COMMAND_NOT_SUPPORTED: FW rev < 0x06000000");
-            return rc;
-        }
-        const bool terminated =
-            std::memchr(serverInfo.FWImageName, '\0', sizeof serverInfo.FWImageName) != nullptr;
-        if (!terminated) {
-            zel::trace::line(ZEL_TRACE_WARNINGS, call.name(),
-                             "ZEL_ERR_STRING_TOO_LARGE: serverInfo.FWImageName");
-            return ZEL_ERR_STRING_TOO_LARGE;
-        }
+        ZEL_TRY(call.check(zel_connGetRevision(hSwitch) > kLastRevisionWithout, ZEL_ERR_COMMAND_NOT_SUPPORTED,
+                           "ZEL_ERR_COMMAND_NOT_SUPPORTED: FW rev < 0x06000000"));
+        ZEL_TRY(call.text(serverInfo.FWImageName, sizeof serverInfo.FWImageName, "serverInfo.FWImageName",
+                          sizeof serverInfo.FWImageName - 1));
         ZEL_TRY(call.value(serverInfo.ServerType == ZEL_FST_TFTP, "ServerType != TFTP"));
         // A ';' would start a further command under admin mode; '.' and '/' belong in file names.
         ZEL_TRY(
@@ -178,11 +167,8 @@ ZEL_API ZEL_RESULT_T zel_swFetchAndInstallFirmware(ZEL_SWITCH_HANDLE_T hSwitch,
             serverInfo.Server.TFTP.Port = kDefaultTftpPort;
         }
         const char* address = serverInfo.Server.TFTP.IPAddress;
-        if (std::memchr(address, '\0', sizeof serverInfo.Server.TFTP.IPAddress) == nullptr) {
-            zel::trace::line(ZEL_TRACE_WARNINGS, call.name(),
-                             "ZEL_ERR_STRING_TOO_LARGE: serverInfo.IPAddress");
-            return ZEL_ERR_STRING_TOO_LARGE;
-        }
+        ZEL_TRY(call.text(address, sizeof serverInfo.Server.TFTP.IPAddress, "serverInfo.IPAddress",
+                          sizeof serverInfo.Server.TFTP.IPAddress - 1));
         // An address that neither parses nor resolves is refused before anything is sent.
         sockaddr_storage resolved{};
         ZEL_TRY(zel_ipConvIPAddrStrToSS(&resolved, address));

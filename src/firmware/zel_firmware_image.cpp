@@ -10,6 +10,7 @@
 
 #include "client/zel_entry.h"
 #include "firmware/zel_firmware.h"
+#include "foundation/zel_bytes.h"
 #include "foundation/zel_trace.h"
 #include "sml/zel_smlcnv.h"
 
@@ -69,12 +70,7 @@ uint32_t crc(const unsigned char* bytes, std::size_t size) {
 }
 
 uint32_t load32(const unsigned char* p, ByteOrder order) {
-    if (order == ByteOrder::kLittle) {
-        return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-               (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-    }
-    return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
-           (static_cast<uint32_t>(p[2]) << 8) | static_cast<uint32_t>(p[3]);
+    return order == ByteOrder::kLittle ? zel::bytes::loadLittle32(p) : zel::bytes::load32(p);
 }
 
 // The calendar of an image's build time, in UTC. The time is unsigned and reaches 2106, past what a

@@ -166,10 +166,7 @@ ZEL_RESULT_T awaitUnpack(ZEL_CONNECTION_T* connection, const char* command) {
         zel::Event event;
         const ZEL_RESULT_T rc = wait.next(kUnpackTimeoutMs, event);
         if (rc == ZEL_ERR_NO_DATA) error(rc, kLoad, "Never received download-complete event!");
-        if (rc == ZEL_SUCCESS && event == nullptr) {
-            error(ZEL_ERR_FAILED, kLoad, "UNPACK event object is empty");
-            return ZEL_ERR_FAILED;
-        }
+        if (rc == ZEL_ERR_FAILED && event == nullptr) error(rc, kLoad, "UNPACK event object is empty");
         if (rc != ZEL_SUCCESS) return rc;
         const char* text = event->Event.Text;
         if (std::strncmp(text, kPassed, sizeof event->Event.Text) == 0) return ZEL_SUCCESS;
@@ -207,7 +204,6 @@ ZEL_RESULT_T transferAndUnpack(ZEL_CONNECTION_T* connection, int imageSize, cons
     char ignored[sizeof(ZEL_SML_STR)];
     if (zel_smlGetAttribute(connection, "Oper.Switch.Nop", ignored) != ZEL_SUCCESS) {
         if (const ZEL_RESULT_T regained = regainAdmin(connection); regained != ZEL_SUCCESS) {
-            zel_mgmtReleaseAdminWithoutSwitch(connection);
             adminHeld = false;
             return regained;
         }

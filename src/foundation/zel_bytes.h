@@ -1,5 +1,5 @@
-// Big-endian loads and stores over bytes. Wire integers are read and written by shifts, whatever the
-// host's byte order; no record is ever laid over received bytes.
+// Big-endian loads and stores over bytes, and the one little-endian load. Wire integers are read and written
+// by shifts, whatever the host's byte order; no record is ever laid over received bytes.
 #pragma once
 
 #include <cstddef>
@@ -14,6 +14,12 @@ inline uint16_t load16(const unsigned char* p) {
 inline uint32_t load32(const unsigned char* p) {
     return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
            (static_cast<uint32_t>(p[2]) << 8) | static_cast<uint32_t>(p[3]);
+}
+
+// The one little-endian layout: the header of one of the two firmware image layouts.
+inline uint32_t loadLittle32(const unsigned char* p) {
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
 
 inline void store16(unsigned char* p, uint16_t value) {

@@ -83,9 +83,6 @@ ZEL_EXTERN_C_END
 
 namespace zel::setup {
 
-// An address in the switch's form: "2-" and 32 hexadecimal digits at most, and the terminator.
-inline constexpr std::size_t kSmlAddressSize = 35;
-
 // What a failure late in a change leaves to cancel; the edit is always cancelled when its settings fail.
 struct ChangePolicy {
     bool failedSaveCancels = true;         // a save that failed is followed by a cancel of the edit
@@ -117,8 +114,8 @@ constexpr fields::Field<typename P::Record> address() {
         static ZEL_RESULT_T write(const R& record, std::string& value, const fields::Facts& facts) {
             const char* field = P::in(record);
             if (strnlen(field, sizeof(T)) == sizeof(T)) return ZEL_ERR_STRING_TOO_LARGE;
-            char sml[kSmlAddressSize] = {};
-            value = zel_smlCnvFromIPString(facts.connection, sml, field);
+            char switchForm[sml::kAddressSize] = {};
+            value = zel_smlCnvFromIPString(facts.connection, switchForm, field);
             return ZEL_SUCCESS;
         }
         static bool same(const R& left, const R& right) {

@@ -14,7 +14,6 @@
 #include "client/zel_pager.h"
 #include "client/zel_query.h"
 #include "foundation/zel_numbers.h"
-#include "foundation/zel_trace.h"
 #include "session/zel_connection.h"
 #include "session/zel_smlsingle.h"
 #include "setup/zel_swsetup.h"
@@ -26,8 +25,19 @@ using zel::key;
 constexpr std::size_t kShortDate = 24;
 constexpr std::size_t kLongDate = 28;
 constexpr unsigned int kLastYearAt20 = 0x04FFFFFF;
+// The columns of the date text "Www Mmm dd hh:mm:ss yyyy"; the 28-character text of later firmware has its
+// year four columns further on.
+constexpr std::size_t kWeekdayAt = 0;
+constexpr std::size_t kMonthAt = 4;
+constexpr std::size_t kNameWidth = 3;
+constexpr std::size_t kDayAt = 8;
+constexpr std::size_t kHourAt = 11;
+constexpr std::size_t kMinuteAt = 14;
+constexpr std::size_t kSecondAt = 17;
+constexpr std::size_t kFieldWidth = 2;
 constexpr std::size_t kYearAt = 20;
 constexpr std::size_t kLateYearAt = 24;
+constexpr std::size_t kYearWidth = 4;
 constexpr unsigned int kFirstWithTimeZones = 0x05000000;
 constexpr std::size_t kMaxZone = 255;
 constexpr int kYearBase = 1900;
@@ -83,13 +93,13 @@ int field(std::string_view text, std::size_t at, std::size_t width) {
 // Month, day and time of day from the date text's columns; ZEL_ERR_INVALID_VALUE for a month name that
 // no month has, which would otherwise read as January.
 ZEL_RESULT_T readColumns(std::string_view text, std::tm& time) {
-    const int number = month(text.substr(4, 3));
+    const int number = month(text.substr(kMonthAt, kNameWidth));
     if (number < 0) return ZEL_ERR_INVALID_VALUE;
     time.tm_mon = number;
-    time.tm_mday = field(text, 8, 2);
-    time.tm_hour = field(text, 11, 2);
-    time.tm_min = field(text, 14, 2);
-    time.tm_sec = field(text, 17, 2);
+    time.tm_mday = field(text, kDayAt, kFieldWidth);
+    time.tm_hour = field(text, kHourAt, kFieldWidth);
+    time.tm_min = field(text, kMinuteAt, kFieldWidth);
+    time.tm_sec = field(text, kSecondAt, kFieldWidth);
     return ZEL_SUCCESS;
 }
 
@@ -105,9 +115,8 @@ ZEL_RESULT_T setDate(ZEL_CONNECTION_T* connection, int month0, int day, int hour
 }
 
 ZEL_RESULT_T timeZonesSupported(const zel::Call& call) {
-    if (zel_connGetRevision(call.connection()) >= kFirstWithTimeZones) return ZEL_SUCCESS;
-    zel::trace::line(ZEL_TRACE_WARNINGS, call.name(), "ZEL_ERR_COMMAND_NOT_SUPPORTED: FW rev < 0x05000000");
-    return ZEL_ERR_COMMAND_NOT_SUPPORTED;
+    return call.check(zel_connGetRevision(call.connection()) >= kFirstWithTimeZones,
+                      ZEL_ERR_COMMAND_NOT_SUPPORTED, "ZEL_ERR_COMMAND_NOT_SUPPORTED: FW rev < 0x05000000");
 }
 
 struct Zone {
@@ -123,7 +132,7 @@ ZEL_API ZEL_RESULT_T zel_smlGetSwitchDate(ZEL_CONNECTION_T* pConnection, long* p
     ZEL_TRY(dateText(pConnection, kShortDate, text));
     std::tm time{};
     ZEL_TRY(readColumns(text, time));
-    time.tm_year = field(text, kYearAt, 4) - kYearBase;
+    time.tm_year = field(text, kYearAt, kYearWidth) - kYearBase;
     // The C library decides on daylight saving for the switch's date itself, not from today's.
     time.tm_isdst = -1;
     const std::time_t calendar = std::mktime(&time);
@@ -137,7 +146,7 @@ ZEL_API ZEL_RESULT_T zel_smlGetSwitchDateTime(ZEL_CONNECTION_T* pConnection, ZEL
     ZEL_TRY(dateText(pConnection, kLongDate, text));
     *pDateTime = ZEL_DATETIME_T{};
     const std::string_view view(text);
-    const int day = weekday(view.substr(0, 3));
+    const int day = weekday(view.substr(kWeekdayAt, kNameWidth));
     if (day < 0) return ZEL_ERR_INVALID_VALUE;
     std::tm time{};
     ZEL_TRY(readColumns(view, time));
@@ -148,7 +157,7 @@ ZEL_API ZEL_RESULT_T zel_smlGetSwitchDateTime(ZEL_CONNECTION_T* pConnection, ZEL
     pDateTime->tm_hour = time.tm_hour;
     pDateTime->tm_min = time.tm_min;
     pDateTime->tm_sec = time.tm_sec;
-    pDateTime->tm_year = field(view, yearAt, 4) - kYearBase;
+    pDateTime->tm_year = field(view, yearAt, kYearWidth) - kYearBase;
     return ZEL_SUCCESS;
 }
 

@@ -6,7 +6,6 @@
 #include "client/zel_admin.h"
 #include "client/zel_entry.h"
 #include "client/zel_fields.h"
-#include "foundation/zel_trace.h"
 #include "session/zel_connection.h"
 #include "session/zel_smlsingle.h"
 #include "setup/zel_swsetup.h"
@@ -197,11 +196,7 @@ ZEL_API ZEL_RESULT_T zel_swGetHarvon239DomainsEnabled(ZEL_SWITCH_HANDLE_T hSwitc
 ZEL_API ZEL_RESULT_T zel_swSetHarvon239DomainsEnabled(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_BOOLEAN_T enabled) {
     return zel::entry(__func__, hSwitch, [&](zel::Call& call) {
         ZEL_TRY(call.feature(ZEL_SF_HARVON_239_DOMAINS, "ZEL_SF_HARVON_239_DOMAINS"));
-        if (zel_connGetOperatingMode(hSwitch) == ZEL_OM_TRANSPARENT) {
-            zel::trace::line(ZEL_TRACE_WARNINGS, call.name(),
-                             "ZEL_ERR_NOT_SUPPORTED_BY_MODE: in ZEL_OM_TRANSPARENT");
-            return ZEL_ERR_NOT_SUPPORTED_BY_MODE;
-        }
+        ZEL_TRY(call.notTransparent());
         return zel_mgmtConfigTransactionSingle(
             hSwitch, key("Config.Switch.Harvon239Domains.%s", zel_smlCnvFromZELBoolean(enabled)).text.c_str(),
             ZEL_MGMT_SWITCH_DB, kTimeoutMs);

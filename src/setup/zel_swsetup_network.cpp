@@ -127,8 +127,8 @@ bool sameHost(const sockaddr_storage& left, const sockaddr_storage& right) {
 // first moves the connection only when the connection runs over it.
 void followAddress(ZEL_CONNECTION_T* connection, int ethIndex, const char* oldAddress,
                    const char* newAddress) {
-    char oldSml[zel::setup::kSmlAddressSize] = {};
-    char newSml[zel::setup::kSmlAddressSize] = {};
+    char oldSml[zel::sml::kAddressSize] = {};
+    char newSml[zel::sml::kAddressSize] = {};
     zel_smlCnvFromIPString(connection, oldSml, oldAddress);
     zel_smlCnvFromIPString(connection, newSml, newAddress);
     if (std::strcmp(oldSml, newSml) == 0) return;
@@ -187,7 +187,7 @@ ZEL_API ZEL_RESULT_T zel_smlNetworkSetSettings(ZEL_CONNECTION_T* pConnection, in
     if (config.UseFrontPort != ZEL_TRUE && !severalPorts(facts)) return ZEL_ERR_INVALID_VALUE;
     ZEL_NETWORK_CONFIG_T current{};
     ZEL_TRY(zel_smlNetworkGetSettings(pConnection, ZEL_FALSE, ethIndex, &current));
-    const zel::sml::GroupPtr group(zel_smlMgCreate(ZEL_MGT_SMLSET, 6));
+    const zel::sml::GroupPtr group(zel_smlMgCreate(ZEL_MGT_SMLSET, static_cast<int>(std::size(kPerPort))));
     if (!group) return ZEL_ERR_MEMORY_ALLOC_ERROR;
     ZEL_TRY(fields::addSettings(group.get(), rowsFor(facts), facts, config, nullptr, {ethIndex}));
     bool activated = false;

@@ -113,6 +113,9 @@ constexpr fields::Row<S> kServerSecret[] = {
     {.key = "Config.Radius.Server.%d.Secret", .defaultKey = nullptr, .field = secretField(), .secret = true},
 };
 
+// The two sources, the server count, and each server's settings.
+constexpr int kMostSettings = 3 + kMaxServers * static_cast<int>(std::size(kServerRead));
+
 void presetUnused(C& config, int from) {
     for (int i = from; i < kMaxServers; ++i) {
         config.RadiusServers[i].ServerUDPPort = kDefaultPort;
@@ -148,7 +151,7 @@ ZEL_API ZEL_RESULT_T zel_smlGetRadiusServerConfig(ZEL_CONNECTION_T* pConnection,
     }
     // Without the count the record keeps only the sources.
     ZEL_TRY(zel_smlGetAttribute(pConnection, "Config.Radius.Servers", value));
-    const int count = std::clamp(zel::numbers::scan(value, 10).asInt32(), 0, kMaxServers);
+    const int count = std::clamp(zel::numbers::decimal(value), 0, kMaxServers);
     const ZEL_RESULT_T rc = readServers(pConnection, config, count);
     presetUnused(config, count);
     return rc;
@@ -156,7 +159,7 @@ ZEL_API ZEL_RESULT_T zel_smlGetRadiusServerConfig(ZEL_CONNECTION_T* pConnection,
 
 ZEL_API ZEL_RESULT_T zel_smlSetRadiusServerConfig(ZEL_CONNECTION_T* pConnection, ZEL_RADIUS_CONFIG_T config) {
     const fields::Facts facts = fields::factsOf(pConnection);
-    const zel::sml::GroupPtr group(zel_smlMgCreate(ZEL_MGT_SMLSET, 43));
+    const zel::sml::GroupPtr group(zel_smlMgCreate(ZEL_MGT_SMLSET, kMostSettings));
     if (!group) return ZEL_ERR_MEMORY_ALLOC_ERROR;
     int count = 0;
     for (const S& server : config.RadiusServers) count += server.ServerIPAddress[0] != '\0' ? 1 : 0;

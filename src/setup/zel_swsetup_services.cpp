@@ -1,5 +1,7 @@
 // Setup capabilities, derived from what the session learned at login, and the management services of the
 // switch's Services database.
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 #include "client/zel_admin.h"
@@ -21,6 +23,10 @@ constexpr unsigned int kLastWithoutTimeZone = 0x05000000;
 constexpr unsigned int kLastWithoutFetch = 0x06000000;
 constexpr unsigned int kLastWithoutSystemServices = 0x0400FFFF;
 constexpr unsigned int kMajorMinorMask = 0xFFFF0000;
+// Releases (revisions with their low 16 bits cleared) that know only the plain interoperability mode
+// with the other maker's switches, and releases that know neither of its two modes.
+constexpr unsigned int kPlainBrocadeOnly = 0x01030000;
+constexpr unsigned int kWithoutBrocade[] = {0x01020000, 0x01040000, 0x01050000};
 
 // The factory values a flag holds until the switch answers for it.
 constexpr C kPresets{
@@ -96,18 +102,13 @@ void addOperatingModes(const fields::Facts& facts, ZEL_SWITCH_SETUP_CAPS_T& caps
     if (facts.has(ZEL_SF_HARVON_MODE)) {
         add(ZEL_OM_HARVON);
     } else if (facts.has(ZEL_SF_BROCADE_MODE)) {
-        switch (facts.revision & kMajorMinorMask) {
-            case 0x01030000:
-                add(ZEL_OM_BROCADE);
-                break;
-            case 0x01020000:
-            case 0x01040000:
-            case 0x01050000:
-                break;
-            default:
-                add(ZEL_OM_BROCADE);
-                add(ZEL_OM_BROCADE_B);
-                break;
+        const unsigned int release = facts.revision & kMajorMinorMask;
+        if (release == kPlainBrocadeOnly) {
+            add(ZEL_OM_BROCADE);
+        } else if (std::find(std::begin(kWithoutBrocade), std::end(kWithoutBrocade), release) ==
+                   std::end(kWithoutBrocade)) {
+            add(ZEL_OM_BROCADE);
+            add(ZEL_OM_BROCADE_B);
         }
     }
     if (facts.has(ZEL_SF_TRANSPARENT)) {

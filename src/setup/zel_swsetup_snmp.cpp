@@ -1,7 +1,11 @@
 // The SNMP agent's settings in the switch's SNMP database, and the switch's name in its Switch database.
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <span>
+#include <string_view>
 
 #include "client/zel_admin.h"
 #include "client/zel_entry.h"
@@ -161,115 +165,24 @@ constexpr fields::Row<C> kRead[] = {
      .field = fields::boolean<fields::at<&C::TrapEnable, 4>>()},
 };
 
-// The write, in the order the switch takes the settings; the name goes to the Switch database apart.
-constexpr fields::Row<C> kWrite[] = {
-    {.key = "Config.Snmp.Contact",
-     .defaultKey = "Default.Snmp.Contact",
-     .field = fields::text<fields::at<&C::Contact>, kMaxContact>()},
-    {.key = "Config.Snmp.Location",
-     .defaultKey = "Default.Snmp.Location",
-     .field = fields::text<fields::at<&C::Location>, kMaxContact>()},
-    {.key = "Config.Snmp.ReadComm",
-     .defaultKey = "Default.Snmp.ReadComm",
-     .field = fields::text<fields::at<&C::ReadCommunity>, kMaxCommunity>(),
-     .secret = true},
-    {.key = "Config.Snmp.WriteComm",
-     .defaultKey = "Default.Snmp.WriteComm",
-     .field = fields::text<fields::at<&C::WriteCommunity>, kMaxCommunity>(),
-     .secret = true},
-    {.key = "Config.Snmp.TrapAddr",
-     .defaultKey = "Default.Snmp.TrapAddr",
-     .field = zel::setup::address<fields::at<&C::TrapAddress, 0>>()},
-    {.key = "Config.Snmp.TrapPort",
-     .defaultKey = "Default.Snmp.TrapPort",
-     .field = fields::number<fields::at<&C::TrapPort, 0>, 0, kDetectBase>()},
-    {.key = "Config.Snmp.TrapVersion",
-     .defaultKey = "Default.Snmp.TrapVersion",
-     .field = fields::number<fields::at<&C::TrapVersion, 0>, kDefaultTrapVersion, kDetectBase>(),
-     .write = kWithTrapVersions,
-     .answer = zel::Query::Policy::kDefault},
-    {.key = "Config.Snmp.TrapSeverity",
-     .defaultKey = "Default.Snmp.TrapSeverity",
-     .field = severity<fields::at<&C::TrapSeverity, 0>>()},
-    {.key = "Config.Snmp.TrapEnable",
-     .defaultKey = "Default.Snmp.TrapEnable",
-     .field = fields::boolean<fields::at<&C::TrapEnable, 0>>()},
-    {.key = "Config.Snmp.TrapAddr1",
-     .defaultKey = "Default.Snmp.TrapAddr1",
-     .field = zel::setup::address<fields::at<&C::TrapAddress, 1>>()},
-    {.key = "Config.Snmp.TrapPort1",
-     .defaultKey = "Default.Snmp.TrapPort1",
-     .field = fields::number<fields::at<&C::TrapPort, 1>, 0, kDetectBase>()},
-    {.key = "Config.Snmp.TrapVersion1",
-     .defaultKey = "Default.Snmp.TrapVersion1",
-     .field = fields::number<fields::at<&C::TrapVersion, 1>, kDefaultTrapVersion, kDetectBase>(),
-     .write = kWithTrapVersions,
-     .answer = zel::Query::Policy::kDefault},
-    {.key = "Config.Snmp.TrapSeverity1",
-     .defaultKey = "Default.Snmp.TrapSeverity1",
-     .field = severity<fields::at<&C::TrapSeverity, 1>>()},
-    {.key = "Config.Snmp.TrapEnable1",
-     .defaultKey = "Default.Snmp.TrapEnable1",
-     .field = fields::boolean<fields::at<&C::TrapEnable, 1>>()},
-    {.key = "Config.Snmp.TrapAddr2",
-     .defaultKey = "Default.Snmp.TrapAddr2",
-     .field = zel::setup::address<fields::at<&C::TrapAddress, 2>>()},
-    {.key = "Config.Snmp.TrapPort2",
-     .defaultKey = "Default.Snmp.TrapPort2",
-     .field = fields::number<fields::at<&C::TrapPort, 2>, 0, kDetectBase>()},
-    {.key = "Config.Snmp.TrapVersion2",
-     .defaultKey = "Default.Snmp.TrapVersion2",
-     .field = fields::number<fields::at<&C::TrapVersion, 2>, kDefaultTrapVersion, kDetectBase>(),
-     .write = kWithTrapVersions,
-     .answer = zel::Query::Policy::kDefault},
-    {.key = "Config.Snmp.TrapSeverity2",
-     .defaultKey = "Default.Snmp.TrapSeverity2",
-     .field = severity<fields::at<&C::TrapSeverity, 2>>()},
-    {.key = "Config.Snmp.TrapEnable2",
-     .defaultKey = "Default.Snmp.TrapEnable2",
-     .field = fields::boolean<fields::at<&C::TrapEnable, 2>>()},
-    {.key = "Config.Snmp.TrapAddr3",
-     .defaultKey = "Default.Snmp.TrapAddr3",
-     .field = zel::setup::address<fields::at<&C::TrapAddress, 3>>()},
-    {.key = "Config.Snmp.TrapPort3",
-     .defaultKey = "Default.Snmp.TrapPort3",
-     .field = fields::number<fields::at<&C::TrapPort, 3>, 0, kDetectBase>()},
-    {.key = "Config.Snmp.TrapVersion3",
-     .defaultKey = "Default.Snmp.TrapVersion3",
-     .field = fields::number<fields::at<&C::TrapVersion, 3>, kDefaultTrapVersion, kDetectBase>(),
-     .write = kWithTrapVersions,
-     .answer = zel::Query::Policy::kDefault},
-    {.key = "Config.Snmp.TrapSeverity3",
-     .defaultKey = "Default.Snmp.TrapSeverity3",
-     .field = severity<fields::at<&C::TrapSeverity, 3>>()},
-    {.key = "Config.Snmp.TrapEnable3",
-     .defaultKey = "Default.Snmp.TrapEnable3",
-     .field = fields::boolean<fields::at<&C::TrapEnable, 3>>()},
-    {.key = "Config.Snmp.TrapAddr4",
-     .defaultKey = "Default.Snmp.TrapAddr4",
-     .field = zel::setup::address<fields::at<&C::TrapAddress, 4>>()},
-    {.key = "Config.Snmp.TrapPort4",
-     .defaultKey = "Default.Snmp.TrapPort4",
-     .field = fields::number<fields::at<&C::TrapPort, 4>, 0, kDetectBase>()},
-    {.key = "Config.Snmp.TrapVersion4",
-     .defaultKey = "Default.Snmp.TrapVersion4",
-     .field = fields::number<fields::at<&C::TrapVersion, 4>, kDefaultTrapVersion, kDetectBase>(),
-     .write = kWithTrapVersions,
-     .answer = zel::Query::Policy::kDefault},
-    {.key = "Config.Snmp.TrapSeverity4",
-     .defaultKey = "Default.Snmp.TrapSeverity4",
-     .field = severity<fields::at<&C::TrapSeverity, 4>>()},
-    {.key = "Config.Snmp.TrapEnable4",
-     .defaultKey = "Default.Snmp.TrapEnable4",
-     .field = fields::boolean<fields::at<&C::TrapEnable, 4>>()},
-    {.key = "Config.Snmp.TrapComm",
-     .defaultKey = "Default.Snmp.TrapComm",
-     .field = fields::text<fields::at<&C::TrapCommunity>, kMaxCommunity>(),
-     .secret = true},
-    {.key = "Config.Snmp.TrapAuth",
-     .defaultKey = "Default.Snmp.TrapAuth",
-     .field = fields::boolean<fields::at<&C::TrapAuthentication>>()},
-};
+// Where the read's rows stand: the name, the contact to the write community, the trap community and the
+// authentication traps, then the five destinations.
+constexpr std::size_t kFirstSnmpRow = 1;
+constexpr std::size_t kTrapCommunityRow = 5;
+constexpr std::size_t kFirstDestinationRow = 7;
+static_assert(std::string_view(kRead[kFirstSnmpRow].key) == "Config.Snmp.Contact");
+static_assert(std::string_view(kRead[kTrapCommunityRow].key) == "Config.Snmp.TrapComm");
+static_assert(std::string_view(kRead[kFirstDestinationRow].key) == "Config.Snmp.TrapAddr");
+
+// The write sends the read's rows in the order the switch takes the settings: the trap community and the
+// authentication traps after the destinations. The name goes to the Switch database apart.
+constexpr auto kWrite = [] {
+    std::array<fields::Row<C>, std::size(kRead) - kFirstSnmpRow> rows{};
+    auto out = std::copy(kRead + kFirstSnmpRow, kRead + kTrapCommunityRow, rows.begin());
+    out = std::copy(kRead + kFirstDestinationRow, std::end(kRead), out);
+    std::copy(kRead + kTrapCommunityRow, kRead + kFirstDestinationRow, out);
+    return rows;
+}();
 
 // The name's change of the Switch database, activated on its own; a failure is the result, with the
 // edit cancelled when the name was refused.
@@ -293,7 +206,8 @@ ZEL_RESULT_T sendSettings(ZEL_CONNECTION_T* connection, const C& config) {
     {
         const zel::sml::GroupPtr group(zel_smlMgCreate(ZEL_MGT_SMLSET, static_cast<int>(std::size(kWrite))));
         if (group) {
-            rc = fields::addSettings(group.get(), kWrite, fields::factsOf(connection), config, nullptr);
+            rc = fields::addSettings(group.get(), std::span<const fields::Row<C>>(kWrite),
+                                     fields::factsOf(connection), config, nullptr);
             if (rc == ZEL_SUCCESS) rc = zel_smlMgExchange(connection, group.get(), kTimeoutMs);
             if (rc == ZEL_SUCCESS) rc = zel_smlMgVerifyResponseList(group.get());
         }

@@ -12,7 +12,6 @@
 #include "foundation/zel_bytes.h"
 #include "foundation/zel_md5.h"
 #include "foundation/zel_numbers.h"
-#include "foundation/zel_trace.h"
 #include "session/zel_connection.h"
 #include "session/zel_smlsingle.h"
 #include "setup/zel_swsetup.h"
@@ -65,9 +64,8 @@ ZEL_RESULT_T checkName(const zel::Call& call, const char* name) {
 }
 
 ZEL_RESULT_T accountChangesSupported(const zel::Call& call) {
-    if (zel_connGetRevision(call.connection()) >= kFirstWithAccountChanges) return ZEL_SUCCESS;
-    zel::trace::line(ZEL_TRACE_WARNINGS, call.name(), "ZEL_ERR_COMMAND_NOT_SUPPORTED: FW rev < 0x04000000");
-    return ZEL_ERR_COMMAND_NOT_SUPPORTED;
+    return call.check(zel_connGetRevision(call.connection()) >= kFirstWithAccountChanges,
+                      ZEL_ERR_COMMAND_NOT_SUPPORTED, "ZEL_ERR_COMMAND_NOT_SUPPORTED: FW rev < 0x04000000");
 }
 
 }  // namespace
@@ -92,7 +90,7 @@ ZEL_API ZEL_RESULT_T zel_smlUserGetList(ZEL_CONNECTION_T* pConnection, int* pUse
                 query
                     .read(key("Oper.Switch.User.%s.Expiration", name.c_str()),
                           [&](const zel::Answer& answer) {
-                              user.DaysToExpire = zel::numbers::scan(answer.value, 10).asInt32();
+                              user.DaysToExpire = zel::numbers::decimal(answer.value);
                               return ZEL_SUCCESS;
                           })
                     .orElse([&] { user.DaysToExpire = 0; });

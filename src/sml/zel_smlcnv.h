@@ -154,6 +154,9 @@ struct tm;
 
 namespace zel::sml {
 
+// The size of the buffer zel_smlCnvFromIPString writes: "2-", 32 hexadecimal digits and the terminator.
+inline constexpr std::size_t kAddressSize = 35;
+
 // A calendar time in the C library's asctime form without its newline ("Wed Jun 30 21:49:08 1993"),
 // written without the locale or a shared buffer, cut to fit destSz (25 bytes hold it whole).
 void asctimeText(char* dest, std::size_t destSz, const struct tm& time);

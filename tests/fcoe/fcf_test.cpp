@@ -105,6 +105,28 @@ TEST_F(FcoeForwarders, ARefusedChangeLeavesTheForwarderAsItWas) {
     EXPECT_FALSE(fabric.gateway().adminHeld());
 }
 
+TEST_F(FcoeForwarders, ListItemsAreAddedAndRemovedOneCommandEachInOneTransaction) {
+    ASSERT_EQ(zel_fcoeFcfCreate(handle, kMap1, nullptr, 0, nullptr, 0, nullptr), ZEL_SUCCESS);
+    const unsigned short vids[] = {10, 20};
+    const ZEL_MAC_T macs[] = {{0x00, 0x11, 0x22, 0x33, 0x44, 0x55}, {0x00, 0x11, 0x22, 0x33, 0x44, 0x66}};
+    fabric.clearLog();
+    ASSERT_EQ(zel_fcoeFcfAddVlans(handle, kMap1, 2, vids), ZEL_SUCCESS);
+    EXPECT_THAT(commandsFrom("Cmd.Switch.EditConfig"),
+                ElementsAre("Cmd.Switch.EditConfig", "Cmd.Fcf.Entry.0efc01.AddVlan.10",
+                            "Cmd.Fcf.Entry.0efc01.AddVlan.20", "Cmd.Switch.SaveConfig",
+                            "Cmd.Switch.ActConfig", "Cmd.Switch.RelAdmin"));
+    ASSERT_EQ(zel_fcoeFcfAddMacs(handle, kMap1, 2, macs), ZEL_SUCCESS);
+    fabric.clearLog();
+    ASSERT_EQ(zel_fcoeFcfRemoveVlans(handle, kMap1, 1, vids), ZEL_SUCCESS);
+    ASSERT_EQ(zel_fcoeFcfRemoveMacs(handle, kMap1, 1, &macs[1]), ZEL_SUCCESS);
+    const std::vector<std::string> sent = commands();
+    EXPECT_THAT(sent, Contains("Cmd.Fcf.Entry.0efc01.RemoveVlan.10"));
+    EXPECT_THAT(sent, Contains("Cmd.Fcf.Entry.0efc01.RemoveMAC.001122334466"));
+    const Read now = read();
+    EXPECT_THAT(now.vlans, ElementsAre(20));
+    EXPECT_THAT(now.macs, ElementsAre("001122334455"));
+}
+
 TEST_F(FcoeForwarders, ChecksComeBeforeAnyTraffic) {
     const unsigned short five[] = {1, 2, 3, 4, 5}, badVid[] = {5, 0};
     const unsigned char wrong[] = {0x0E, 0xFD, 0x00};
@@ -228,12 +250,25 @@ TEST_F(FcoeForwarders, MacPagesAreFollowedAfterTheirLastMac) {
     EXPECT_EQ(read().rc, ZEL_ERR_INVALID_RESPONSE);
 }
 
+TEST_F(FcoeForwarders, ARefusedLaterMacPageFailsTheReadAndIsTraced) {
+    const ZEL_MAC_T macs[] = {{0, 0, 0, 0, 0, 1}, {0, 0, 0, 0, 0, 2}, {0, 0, 0, 0, 0, 3}};
+    ASSERT_EQ(zel_fcoeFcfCreate(handle, kMap1, nullptr, 0, nullptr, 3, macs), ZEL_SUCCESS);
+    fabric.gateway().setFcoeMacPage(2);
+    fabric.gateway().fail("Oper.Fcf.Entry.0efc01.MACList.8.000000000002", 0x1B);
+    zel::test::TraceCapture trace(ZEL_TRACE_ERRS);
+    EXPECT_EQ(read().rc, ZEL_SMLERR_ALREADY_IN_CONFIG_MODE);
+    EXPECT_TRUE(trace.has("Failed getting next MACList"));
+}
+
 TEST_F(FcoeForwarders, APageThatDoesNotMoveOnEndsTheRead) {
     ASSERT_EQ(zel_fcoeFcfCreate(handle, kMap1, nullptr, 0, nullptr, 1, &kMacB), ZEL_SUCCESS);
     fabric.gateway().answers("Oper.Fcf.Entry.0efc01.MACList.8", {Answer::of("001122334466,")});
     fabric.gateway().answers("Oper.Fcf.Entry.0efc01.MACList.8.001122334466",
                              {Answer::of("001122334466,"), Answer::of("001122334466,")});
+    zel::test::TraceCapture trace(ZEL_TRACE_ERRS);
     EXPECT_EQ(read().rc, ZEL_ERR_INVALID_RESPONSE);
+    // Every page was answered: no query failed.
+    EXPECT_FALSE(trace.has("Failed getting next MACList"));
 }
 
 TEST_F(FcoeForwarders, AFailedGetNamesItsListArgument) {

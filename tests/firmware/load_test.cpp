@@ -47,6 +47,23 @@ class CodeLoad : public FirmwareTest {
     ZEL_RESULT_T load(ZEL_SWITCH_HANDLE_T target, std::string& image) {
         return zel_swFirmwareLoadImage(target, static_cast<int>(image.size()), image.data(), onProgress);
     }
+
+    // `sw` stops answering after the transfer: the probe fails (a keep-alive may take one of its failing
+    // answers), the load's own admin request passes, and the next `refusals` requests for admin mode are
+    // answered with `refusal`.
+    static void stopAnsweringAfterTheTransfer(zel::sim::Switch& sw, const char* refusal, int refusals) {
+        sw.fault(Match::sml("Oper.Switch.Nop"), Fault::withText("#1b", 3));
+        sw.fault(Match::sml("Cmd.Switch.ReqAdmin"), Fault::pass(std::nullopt, std::nullopt));
+        sw.fault(Match::sml("Cmd.Switch.ReqAdmin"), Fault::withText(refusal, refusals));
+    }
+
+    // The requests for admin mode that the load traced after the switch stopped answering.
+    static long reconnects(const zel::test::TraceCapture& trace) {
+        const auto lines = trace.lines();
+        return std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+            return line.find("  reconnecting") != line.npos;
+        });
+    }
 };
 
 // No FTP server answers on the direct switch's address here, so its image goes by code load.
@@ -231,17 +248,11 @@ TEST_F(CodeLoad, SwitchThatStopsAnsweringIsAskedForAdminAgain) {
     fabric.setPingPeriod(std::chrono::milliseconds(5000 / kFaster));
     ready();
     zel::sim::Switch sw = fabric.gateway();
-    // A keep-alive may take one of the failing answers meant for the probe.
-    sw.fault(Match::sml("Oper.Switch.Nop"), Fault::withText("#1b", 3));
-    sw.fault(Match::sml("Cmd.Switch.ReqAdmin"), Fault::pass(std::nullopt, std::nullopt));
-    sw.fault(Match::sml("Cmd.Switch.ReqAdmin"), Fault::withText("#5", 2));
+    stopAnsweringAfterTheTransfer(sw, "#5", 2);
     std::string image = zel::test::payloadOf(100);
     zel::test::TraceCapture trace(ZEL_TRACE_INFO);
     EXPECT_EQ(load(handle, image), ZEL_SUCCESS);
-    const auto lines = trace.lines();
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                            [](const std::string& line) { return line.find("  reconnecting") != line.npos; }),
-              3);
+    EXPECT_EQ(reconnects(trace), 3);
     EXPECT_TRUE(trace.has("Connection lost during FTP xfer"));
     EXPECT_THAT(sw.unpacked(), ElementsAre("vrnl_inband_fw_img"));
     int nesting = -1;
@@ -257,16 +268,11 @@ TEST_F(CodeLoad, SwitchThatNeverComesBackIsGivenUpAfterTwentyRequests) {
     fabric.setPingPeriod(std::chrono::milliseconds(5000 / kFaster));
     ready();
     zel::sim::Switch sw = fabric.gateway();
-    sw.fault(Match::sml("Oper.Switch.Nop"), Fault::withText("#1b", 3));
-    sw.fault(Match::sml("Cmd.Switch.ReqAdmin"), Fault::pass(std::nullopt, std::nullopt));
-    sw.fault(Match::sml("Cmd.Switch.ReqAdmin"), Fault::withText("#1b", 20));
+    stopAnsweringAfterTheTransfer(sw, "#1b", 20);
     std::string image = zel::test::payloadOf(100);
     zel::test::TraceCapture trace(ZEL_TRACE_INFO);
     EXPECT_EQ(load(handle, image), ZEL_SMLERR_ALREADY_IN_CONFIG_MODE);
-    const auto lines = trace.lines();
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                            [](const std::string& line) { return line.find("  reconnecting") != line.npos; }),
-              20);
+    EXPECT_EQ(reconnects(trace), 20);
     const std::vector<std::string> sent = wire(sw);
     EXPECT_EQ(std::count(sent.begin(), sent.end(), "Cmd.Switch.ReqAdmin"), 21);
     EXPECT_THAT(sent, Not(Contains(HasSubstr("UnpackImage"))));

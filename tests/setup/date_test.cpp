@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "support/fabric_fixture.h"
+#include "setup_fixture.h"
 #include "support/zel_test.h"
 #include "zel_api.h"
 
@@ -17,15 +17,7 @@ namespace {
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-class Clock : public zel::test::FabricTest {
-  protected:
-    void ready() {
-        connect();
-        fabric.clearLog();
-    }
-
-    zel::sim::Switch sw = fabric.gateway();
-};
+class Clock : public zel::test::SetupTest {};
 
 // The host's calendar time of a local date, daylight saving as the date itself has it.
 long localTime(int year, int month0, int day, int hour, int minute, int second) {

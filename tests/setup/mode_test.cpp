@@ -8,7 +8,7 @@
 
 #include "session/zel_connection.h"
 #include "setup/zel_swsetup.h"
-#include "support/fabric_fixture.h"
+#include "setup_fixture.h"
 #include "support/zel_test.h"
 #include "zel_api.h"
 #include "zel_settings.h"
@@ -22,18 +22,13 @@ using zel::sim::Answer;
 using zel::sim::Fault;
 using zel::sim::Match;
 
-class Mode : public zel::test::FabricTest {
+class Mode : public zel::test::SetupTest {
   protected:
     void SetUp() override {
         sw.set("Oper.Switch.Interop_1Feature", "True");
         sw.set(zel::settings::kTransparentModeKey, "True");
         sw.set("Oper.Switch.AdminState", "Online");
         sw.setRevision(0x06010000);
-    }
-
-    void ready() {
-        connect();
-        fabric.clearLog();
     }
 
     // The switch takes the offline and restore commands.
@@ -47,13 +42,6 @@ class Mode : public zel::test::FabricTest {
         EXPECT_EQ(zel_swGetOperatingMode(handle, &out), ZEL_SUCCESS);
         return out;
     }
-
-    std::vector<std::string> tail(std::size_t count) const {
-        const std::vector<std::string> sent = commands();
-        return std::vector(sent.end() - static_cast<long>(std::min(count, sent.size())), sent.end());
-    }
-
-    zel::sim::Switch sw = fabric.gateway();
 };
 
 TEST_F(Mode, ReadsTheModeFromItsSettings) {

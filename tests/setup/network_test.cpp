@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "session/zel_connection.h"
-#include "support/fabric_fixture.h"
+#include "setup_fixture.h"
 #include "support/zel_test.h"
 #include "zel_api.h"
 
@@ -30,7 +30,7 @@ std::string hostOf(ZEL_SWITCH_HANDLE_T handle) {
     return text;
 }
 
-class Network : public zel::test::FabricTest {
+class Network : public zel::test::SetupTest {
   protected:
     void SetUp() override {
         for (const char* prefix : {"Config.System.", "Default.System."}) {
@@ -58,19 +58,12 @@ class Network : public zel::test::FabricTest {
         sw.setRevision(revision);
     }
 
-    void ready() {
-        connect();
-        fabric.clearLog();
-    }
-
     ZEL_NETWORK_CONFIG_T read(int ethIndex = 0, ZEL_BOOLEAN_T defaults = ZEL_FALSE) {
         ZEL_NETWORK_CONFIG_T config;
         std::memset(&config, 0x5A, sizeof config);
         EXPECT_EQ(zel_swNetworkGetSettings(handle, defaults, ethIndex, &config), ZEL_SUCCESS);
         return config;
     }
-
-    zel::sim::Switch sw = fabric.gateway();
 };
 
 TEST_F(Network, OnePortSwitchReadsAndWritesTheUnnumberedKeys) {

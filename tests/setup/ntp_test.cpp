@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "support/fabric_fixture.h"
+#include "setup_fixture.h"
 #include "support/zel_test.h"
 #include "zel_api.h"
 
@@ -15,7 +15,7 @@ namespace {
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-class SystemSettings : public zel::test::FabricTest {
+class SystemSettings : public zel::test::SetupTest {
   protected:
     void SetUp() override {
         sw.set("Config.System.NTPServerIP", "0a000063");
@@ -29,18 +29,6 @@ class SystemSettings : public zel::test::FabricTest {
         sw.set("Default.System.TempFailure", "65");
         sw.set("Default.System.TempMonEnable", "False");
     }
-
-    void ready() {
-        connect();
-        fabric.clearLog();
-    }
-
-    std::vector<std::string> tail(std::size_t count) const {
-        const std::vector<std::string> sent = commands();
-        return std::vector(sent.end() - static_cast<long>(std::min(count, sent.size())), sent.end());
-    }
-
-    zel::sim::Switch sw = fabric.gateway();
 };
 
 TEST_F(SystemSettings, NtpReadAndChange) {
@@ -116,6 +104,8 @@ TEST_F(SystemSettings, TemperatureChecksAndFailures) {
     sw.answers("Config.System.TempFailure", {zel::sim::Answer::of("70"), zel::sim::Answer::fail(0x9D)});
     EXPECT_EQ(zel_swTempMonSetConfig(handle, c), ZEL_SMLERR_TEMP_SETTING);
     EXPECT_THAT(tail(2), ElementsAre("Cmd.System.CancelSetup", "Cmd.Switch.RelAdmin"));
+    EXPECT_STREQ(zel_strerror(ZEL_SMLERR_TEMP_SETTING),
+                 "Temperature setting error - Warning must be <= Failure setting");
 
     // A failed save is released, not cancelled.
     fabric.clearLog();

@@ -9,7 +9,7 @@
 
 #include "client/zel_admin.h"
 #include "message_dump.h"
-#include "support/fabric_fixture.h"
+#include "setup_fixture.h"
 #include "support/zel_test.h"
 #include "zel_api.h"
 
@@ -20,7 +20,7 @@ using testing::IsEmpty;
 
 constexpr char kSecretHex[] = "00112233445566778899AABBCCDDEEFF";
 
-class Radius : public zel::test::FabricTest {
+class Radius : public zel::test::SetupTest {
   protected:
     void SetUp() override {
         sw.set("Config.Radius.AuthOrder", "RadiusLocal");
@@ -37,8 +37,7 @@ class Radius : public zel::test::FabricTest {
             sw.set(p + "SignPackets", "True");
             sw.set(p + "Secret", i == 0 ? kSecretHex : "0011");
         }
-        connect();
-        fabric.clearLog();
+        ready();
     }
 
     ZEL_RADIUS_CONFIG_T read(ZEL_RESULT_T expected = ZEL_SUCCESS) {
@@ -47,8 +46,6 @@ class Radius : public zel::test::FabricTest {
         EXPECT_EQ(zel_swGetRadiusServerConfig(handle, &config), expected);
         return config;
     }
-
-    zel::sim::Switch sw = fabric.gateway();
 };
 
 TEST_F(Radius, ReadsTheServersTheSwitchCounts) {

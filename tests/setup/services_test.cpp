@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "support/fabric_fixture.h"
+#include "setup_fixture.h"
 #include "support/zel_test.h"
 #include "zel_api.h"
 #include "zel_settings.h"
@@ -19,15 +19,14 @@ using testing::ElementsAre;
 using testing::ElementsAreArray;
 using testing::IsEmpty;
 
-class Setup : public zel::test::FabricTest {
+class Setup : public zel::test::SetupTest {
   protected:
     // Connects to a switch with these feature keys and revision, and clears the log of the connect.
     void connectWith(const std::vector<std::pair<const char*, const char*>>& features,
                      unsigned revision = 0x08010200) {
         for (const auto& [key, value] : features) sw.set(key, value);
         sw.setRevision(revision);
-        connect();
-        fabric.clearLog();
+        ready();
     }
 
     ZEL_SWITCH_SETUP_CAPS_T caps() {
@@ -36,8 +35,6 @@ class Setup : public zel::test::FabricTest {
         EXPECT_EQ(zel_swGetSetupCapabilities(handle, &out), ZEL_SUCCESS);
         return out;
     }
-
-    zel::sim::Switch sw = fabric.gateway();
 };
 
 std::vector<int> modes(const ZEL_SWITCH_SETUP_CAPS_T& caps) {

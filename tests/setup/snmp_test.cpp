@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "message_dump.h"
-#include "support/fabric_fixture.h"
+#include "setup_fixture.h"
 #include "support/zel_test.h"
 #include "zel_api.h"
 
@@ -26,7 +26,7 @@ std::string numbered(const char* prefix, const char* word, int n) {
     return std::string(prefix) + word + (n == 0 ? "" : std::to_string(n));
 }
 
-class Snmp : public zel::test::FabricTest {
+class Snmp : public zel::test::SetupTest {
   protected:
     void SetUp() override {
         for (const char* prefix : {"Config.Snmp.", "Default.Snmp."}) {
@@ -47,8 +47,7 @@ class Snmp : public zel::test::FabricTest {
         }
         sw.set("Default.Switch.SymName", "factory");
         sw.set("Config.Switch.SymName", "edge-7");
-        connect();
-        fabric.clearLog();
+        ready();
     }
 
     ZEL_SNMP_CONFIG_T read(ZEL_BOOLEAN_T defaults = ZEL_FALSE) {
@@ -57,8 +56,6 @@ class Snmp : public zel::test::FabricTest {
         EXPECT_EQ(zel_swSnmpGetConfig(handle, defaults, &config), ZEL_SUCCESS);
         return config;
     }
-
-    zel::sim::Switch sw = fabric.gateway();
 };
 
 TEST_F(Snmp, ReadsEveryFieldInTheSwitchOrder) {

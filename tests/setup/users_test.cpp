@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "message_dump.h"
-#include "support/fabric_fixture.h"
+#include "setup_fixture.h"
 #include "support/zel_test.h"
 #include "zel_api.h"
 #include "zel_settings.h"
@@ -27,21 +27,13 @@ std::string hashOf(const char* password) {
     return hash != nullptr ? hash : "";
 }
 
-class Users : public zel::test::FabricTest {
+class Users : public zel::test::SetupTest {
   protected:
     void SetUp() override {
         sw.addUser("alice", hashOf("alice-pass1"), true, 0);
         sw.addUser("bob", hashOf("bob-pass22"), false, 30);
-        connect();
-        fabric.clearLog();
+        ready();
     }
-
-    std::vector<std::string> tail(std::size_t count) const {
-        const std::vector<std::string> sent = commands();
-        return std::vector(sent.end() - static_cast<long>(std::min(count, sent.size())), sent.end());
-    }
-
-    zel::sim::Switch sw = fabric.gateway();
 };
 
 TEST_F(Users, ListWalksTheAccounts) {
