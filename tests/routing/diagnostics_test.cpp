@@ -235,6 +235,10 @@ TEST_F(Diagnostics, TraceRouteStatusAndHops) {
              Case{"0;100000c0dd00aa01,2,200000c0dd00bb01,5,200000c0dd00bb02,2147483648",
                   ZEL_ERR_INVALID_RESPONSE, 0},
              Case{"0;100000c0dd00aa01,2,200000c0dd00bb01,5,200000c0dd00bb02", ZEL_ERR_FAILED, 0},
+             // The fields are read in order: an unreadable one before a missing "," is what fails.
+             Case{"0;100000c0dd00aa01,256,200000c0dd00bb01", ZEL_ERR_INVALID_RESPONSE, 0},
+             Case{"0;zz,2", ZEL_ERR_INVALID_RESPONSE, 0},
+             Case{"0;100000c0dd00aa01,2,200000c0dd00bb01", ZEL_ERR_FAILED, 0},
              Case{"0;" + hop1 + ";100000c0dd00aa01,2,200000c0dd00bb01,5,200000c0dd00bb02,", ZEL_ERR_FAILED,
                   0},
          }) {
