@@ -1,6 +1,6 @@
 // The FSPF configuration of ports: link cost, hello, dead and retransmit intervals, carried in a small
-// opaque object per port. One table of the four parameters drives the writer, both readers and the
-// ReadOK tests.
+// opaque object per port. One table of the four parameters drives the writer, the reader of the
+// configured and of the default values, Init and Copy.
 #include <climits>
 #include <cstdlib>
 #include <memory>
