@@ -177,7 +177,9 @@ ZEL_API ZEL_FSPF_PORTCFG_T* zel_rtFspfPortCfgInit(ZEL_FSPF_PORTCFG_T* cfg);
 ZEL_API ZEL_FSPF_PORTCFG_T* zel_rtFspfPortCfgCopy(ZEL_FSPF_PORTCFG_T* to, const ZEL_FSPF_PORTCFG_T* from);
 
 /** Port: the user port the object describes. The setters store any value, -1 included, and return cfg;
- *  the getters return the value. Only zel_rtFspfPortCfgDestroy() accepts NULL. */
+ *  the getters return the value. For a NULL object the setters, Init and Copy change nothing and return
+ *  their first argument, the getters return the nil value (65535 for the port, else -1) and the ReadOK
+ *  tests 0; Copy from NULL leaves to as it is. */
 ZEL_API ZEL_FSPF_PORTCFG_T* zel_rtFspfPortCfgSetPort(ZEL_FSPF_PORTCFG_T* cfg, unsigned short port);
 /** LinkCost: the port's FSPF link cost; -1 when not read or not to be written. */
 ZEL_API ZEL_FSPF_PORTCFG_T* zel_rtFspfPortCfgSetLinkCost(ZEL_FSPF_PORTCFG_T* cfg, int cost);

@@ -166,7 +166,8 @@ ZEL_API ZEL_RESULT_T zel_secSetPortBindingConfig(ZEL_SWITCH_HANDLE_T hSwitch, in
                                                  ZEL_PORTBINDING_CONFIG_T config);
 
 /* The switch texts of the security enumerations and secrets. dest must hold 12 characters for the
- * enumerations and 41 for a secret. */
+ * enumerations and 41 for a secret; a NULL dest, or a NULL pSecret, is left alone (the From
+ * converters then return NULL). */
 /** The switch's text of a security type into dest (12 characters); returns dest. */
 ZEL_API char* zel_smlCnvFromZELSecurityType(char* dest, ZEL_SECURITY_TYPE_T sectype);
 /** The security type of a switch text. */

@@ -156,50 +156,48 @@ ZEL_RESULT_T fabricPing(ZEL_CONNECTION_T* connection, const unsigned char* targe
     return ZEL_SUCCESS;
 }
 
-// The next field of a hop, up to `separator`; false when there is none.
-bool takeField(std::string_view& rest, char separator, std::string& field) {
-    const std::size_t end = rest.find(separator);
-    if (end == std::string_view::npos) return false;
+// The next field of a hop, cut from `rest`: up to the next ",", or for the last field of a hop up to the
+// next ";" or the end of the text. ZEL_ERR_FAILED when there is no "," or the last field is empty.
+ZEL_RESULT_T takeField(std::string_view& rest, bool lastOfHop, std::string& field) {
+    const std::size_t end = rest.find(lastOfHop ? ';' : ',');
+    if (end == std::string_view::npos && !lastOfHop) return ZEL_ERR_FAILED;
     field.assign(rest.substr(0, end));
-    rest.remove_prefix(end + 1);
-    return true;
+    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+    return lastOfHop && field.empty() ? ZEL_ERR_FAILED : ZEL_SUCCESS;
 }
 
-ZEL_RESULT_T hopWwn(const std::string& field, ZEL_WWN_T wwn) {
+ZEL_RESULT_T hopWwn(std::string_view& rest, ZEL_WWN_T wwn) {
+    std::string field;
+    ZEL_TRY(takeField(rest, false, field));
     return zel_strToByteArray(wwn, sizeof(ZEL_WWN_T), field.c_str()) == static_cast<int>(sizeof(ZEL_WWN_T))
                ? ZEL_SUCCESS
                : ZEL_ERR_INVALID_RESPONSE;
 }
 
 // An unsigned decimal number of at most `max`.
-ZEL_RESULT_T hopNumber(const std::string& field, std::uint32_t max, std::uint32_t& value) {
+ZEL_RESULT_T hopNumber(std::string_view& rest, bool lastOfHop, std::uint32_t max, std::uint32_t& value) {
+    std::string field;
+    ZEL_TRY(takeField(rest, lastOfHop, field));
     const zel::numbers::Integer parsed = zel::numbers::scan(field.c_str(), 10);
     if (parsed.overflow || parsed.asUInt32() > max) return ZEL_ERR_INVALID_RESPONSE;
     value = parsed.asUInt32();
     return ZEL_SUCCESS;
 }
 
-// The hops after the status: six fields each, "," between the fields and ";" between the hops.
+// The hops after the status: six fields each, "," between the fields and ";" between the hops. Each
+// field is read as it is cut, in order, so the first fault in the text is the one reported.
 ZEL_RESULT_T parseHops(std::string_view rest, std::vector<ZEL_TRACEROUTE_ENTRY_T>& hops) {
     while (!rest.empty()) {
         ZEL_TRACEROUTE_ENTRY_T& hop = hops.emplace_back();
-        std::string field[6];
-        for (int i = 0; i < 5; ++i) {
-            if (!takeField(rest, ',', field[i])) return ZEL_ERR_FAILED;
-        }
-        const std::size_t end = rest.find(';');
-        field[5].assign(rest.substr(0, end));
-        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
-        if (field[5].empty()) return ZEL_ERR_FAILED;
         std::uint32_t domain = 0;
         std::uint32_t ingress = 0;
         std::uint32_t egress = 0;
-        ZEL_TRY(hopWwn(field[0], hop.SwitchWwn));
-        ZEL_TRY(hopNumber(field[1], UINT8_MAX, domain));
-        ZEL_TRY(hopWwn(field[2], hop.IngressPortWwn));
-        ZEL_TRY(hopNumber(field[3], INT_MAX, ingress));
-        ZEL_TRY(hopWwn(field[4], hop.EgressPortWwn));
-        ZEL_TRY(hopNumber(field[5], INT_MAX, egress));
+        ZEL_TRY(hopWwn(rest, hop.SwitchWwn));
+        ZEL_TRY(hopNumber(rest, false, UINT8_MAX, domain));
+        ZEL_TRY(hopWwn(rest, hop.IngressPortWwn));
+        ZEL_TRY(hopNumber(rest, false, INT_MAX, ingress));
+        ZEL_TRY(hopWwn(rest, hop.EgressPortWwn));
+        ZEL_TRY(hopNumber(rest, true, INT_MAX, egress));
         hop.DomainID = static_cast<ZEL_DOMAINID_T>(domain);
         hop.IngressPortNo = static_cast<int>(ingress);
         hop.EgressPortNo = static_cast<int>(egress);

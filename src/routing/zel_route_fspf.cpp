@@ -88,11 +88,6 @@ ZEL_RESULT_T portStats(ZEL_CONNECTION_T* connection, int port, ZEL_FSPF_PORT_STA
     return query.run();
 }
 
-// A clear command, under admin mode; the command's refusal wins over the release's.
-ZEL_RESULT_T clear(ZEL_CONNECTION_T* connection, const zel::Command& command) {
-    return zel::withAdmin(connection, [&] { return zel_smlSetAttribute(connection, command.text.c_str()); });
-}
-
 }  // namespace
 
 extern "C" {
@@ -129,14 +124,14 @@ ZEL_API ZEL_RESULT_T zel_rtFspfPortGetStats(ZEL_SWITCH_HANDLE_T hSwitch, int por
 ZEL_API ZEL_RESULT_T zel_rtFspfClearCounters(ZEL_SWITCH_HANDLE_T hSwitch) {
     return zel::entry(__func__, hSwitch, [&](zel::Call& call) {
         ZEL_TRY(call.notTransparent());
-        return clear(hSwitch, key("Cmd.Fspf.ClearCounters"));
+        return zel::commandUnderAdmin(hSwitch, "Cmd.Fspf.ClearCounters");
     });
 }
 
 ZEL_API ZEL_RESULT_T zel_rtFspfPortClearCounters(ZEL_SWITCH_HANDLE_T hSwitch, int portNo) {
     return zel::entry(__func__, hSwitch, [&](zel::Call& call) {
         ZEL_TRY(call.notTransparent());
-        return clear(hSwitch, key("Cmd.Fspf.Port.%d.ClearCounters", portNo));
+        return zel::commandUnderAdmin(hSwitch, key("Cmd.Fspf.Port.%d.ClearCounters", portNo).text.c_str());
     });
 }
 

@@ -1,6 +1,6 @@
 // The FSPF configuration of ports: link cost, hello, dead and retransmit intervals, carried in a small
-// opaque object per port. One table of the four parameters drives the writer, both readers and the
-// ReadOK tests.
+// opaque object per port. One table of the four parameters drives the writer, the reader of the
+// configured and of the default values, Init and Copy.
 #include <climits>
 #include <cstdlib>
 #include <memory>
@@ -56,6 +56,22 @@ constexpr Parameter kParameters[] = {
      "Default.Fspf.Port.%d.RetransmitInterval"},
 };
 constexpr std::size_t kParameterCount = std::size(kParameters);
+
+// The accessors take a NULL object, which the client's own code may hand them: a setter changes nothing
+// and gives NULL back, a getter gives the nil value, a ReadOK test 0.
+template <typename Body>
+ZEL_FSPF_PORTCFG_T* change(ZEL_FSPF_PORTCFG_T* cfg, Body&& body) {
+    if (cfg != nullptr) body(*cfg);
+    return cfg;
+}
+
+int field(const ZEL_FSPF_PORTCFG_T* cfg, int ZEL_FSPF_PORTCFG_T::*member) {
+    return (cfg != nullptr ? *cfg : nil_fspf_portcfg).*member;
+}
+
+int readOK(const ZEL_FSPF_PORTCFG_T* cfg, int ZEL_FSPF_PORTCFG_T::*member) {
+    return field(cfg, member) != nil_fspf_portcfg.*member ? 1 : 0;
+}
 
 // The checks both operations make after count 0 has returned.
 ZEL_RESULT_T checkList(const zel::Call& call, std::size_t count, ZEL_FSPF_PORTCFG_T** cfgList,
@@ -190,76 +206,76 @@ ZEL_API void zel_rtFspfPortCfgDestroy(ZEL_FSPF_PORTCFG_T* cfg) {
 }
 
 ZEL_API ZEL_FSPF_PORTCFG_T* zel_rtFspfPortCfgInit(ZEL_FSPF_PORTCFG_T* cfg) {
-    for (const Parameter& parameter : kParameters)
-        cfg->*parameter.member = nil_fspf_portcfg.*parameter.member;
-    return cfg;
+    return change(cfg, [](ZEL_FSPF_PORTCFG_T& object) {
+        for (const Parameter& parameter : kParameters)
+            object.*parameter.member = nil_fspf_portcfg.*parameter.member;
+    });
 }
 
 ZEL_API ZEL_FSPF_PORTCFG_T* zel_rtFspfPortCfgCopy(ZEL_FSPF_PORTCFG_T* to, const ZEL_FSPF_PORTCFG_T* from) {
-    for (const Parameter& parameter : kParameters) to->*parameter.member = from->*parameter.member;
-    return to;
+    if (from == nullptr) return to;
+    return change(to, [from](ZEL_FSPF_PORTCFG_T& object) {
+        for (const Parameter& parameter : kParameters) object.*parameter.member = from->*parameter.member;
+    });
 }
 
 ZEL_API ZEL_FSPF_PORTCFG_T* zel_rtFspfPortCfgSetPort(ZEL_FSPF_PORTCFG_T* cfg, unsigned short port) {
-    cfg->PortNo = port;
-    return cfg;
+    return change(cfg, [port](ZEL_FSPF_PORTCFG_T& object) { object.PortNo = port; });
 }
 
 ZEL_API ZEL_FSPF_PORTCFG_T* zel_rtFspfPortCfgSetLinkCost(ZEL_FSPF_PORTCFG_T* cfg, int cost) {
-    cfg->LinkCost = cost;
-    return cfg;
+    return change(cfg, [cost](ZEL_FSPF_PORTCFG_T& object) { object.LinkCost = cost; });
 }
 
 ZEL_API ZEL_FSPF_PORTCFG_T* zel_rtFspfPortCfgSetHelloInterval(ZEL_FSPF_PORTCFG_T* cfg, int hello) {
-    cfg->HelloInterval = hello;
-    return cfg;
+    return change(cfg, [hello](ZEL_FSPF_PORTCFG_T& object) { object.HelloInterval = hello; });
 }
 
 ZEL_API ZEL_FSPF_PORTCFG_T* zel_rtFspfPortCfgSetDeadHello(ZEL_FSPF_PORTCFG_T* cfg, int deadHello) {
-    cfg->DeadHelloInterval = deadHello;
-    return cfg;
+    return change(cfg, [deadHello](ZEL_FSPF_PORTCFG_T& object) { object.DeadHelloInterval = deadHello; });
 }
 
 ZEL_API ZEL_FSPF_PORTCFG_T* zel_rtFspfPortCfgSetRetransmitInterval(ZEL_FSPF_PORTCFG_T* cfg,
                                                                    int retransmitInterval) {
-    cfg->RetransmitInterval = retransmitInterval;
-    return cfg;
+    return change(cfg, [retransmitInterval](ZEL_FSPF_PORTCFG_T& object) {
+        object.RetransmitInterval = retransmitInterval;
+    });
 }
 
 ZEL_API int zel_rtFspfPortCfgPort(const ZEL_FSPF_PORTCFG_T* cfg) {
-    return cfg->PortNo;
+    return field(cfg, &ZEL_FSPF_PORTCFG_T::PortNo);
 }
 
 ZEL_API int zel_rtFspfPortCfgLinkCost(const ZEL_FSPF_PORTCFG_T* cfg) {
-    return cfg->LinkCost;
+    return field(cfg, &ZEL_FSPF_PORTCFG_T::LinkCost);
 }
 
 ZEL_API int zel_rtFspfPortCfgHelloInterval(const ZEL_FSPF_PORTCFG_T* cfg) {
-    return cfg->HelloInterval;
+    return field(cfg, &ZEL_FSPF_PORTCFG_T::HelloInterval);
 }
 
 ZEL_API int zel_rtFspfPortCfgDeadHello(const ZEL_FSPF_PORTCFG_T* cfg) {
-    return cfg->DeadHelloInterval;
+    return field(cfg, &ZEL_FSPF_PORTCFG_T::DeadHelloInterval);
 }
 
 ZEL_API int zel_rtFspfPortCfgRetransmitInterval(const ZEL_FSPF_PORTCFG_T* cfg) {
-    return cfg->RetransmitInterval;
+    return field(cfg, &ZEL_FSPF_PORTCFG_T::RetransmitInterval);
 }
 
 ZEL_API int zel_rtFspfPortCfgLinkCostReadOK(const ZEL_FSPF_PORTCFG_T* cfg) {
-    return cfg->LinkCost != nil_fspf_portcfg.LinkCost ? 1 : 0;
+    return readOK(cfg, &ZEL_FSPF_PORTCFG_T::LinkCost);
 }
 
 ZEL_API int zel_rtFspfPortCfgHelloIntervalReadOK(const ZEL_FSPF_PORTCFG_T* cfg) {
-    return cfg->HelloInterval != nil_fspf_portcfg.HelloInterval ? 1 : 0;
+    return readOK(cfg, &ZEL_FSPF_PORTCFG_T::HelloInterval);
 }
 
 ZEL_API int zel_rtFspfPortCfgDeadHelloReadOK(const ZEL_FSPF_PORTCFG_T* cfg) {
-    return cfg->DeadHelloInterval != nil_fspf_portcfg.DeadHelloInterval ? 1 : 0;
+    return readOK(cfg, &ZEL_FSPF_PORTCFG_T::DeadHelloInterval);
 }
 
 ZEL_API int zel_rtFspfPortCfgRetransmitIntervalReadOK(const ZEL_FSPF_PORTCFG_T* cfg) {
-    return cfg->RetransmitInterval != nil_fspf_portcfg.RetransmitInterval ? 1 : 0;
+    return readOK(cfg, &ZEL_FSPF_PORTCFG_T::RetransmitInterval);
 }
 
 ZEL_API ZEL_RESULT_T zel_rtFspfPortCfgSet(ZEL_SWITCH_HANDLE_T hSwitch, size_t count,

@@ -97,8 +97,13 @@ ZEL_RESULT_T linkStateDB(ZEL_CONNECTION_T* connection, int* recordCount, ZEL_LSD
                 query.read(key("Oper.Eport.LsdbRecord.%s.Cost", r), intField(record.Cost));
                 query.read(key("Oper.Eport.LsdbRecord.%s.Age", r), intField(record.Age));
                 query.read(key("Oper.Eport.LsdbRecord.%s.NumberOfLinks", r), intField(record.LinkCount));
-                query.answer(key("Oper.Eport.NextLsdbRecord.%s", r),
-                             nextIdentifier(next, "zel_smlGetLinkStateDB"));
+                // The name of the next record is judged once this record's links are read, so that a
+                // refused link is the walk's result even when that name is refused too.
+                ZEL_RESULT_T nextRecord = ZEL_SUCCESS;
+                query.answer(key("Oper.Eport.NextLsdbRecord.%s", r), [&](const Answer& answer) {
+                    nextRecord = nextIdentifier(next, "zel_smlGetLinkStateDB")(answer);
+                    return ZEL_SUCCESS;
+                });
                 ZEL_TRY(query.run());
                 for (int i = 0; i < record.LinkCount; ++i) {
                     ZEL_LSDB_LINK_T link{};
@@ -115,7 +120,7 @@ ZEL_RESULT_T linkStateDB(ZEL_CONNECTION_T* connection, int* recordCount, ZEL_LSD
                     links.push_back(link);
                 }
                 records.push_back(record);
-                return ZEL_SUCCESS;
+                return nextRecord;
             },
     };
     ZEL_TRY(zel::walk(connection, walk));

@@ -27,7 +27,9 @@ constexpr auto kHashAlgorithms = zel::text::table<ZEL_HASH_ALGORITHM_T>(
 constexpr std::size_t kSha1Bytes = sizeof(ZEL_SHA1_SECRET_T);
 constexpr std::size_t kMd5Bytes = sizeof(ZEL_MD5_SECRET_T);
 
+// A NULL dest is given back untouched, as by the library's other converters.
 char* copyText(char* dest, const char* text) {
+    if (dest == nullptr) return nullptr;
     std::strcpy(dest, text);
     return dest;
 }
@@ -114,6 +116,7 @@ ZEL_API ZEL_HASH_ALGORITHM_T zel_smlCnvToZELHash(char* hashAlgorithm) {
 
 ZEL_API char* zel_smlCnvFromZELSecret(char* dest, ZEL_HASH_ALGORITHM_T hashAlgorithm,
                                       ZEL_AUTHENTICATION_SECRET_T secret) {
+    if (dest == nullptr) return nullptr;
     switch (hashAlgorithm) {
         case ZEL_HA_SHA1:
             zel_ByteToStr(dest, secret.SHA1, kSha1Bytes);
@@ -130,6 +133,7 @@ ZEL_API char* zel_smlCnvFromZELSecret(char* dest, ZEL_HASH_ALGORITHM_T hashAlgor
 
 ZEL_API void zel_smlCnvToZELSecret(ZEL_HASH_ALGORITHM_T hashAlgorithm, char* ssecret,
                                    ZEL_AUTHENTICATION_SECRET_T* pSecret) {
+    if (pSecret == nullptr) return;
     std::memset(pSecret, 0, sizeof *pSecret);
     if (ssecret == nullptr || (hashAlgorithm != ZEL_HA_SHA1 && hashAlgorithm != ZEL_HA_MD5)) return;
     // Whatever the algorithm, the union holds 20 bytes: digits beyond them are not read.

@@ -62,11 +62,6 @@ ZEL_RESULT_T securityEdit(ZEL_CONNECTION_T* connection, const Change& change, bo
     });
 }
 
-// Activation and deactivation: one command under admin mode.
-ZEL_RESULT_T adminOnly(ZEL_CONNECTION_T* connection, const Command& command) {
-    return zel::withAdmin(connection, [&] { return zel_smlSetAttribute(connection, command.text.c_str()); });
-}
-
 // The commands that add a member with its settings, in the order the switch takes them.
 Change memberCommands(const char* group, const ZEL_SECURITY_MEMBER_T& member) {
     const std::string w = zel::wwnKey(member.ID.WWN);
@@ -179,13 +174,15 @@ ZEL_API ZEL_RESULT_T zel_secRemoveMember(ZEL_SWITCH_HANDLE_T hSwitch, char* grou
 ZEL_API ZEL_RESULT_T zel_secActivateSecuritySet(ZEL_SWITCH_HANDLE_T hSwitch, char* securitySetName) {
     return securityCall(__func__, hSwitch, Needs::kSecurity, [&](zel::Call& call) {
         ZEL_TRY(checkName(call, securitySetName, "securitySetName"));
-        return adminOnly(hSwitch, key("Cmd.Security.SecuritySet.%s.Activate", securitySetName));
+        // Activation and deactivation open no security edit: one command under admin mode.
+        return zel::commandUnderAdmin(
+            hSwitch, key("Cmd.Security.SecuritySet.%s.Activate", securitySetName).text.c_str());
     });
 }
 
 ZEL_API ZEL_RESULT_T zel_secDeactivateSecuritySet(ZEL_SWITCH_HANDLE_T hSwitch) {
     return securityCall(__func__, hSwitch, Needs::kSecurity, [&](zel::Call&) {
-        return adminOnly(hSwitch, key("Cmd.Security.SecuritySet.Deactivate"));
+        return zel::commandUnderAdmin(hSwitch, "Cmd.Security.SecuritySet.Deactivate");
     });
 }
 

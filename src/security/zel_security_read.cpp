@@ -27,7 +27,6 @@ using zel::security::kMaxName;
 using zel::security::Needs;
 using zel::security::securityCall;
 
-constexpr int kPageSize = 20;
 constexpr std::size_t kMaxMemberText = 2 * sizeof(ZEL_WWN_T);
 constexpr std::size_t kMaxSecretText = 2 * sizeof(ZEL_SHA1_SECRET_T);
 
@@ -38,7 +37,8 @@ ZEL_RESULT_T tooLong(const char* functionName, const char* what, std::string_vie
     return ZEL_ERR_INVALID_RESPONSE;
 }
 
-// Where a paged list starts and how it goes on after the last item L.
+// Where a paged list starts and how it goes on after the last item L. Every key asks for pages of 20, the
+// size written into it whole so that a key in a trace can be found here.
 struct Pages {
     std::string first;
     std::string (*next)(const std::string& set, std::string_view last);
@@ -54,7 +54,7 @@ std::string activeGroupType(const char* group) {
 }
 
 std::string nextSetPage(const std::string&, std::string_view last) {
-    return key("Oper.Security.SecuritySetList.%i.%s", kPageSize, std::string(last).c_str()).text;
+    return key("Oper.Security.SecuritySetList.20.%s", std::string(last).c_str()).text;
 }
 
 std::string nextSetGroupsPage(const std::string& set, std::string_view last) {
@@ -213,7 +213,7 @@ ZEL_API ZEL_RESULT_T zel_secGetSecuritySetList(ZEL_SWITCH_HANDLE_T hSwitch, int*
         ZEL_TRY(call.notNull(ppSecuritySetNames, "ppSecuritySetNames"));
         *pNameCount = 0;
         *ppSecuritySetNames = nullptr;
-        const Pages pages{key("Oper.Security.SecuritySetList.%i", kPageSize).text, nextSetPage, nullptr};
+        const Pages pages{"Oper.Security.SecuritySetList.20", nextSetPage, nullptr};
         std::vector<std::string> names;
         ZEL_TRY(readNames(hSwitch, call.name(), pages, {}, names));
         struct Name {

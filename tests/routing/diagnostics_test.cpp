@@ -130,6 +130,27 @@ TEST_F(Diagnostics, PingWithMissingOrUnreadableReplies) {
     EXPECT_THAT(fabric.gateway().registrations(), Not(Contains("58_" + wwn)));
 }
 
+TEST_F(Diagnostics, APingRefusedOnTheWayUndoesWhatItSetUp) {
+    constexpr uint32_t kPlainError = 7;  // one the library passes on as ZEL_SMLERR_START + 7
+    const auto refused = static_cast<ZEL_RESULT_T>(ZEL_SMLERR_START + kPlainError);
+    const std::string registration = "Notify.Switch.FCPing.58_" + wwn + ".Ack.True.Reg.True";
+    const std::string withdrawal = "Notify.Switch.FCPing.58_" + wwn + ".Ack.False.Reg.False";
+    const std::string start = std::string("Cmd.Switch.FCPing.") + kTargetText + ".1.1";
+    // A refused start is the switch's own answer, and the registration is withdrawn.
+    fabric.gateway().fail("Cmd.Switch.FCPing", kPlainError);
+    EXPECT_EQ(ping(1, 1), refused);
+    EXPECT_THAT(commands(), ElementsAre(registration, start, withdrawal));
+    fabric.gateway().unscript("Cmd.Switch.FCPing");
+    // A refused registration starts nothing and has nothing to withdraw.
+    fabric.gateway().fail(registration, kPlainError);
+    fabric.clearLog();
+    EXPECT_EQ(ping(1, 1), refused);
+    EXPECT_THAT(commands(), ElementsAre(registration));
+    fabric.gateway().unscript(registration);
+    // Neither left the connection's listener taken.
+    EXPECT_EQ(ping(1, 1), ZEL_SUCCESS);
+}
+
 TEST_F(Diagnostics, ALongPingTimeOutStillWaits) {
     // Seconds whose milliseconds do not fit an int.
     const int timeout_s = 2147484;
@@ -235,6 +256,10 @@ TEST_F(Diagnostics, TraceRouteStatusAndHops) {
              Case{"0;100000c0dd00aa01,2,200000c0dd00bb01,5,200000c0dd00bb02,2147483648",
                   ZEL_ERR_INVALID_RESPONSE, 0},
              Case{"0;100000c0dd00aa01,2,200000c0dd00bb01,5,200000c0dd00bb02", ZEL_ERR_FAILED, 0},
+             // The fields are read in order: an unreadable one before a missing "," is what fails.
+             Case{"0;100000c0dd00aa01,256,200000c0dd00bb01", ZEL_ERR_INVALID_RESPONSE, 0},
+             Case{"0;zz,2", ZEL_ERR_INVALID_RESPONSE, 0},
+             Case{"0;100000c0dd00aa01,2,200000c0dd00bb01", ZEL_ERR_FAILED, 0},
              Case{"0;" + hop1 + ";100000c0dd00aa01,2,200000c0dd00bb01,5,200000c0dd00bb02,", ZEL_ERR_FAILED,
                   0},
          }) {

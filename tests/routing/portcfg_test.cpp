@@ -74,6 +74,30 @@ TEST_F(PortConfig, TheObjectKeepsItsPortAndTellsWhatIsSet) {
     zel_rtFspfPortCfgDestroy(nullptr);
 }
 
+// A Create that ran out of memory hands the client a NULL that it may pass on unchecked.
+TEST_F(PortConfig, AMissingObjectIsNeitherReadNorWritten) {
+    EXPECT_EQ(zel_rtFspfPortCfgInit(nullptr), nullptr);
+    EXPECT_EQ(zel_rtFspfPortCfgSetPort(nullptr, 3), nullptr);
+    EXPECT_EQ(zel_rtFspfPortCfgSetLinkCost(nullptr, 1), nullptr);
+    EXPECT_EQ(zel_rtFspfPortCfgSetHelloInterval(nullptr, 1), nullptr);
+    EXPECT_EQ(zel_rtFspfPortCfgSetDeadHello(nullptr, 1), nullptr);
+    EXPECT_EQ(zel_rtFspfPortCfgSetRetransmitInterval(nullptr, 1), nullptr);
+    EXPECT_EQ(zel_rtFspfPortCfgPort(nullptr), 65535);
+    EXPECT_EQ(zel_rtFspfPortCfgLinkCost(nullptr), -1);
+    EXPECT_EQ(zel_rtFspfPortCfgHelloInterval(nullptr), -1);
+    EXPECT_EQ(zel_rtFspfPortCfgDeadHello(nullptr), -1);
+    EXPECT_EQ(zel_rtFspfPortCfgRetransmitInterval(nullptr), -1);
+    EXPECT_EQ(zel_rtFspfPortCfgLinkCostReadOK(nullptr), 0);
+    EXPECT_EQ(zel_rtFspfPortCfgHelloIntervalReadOK(nullptr), 0);
+    EXPECT_EQ(zel_rtFspfPortCfgDeadHelloReadOK(nullptr), 0);
+    EXPECT_EQ(zel_rtFspfPortCfgRetransmitIntervalReadOK(nullptr), 0);
+    Cfg cfg = make(7);
+    zel_rtFspfPortCfgSetLinkCost(cfg.get(), 10);
+    EXPECT_EQ(zel_rtFspfPortCfgCopy(nullptr, cfg.get()), nullptr);
+    EXPECT_EQ(zel_rtFspfPortCfgCopy(cfg.get(), nullptr), cfg.get());
+    EXPECT_EQ(zel_rtFspfPortCfgLinkCost(cfg.get()), 10);
+}
+
 TEST_F(PortConfig, AWriteSendsWhatIsSetInOneTransactionAndReadsBack) {
     keys(3, "500", "2", "20", "5");
     connect();

@@ -18,6 +18,7 @@ using testing::Not;
 
 constexpr uint32_t kEndOfList = 24;  // the switch's number for ZEL_ERR_SML_END_OF_LIST
 constexpr uint32_t kChassisBladedDirector = 56;
+constexpr uint32_t kPlainError = 7;  // one the library passes on as ZEL_SMLERR_START + 7
 
 class RoutingTables : public zel::test::FabricTest {
   protected:
@@ -174,6 +175,24 @@ TEST_F(RoutingTables, EmptyTablesAndFailuresHandOutNothing) {
         EXPECT_EQ(count, 0);
         EXPECT_EQ(records, nullptr);
     }
+}
+
+TEST_F(RoutingTables, ARecordsLinksAreReadBeforeTheNextRecordIsJudged) {
+    sw().set("Oper.Eport.FirstLsdbRecord", "1");
+    record("1", "100000c0dd00aa01", 3, 1, {{"2", "1", "5", "250"}});
+    sw().fail("Oper.Eport.NextLsdbRecord.1", kPlainError);
+    connect();
+    fabric.clearLog();
+    int count = -1;
+    ZEL_LSDB_RECORD_T* records = reinterpret_cast<ZEL_LSDB_RECORD_T*>(1);
+    EXPECT_EQ(zel_rtGetLinkStateDB(handle, &count, &records),
+              static_cast<ZEL_RESULT_T>(ZEL_SMLERR_START + kPlainError));
+    EXPECT_EQ(commandsWith(".Link.0.").size(), 4U);
+    // A refused link is the result, not the refused name after it.
+    sw().fail("Oper.Eport.LsdbRecord.1.Link.0.Neighbor", 4);
+    EXPECT_EQ(zel_rtGetLinkStateDB(handle, &count, &records), ZEL_ERR_BAD_SML_CMD);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(records, nullptr);
 }
 
 TEST_F(RoutingTables, ChecksComeBeforeAnyTraffic) {

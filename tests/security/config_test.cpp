@@ -146,4 +146,17 @@ TEST(SecurityTexts, SecretsByTheirAlgorithm) {
     }
 }
 
+// The converters take no handle, so nothing before them has looked at their pointers.
+TEST(SecurityTexts, MissingStorageIsLeftAlone) {
+    EXPECT_EQ(zel_smlCnvFromZELSecurityType(nullptr, ZEL_ST_PORT), nullptr);
+    EXPECT_EQ(zel_smlCnvFromZELAuthentMode(nullptr, ZEL_AM_CHAP), nullptr);
+    EXPECT_EQ(zel_smlCnvFromZELHash(nullptr, ZEL_HA_MD5), nullptr);
+    const ZEL_AUTHENTICATION_SECRET_T secret{};
+    for (const ZEL_HASH_ALGORITHM_T hash : {ZEL_HA_SHA1, ZEL_HA_MD5, ZEL_HA_NONE, ZEL_HA_OTHER}) {
+        EXPECT_EQ(zel_smlCnvFromZELSecret(nullptr, hash, secret), nullptr) << hash;
+    }
+    char text[] = "a0a1a2a3";
+    zel_smlCnvToZELSecret(ZEL_HA_SHA1, text, nullptr);
+}
+
 }  // namespace
