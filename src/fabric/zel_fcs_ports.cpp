@@ -37,16 +37,12 @@ constexpr unsigned int kMediaModuleRevision = 0x04010000;
 // Below it a remote entry carries no port number.
 constexpr unsigned int kRemotePortNoRevision = 0x01030000;
 
-ZEL_RESULT_T malformed() {
-    return ZEL_ERR_INVALID_RESPONSE;
-}
-
 ZEL_RESULT_T portList(ZEL_CONNECTION_T* connection, std::vector<ZEL_FCS_PORT_T>& ports) {
     const bool mediaModule = zel_connGetRevision(connection) >= kMediaModuleRevision;
     std::array<char, zel::sml::kMaxCommand + 1> value{};
     ZEL_TRY(zel_smlGetAttribute(connection, "Oper.Switch.MaxPorts", value.data()));
     const std::optional<int> count = zel::fabric::count(value.data());
-    if (!count) return malformed();
+    if (!count) return ZEL_ERR_INVALID_RESPONSE;
     ports.assign(static_cast<std::size_t>(*count), ZEL_FCS_PORT_T{});
 
     Query query{connection};
@@ -54,10 +50,10 @@ ZEL_RESULT_T portList(ZEL_CONNECTION_T* connection, std::vector<ZEL_FCS_PORT_T>&
         ZEL_FCS_PORT_T& port = ports[i];
         port.PortNo = static_cast<int>(i);
         query.read(key("Oper.UserPort.0.%u.WWN", i), [&port](const Answer& answer) {
-            return zel::fabric::oneWwn(answer.value, port.PortName) ? ZEL_SUCCESS : malformed();
+            return zel::fabric::oneWwn(answer.value, port.PortName) ? ZEL_SUCCESS : ZEL_ERR_INVALID_RESPONSE;
         });
         query.read(key("Oper.UserPort.0.%u.PortID", i), [&port](const Answer& answer) {
-            return zel::fabric::oneFcAddr(answer.value, port.PortID) ? ZEL_SUCCESS : malformed();
+            return zel::fabric::oneFcAddr(answer.value, port.PortID) ? ZEL_SUCCESS : ZEL_ERR_INVALID_RESPONSE;
         });
         query.read(key("Oper.UserPort.0.%u.RunningType", i), [&port](const Answer& answer) {
             port.Type = zel_smlCnvToZELPortType(answer.value);
@@ -105,7 +101,7 @@ ZEL_RESULT_T topology(ZEL_CONNECTION_T* connection, int portNo, std::vector<ZEL_
                     query.read(key("Oper.Topology.%i.%i.Entry.%s.RemotePortNumber", 0, portNo, name),
                                [&node](const Answer& answer) {
                                    const std::optional<int32_t> value = zel::fabric::decimal(answer.value);
-                                   if (!value) return malformed();
+                                   if (!value) return ZEL_ERR_INVALID_RESPONSE;
                                    node.PortNo = *value;
                                    return ZEL_SUCCESS;
                                });

@@ -25,7 +25,6 @@ using zel::trace::line;
 
 constexpr int kMaxDomains = 255;
 constexpr const char* kUnreachableHops = "255";
-constexpr int kEmptyLsdbRecord = ZEL_SMLERR_EP_EMPTY_LSDB_RECORD - ZEL_SMLERR_START;
 
 ZEL_RESULT_T fail(ZEL_RESULT_T rc, const char* text) {
     error(rc, "zel_smlGetSwitchList", "%s", text);
@@ -47,7 +46,7 @@ void readDetails(Query& query, int domain, ZEL_FCS_SWITCH_T& entry) {
             return ZEL_SUCCESS;
         }
         ZEL_FCADDR_T node{};
-        if (zel_strToFcaddrArray(&node, 1, answer.value) != 1)
+        if (!zel::fabric::oneFcAddr(answer.value, node))
             return fail(ZEL_ERR_INVALID_RESPONSE, "fetching NodeID");
         entry.ManagementID[0] = node[2];  // a domain controller FFFCdd is managed at dd 00 00
         return ZEL_SUCCESS;
@@ -112,32 +111,33 @@ ZEL_RESULT_T switchList(ZEL_CONNECTION_T* pConnection, int* pSwitchCount, ZEL_FC
 }
 
 ZEL_RESULT_T cull(ZEL_CONNECTION_T* hSwitch, int16_t* domainsCount, uint16_t* domains) {
-    // Each domain's hop count: an empty record or an unreachable domain is culled.
-    std::vector<Answer> hops;
-    std::vector<std::string> values;
+    // Each domain's hop count, kept until all are in: the domains are judged from the last.
+    struct HopCount {
+        std::string value;
+        int smlError = 0;
+    };
+    std::vector<HopCount> hops(static_cast<std::size_t>(*domainsCount));
     Query query{hSwitch};
-    values.resize(static_cast<std::size_t>(*domainsCount));
-    hops.resize(static_cast<std::size_t>(*domainsCount));
-    for (int i = 0; i < *domainsCount; ++i) {
+    for (std::size_t i = 0; i < hops.size(); ++i) {
         query.answer(key("Oper.Eport.LsdbRecord.%d.Hops", domains[i]),
-                     [&hops, &values, i](const Answer& answer) {
-                         values[static_cast<std::size_t>(i)] = answer.value;
-                         hops[static_cast<std::size_t>(i)] =
-                             Answer{values[static_cast<std::size_t>(i)].c_str(), answer.smlError};
+                     [&hop = hops[i]](const Answer& answer) {
+                         hop = HopCount{answer.value, answer.smlError};
                          return ZEL_SUCCESS;
                      });
     }
     ZEL_TRY(query.run());
     // Backwards, so that a removal moves only the entries already judged.
     for (int i = *domainsCount - 1; i >= 0; --i) {
-        const Answer& answer = hops[static_cast<std::size_t>(i)];
-        // An error number that maps to success brings an empty value: the domain stays, and so does
-        // the walk.
-        const ZEL_RESULT_T mapped = answer.result();
-        const bool stale = answer.smlError == kEmptyLsdbRecord ||
-                           (answer.smlError == 0 && std::strcmp(answer.value, kUnreachableHops) == 0);
-        if (!stale && mapped != ZEL_SUCCESS) return mapped;
-        if (!stale) continue;
+        const HopCount& hop = hops[static_cast<std::size_t>(i)];
+        const ZEL_RESULT_T rc = zel_smlCnvToZELError(hop.smlError);
+        const bool stale =
+            rc == ZEL_SMLERR_EP_EMPTY_LSDB_RECORD || (hop.smlError == 0 && hop.value == kUnreachableHops);
+        if (!stale) {
+            // An error number that maps to success brings no hop count: the domain stays, and so does
+            // the walk.
+            ZEL_TRY(rc);
+            continue;
+        }
         std::memmove(&domains[i], &domains[i + 1],
                      sizeof(uint16_t) * static_cast<std::size_t>(*domainsCount - i - 1));
         --*domainsCount;

@@ -52,13 +52,21 @@ ZEL_RESULT_T gates(const zel::Call& call) {
     return call.notTransparent();
 }
 
-ZEL_RESULT_T readHba(ZEL_CONNECTION_T* connection, const unsigned char* hbaIdentifier,
-                     ZEL_FDMI_HBA_ENTRY_T& entry) {
-    // The identifier may lie inside the record being filled.
+// Reads the details of the entry named `wwn` (which may lie inside the record) into a record holding
+// only that name; on any failure, memory running out included, the record is all zero: never half
+// filled.
+template <typename Entry, typename Ask>
+ZEL_RESULT_T readEntry(const unsigned char* wwn, unsigned char (Entry::*name)[8], Entry& entry, Ask ask) {
     ZEL_WWN_T id;
-    std::memcpy(id, hbaIdentifier, sizeof id);
-    entry = ZEL_FDMI_HBA_ENTRY_T{};
-    std::memcpy(entry.HBAIdentifier, id, sizeof id);
+    std::memcpy(id, wwn, sizeof id);
+    entry = Entry{};
+    std::memcpy(entry.*name, id, sizeof id);
+    const ZEL_RESULT_T rc = zel::guarded([&] { return ask(id); });
+    if (rc != ZEL_SUCCESS) entry = Entry{};
+    return rc;
+}
+
+ZEL_RESULT_T askHba(ZEL_CONNECTION_T* connection, const unsigned char* id, ZEL_FDMI_HBA_ENTRY_T& entry) {
     const std::string name = hex(id).text;
     Query query{connection};
     query.read(key("Oper.Fdmi.Hba.IdWwn.%s.Manufacturer", name.c_str()), text(entry.Manufacturer));
@@ -79,18 +87,10 @@ ZEL_RESULT_T readHba(ZEL_CONNECTION_T* connection, const unsigned char* hbaIdent
         entry.PortCount = zel::numbers::scan(answer.value, 10).asUInt32();
         return ZEL_SUCCESS;
     });
-    const ZEL_RESULT_T rc = query.run();
-    // Never half filled.
-    if (rc != ZEL_SUCCESS) entry = ZEL_FDMI_HBA_ENTRY_T{};
-    return rc;
+    return query.run();
 }
 
-ZEL_RESULT_T readPort(ZEL_CONNECTION_T* connection, const unsigned char* portName,
-                      ZEL_FDMI_PORT_ENTRY_T& entry) {
-    ZEL_WWN_T wwn;
-    std::memcpy(wwn, portName, sizeof wwn);
-    entry = ZEL_FDMI_PORT_ENTRY_T{};
-    std::memcpy(entry.PortName, wwn, sizeof wwn);
+ZEL_RESULT_T askPort(ZEL_CONNECTION_T* connection, const unsigned char* wwn, ZEL_FDMI_PORT_ENTRY_T& entry) {
     const std::string name = hex(wwn).text;
     Query query{connection};
     query.read(key("Oper.Fdmi.Hba.PortWwn.%s.SupportedFC4Bitmap", name.c_str()),
@@ -119,9 +119,7 @@ ZEL_RESULT_T readPort(ZEL_CONNECTION_T* connection, const unsigned char* portNam
     if (zel_connGetRevision(connection) > kHostNameRevision) {
         query.read(key("Oper.Fdmi.Hba.PortWwn.%s.HostName", name.c_str()), text(entry.HostName));
     }
-    const ZEL_RESULT_T rc = query.run();
-    if (rc != ZEL_SUCCESS) entry = ZEL_FDMI_PORT_ENTRY_T{};
-    return rc;
+    return query.run();
 }
 
 // The identifiers of a paged list, 20 a page, each into a fresh record. A refusal of a later page may
@@ -179,7 +177,8 @@ ZEL_API ZEL_RESULT_T zel_fdmiGetHBAEntry(ZEL_SWITCH_HANDLE_T hSwitch, const unsi
         ZEL_TRY(gates(call));
         ZEL_TRY(call.notNull(hbaEntry, "hbaEntry"));
         ZEL_TRY(call.notNull(hbaIdentifier, "hbaIdentifier"));
-        return readHba(hSwitch, hbaIdentifier, *hbaEntry);
+        return readEntry(hbaIdentifier, &ZEL_FDMI_HBA_ENTRY_T::HBAIdentifier, *hbaEntry,
+                         [&](const unsigned char* id) { return askHba(hSwitch, id, *hbaEntry); });
     });
 }
 
@@ -215,7 +214,8 @@ ZEL_API ZEL_RESULT_T zel_fdmiGetHBAPortEntry(ZEL_SWITCH_HANDLE_T hSwitch, const 
         ZEL_TRY(gates(call));
         ZEL_TRY(call.notNull(portEntry, "portEntry"));
         ZEL_TRY(call.notNull(portName, "portName"));
-        return readPort(hSwitch, portName, *portEntry);
+        return readEntry(portName, &ZEL_FDMI_PORT_ENTRY_T::PortName, *portEntry,
+                         [&](const unsigned char* wwn) { return askPort(hSwitch, wwn, *portEntry); });
     });
 }
 

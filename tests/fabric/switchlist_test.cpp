@@ -128,6 +128,33 @@ TEST_F(FabricList, CullingByHopCountAndEmptyRecord) {
     EXPECT_TRUE(trace.has("Failed to cull domain records!"));
 }
 
+TEST_F(FabricList, AtMost255DomainsAreTaken) {
+    connect();
+    zel::sim::Switch sw = fabric.gateway();
+    // 255 domains without a link state record, then the fabric's own: those beyond are not asked.
+    std::string domains;
+    for (int i = 0; i < 255; ++i) domains += "99,";
+    for (int i = 0; i < 3; ++i) domains += std::to_string(fabric.at(i).domain()) + ",";
+    sw.set("Oper.Eport.LsdbRecordList.255", domains);
+    fabric.clearLog();
+    ASSERT_EQ(read(), ZEL_SUCCESS);
+    EXPECT_TRUE(switches.empty());
+    int asked = 0;
+    for (const std::string& command : commands()) {
+        EXPECT_NE(command, hops(0));
+        asked += command == "Oper.Eport.LsdbRecord.99.Hops" ? 1 : 0;
+    }
+    EXPECT_EQ(asked, 255);
+}
+
+TEST_F(FabricList, ALinkLostDuringTheDetailsLeavesNothing) {
+    connect();
+    TraceCapture trace(ZEL_TRACE_ERRS);
+    fabric.gateway().fault(zel::sim::Match::sml(entry(1, "WWN")), zel::sim::Fault::close());
+    EXPECT_EQ(read(), ZEL_ERR_CONNECTION_LOST);
+    EXPECT_TRUE(trace.has("Failed to get detailed data from switch"));
+}
+
 TEST_F(FabricList, UnreadableAnswersFailTheList) {
     connect();
     zel::sim::Switch sw = fabric.gateway();
