@@ -15,8 +15,20 @@ namespace {
 
 constexpr int kBatch = 4;
 constexpr unsigned int kLoginMethodFrom = 0x09000A00;
-constexpr std::size_t kServerKeys = 3;
-constexpr int kHostKeys = 7;
+// The answers of one server and of one host, in the order they are asked. The login method is asked
+// last, and only of newer firmware.
+enum ServerKey : int { kServerPort, kServerVlan, kServerMac, kServerKeys };
+enum HostKey : int {
+    kHostPort,
+    kHostVlan,
+    kHostMac,
+    kHostPortId,
+    kHostPwwn,
+    kHostSecs,
+    kHostState,
+    kHostLoginMethod,
+    kHostKeysWithoutLoginMethod = kHostLoginMethod,
+};
 
 constexpr auto kVhostStates = text::table<ZEL_VHOST_STATE_T>(
     ZEL_VHOST_STATE_UNKNOWN, ZEL_VHOST_STATE_UNKNOWN, "",
@@ -69,7 +81,7 @@ ZEL_RESULT_T textOf(const Response& response, const char*& text) {
 
 ZEL_RESULT_T getFcfHostsBatch(ZEL_CONNECTION_T* pConnection, int serverIdx, bool loginMethod,
                               std::vector<ZEL_FCOE_VIRTUAL_HOST_T>& hosts, bool& ended) {
-    const int keys = kHostKeys + (loginMethod ? 1 : 0);
+    const int keys = kHostKeysWithoutLoginMethod + (loginMethod ? 1 : 0);
     const int first = static_cast<int>(hosts.size());
     Responses batch(pConnection);
     for (int m = first; m < first + kBatch; ++m) {
@@ -93,27 +105,27 @@ ZEL_RESULT_T getFcfHostsBatch(ZEL_CONNECTION_T* pConnection, int serverIdx, bool
             return batch.at((static_cast<std::size_t>(k) * static_cast<std::size_t>(keys)) +
                             static_cast<std::size_t>(field));
         };
-        if (!at(0).present) return ZEL_ERR_INVALID_RESPONSE;
-        if (absent(at(0), ZEL_SMLERR_FCOE_VIRTUAL_HOST_DOES_NOT_EXIST)) {
+        if (!at(kHostPort).present) return ZEL_ERR_INVALID_RESPONSE;
+        if (absent(at(kHostPort), ZEL_SMLERR_FCOE_VIRTUAL_HOST_DOES_NOT_EXIST)) {
             ended = true;
             return ZEL_SUCCESS;
         }
         ZEL_FCOE_VIRTUAL_HOST_T host{};
-        ZEL_TRY(readU16(at(0), host.Port));
-        ZEL_TRY(readU16(at(1), host.Vlan));
-        ZEL_TRY(parseByteArrayResponse(at(2), host.FcoeMac, sizeof host.FcoeMac));
-        ZEL_TRY(parseByteArrayResponse(at(3), host.PortId, sizeof host.PortId));
-        ZEL_TRY(parseByteArrayResponse(at(4), host.PortWWN, sizeof host.PortWWN));
+        ZEL_TRY(readU16(at(kHostPort), host.Port));
+        ZEL_TRY(readU16(at(kHostVlan), host.Vlan));
+        ZEL_TRY(parseByteArrayResponse(at(kHostMac), host.FcoeMac, sizeof host.FcoeMac));
+        ZEL_TRY(parseByteArrayResponse(at(kHostPortId), host.PortId, sizeof host.PortId));
+        ZEL_TRY(parseByteArrayResponse(at(kHostPwwn), host.PortWWN, sizeof host.PortWWN));
         unsigned int secs = 0;
-        ZEL_TRY(parseUintResponse(at(5), 10, &secs));
+        ZEL_TRY(parseUintResponse(at(kHostSecs), 10, &secs));
         host.LoggedInTime = secs;
         const char* state = "";
-        ZEL_TRY(textOf(at(6), state));
+        ZEL_TRY(textOf(at(kHostState), state));
         std::snprintf(host.State, sizeof host.State, "%.*s", static_cast<int>(kMaxStateText), state);
         host.VHostState = vhostStateStrToEnum(state);
         if (loginMethod) {
             const char* method = "";
-            ZEL_TRY(textOf(at(7), method));
+            ZEL_TRY(textOf(at(kHostLoginMethod), method));
             host.LoginMethod = text::read(kLoginMethods, method);
         }
         hosts.push_back(host);
@@ -139,15 +151,15 @@ ZEL_RESULT_T getFcfServersBatch(ZEL_CONNECTION_T* pConnection, std::vector<ZEL_F
         const auto at = [&](int field) -> const Response& {
             return batch.at((static_cast<std::size_t>(k) * kServerKeys) + static_cast<std::size_t>(field));
         };
-        if (!at(0).present) return ZEL_ERR_INVALID_RESPONSE;
-        if (absent(at(0), ZEL_SMLERR_FCOE_SERVER_DOES_NOT_EXIST)) {
+        if (!at(kServerPort).present) return ZEL_ERR_INVALID_RESPONSE;
+        if (absent(at(kServerPort), ZEL_SMLERR_FCOE_SERVER_DOES_NOT_EXIST)) {
             ended = true;
             return ZEL_SUCCESS;
         }
         ZEL_FCOE_SERVER_T server{};
-        ZEL_TRY(readU16(at(0), server.Port));
-        ZEL_TRY(readU16(at(1), server.Vlan));
-        ZEL_TRY(parseByteArrayResponse(at(2), server.CnaMac, sizeof server.CnaMac));
+        ZEL_TRY(readU16(at(kServerPort), server.Port));
+        ZEL_TRY(readU16(at(kServerVlan), server.Vlan));
+        ZEL_TRY(parseByteArrayResponse(at(kServerMac), server.CnaMac, sizeof server.CnaMac));
         servers.push_back(server);
     }
     return ZEL_SUCCESS;

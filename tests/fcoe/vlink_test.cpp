@@ -239,6 +239,33 @@ TEST_F(FcoeVirtualLinks, ListAnswersThatCannotBeTrustedFail) {
     }
 }
 
+// A refused field fails either form, but the two report it differently: the tree through the group's
+// check, which converts the switch's number, the list as 4096 plus the number itself.
+TEST_F(FcoeVirtualLinks, RefusedFieldsFailTheTreeConvertedAndTheListUnconverted) {
+    constexpr uint32_t kBadValue = 5;  // converted: ZEL_ERR_INVALID_VALUE
+    servers(1);
+    fabric.gateway().fail("Oper.Fcf.Server.0.Vlan", kBadValue);
+    ZEL_FCOE_SERVER_T* list = nullptr;
+    int serverCount = 3;
+    EXPECT_EQ(zel_fcoeGetVirtualLinks(handle, &list, &serverCount), ZEL_ERR_INVALID_VALUE);
+    EXPECT_EQ(list, nullptr);
+    EXPECT_EQ(serverCount, 0);
+
+    zel::sim::Switch sw = fabric.gateway();
+    sw.set("Oper.Fcf.SMLSupport", "VLinkList");
+    sw.set("Oper.Fcf.VLinkList.64", "e-FCF");
+    for (const char* f :
+         {"Mac", "LocalPort", "RemotePort", "Vlan", "WWPN", "WWNN", "DomainId", "Secs", "State"}) {
+        sw.set(std::string("Oper.Fcf.VLink.e-FCF.VISL.") + f, "");
+    }
+    sw.fail("Oper.Fcf.VLink.e-FCF.VISL.Vlan", kBadValue);
+    ZEL_VLINK_T* links = nullptr;
+    size_t linkCount = 3;
+    EXPECT_EQ(zel_fcoeGetVLinks(handle, &links, &linkCount), ZEL_SMLERR_START + kBadValue);
+    EXPECT_EQ(links, nullptr);
+    EXPECT_EQ(linkCount, 0u);
+}
+
 TEST_F(FcoeVirtualLinks, ResetSendsOneGroupUnderAdminOnly) {
     ZEL_WWN_T wwns[] = {{0x20, 0, 0, 0, 0, 0, 0, 1}, {0x20, 0, 0, 0, 0, 0, 0, 2}};
     ASSERT_EQ(zel_fcoeClearVirtualLinks(handle, wwns, 2), ZEL_SUCCESS);
