@@ -138,4 +138,15 @@ ZEL_RESULT_T Query::readAll() {
     return ZEL_SUCCESS;
 }
 
+ZEL_RESULT_T readEntries(ZEL_CONNECTION_T* connection, int count, const std::function<void(Query&, int)>& ask,
+                         unsigned int timeout) {
+    for (int first = 0; first < count;) {
+        Query query{connection};
+        const int end = count - first > kEntriesAsked ? first + kEntriesAsked : count;
+        for (; first < end; ++first) ask(query, first);
+        ZEL_TRY(query.run(timeout));
+    }
+    return ZEL_SUCCESS;
+}
+
 }  // namespace zel
