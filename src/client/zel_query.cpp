@@ -139,12 +139,14 @@ ZEL_RESULT_T Query::readAll() {
 }
 
 ZEL_RESULT_T readEntries(ZEL_CONNECTION_T* connection, int count, const std::function<void(Query&, int)>& ask,
-                         unsigned int timeout) {
+                         Judged judged) {
     for (int first = 0; first < count;) {
         Query query{connection};
         const int end = count - first > kEntriesAsked ? first + kEntriesAsked : count;
         for (; first < end; ++first) ask(query, first);
-        ZEL_TRY(query.run(timeout));
+        ZEL_TRY(query.exchange());
+        if (judged == Judged::kRefusalsFirst) ZEL_TRY(query.verify());
+        ZEL_TRY(query.readAll());
     }
     return ZEL_SUCCESS;
 }
