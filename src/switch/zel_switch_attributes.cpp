@@ -1,5 +1,6 @@
 // What a switch is and what it can do: the features learnt at login, and the identity and state read in
 // two groups, the switch's keys and then the ASICs of every slot.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -7,6 +8,7 @@
 #include "client/zel_query.h"
 #include "foundation/zel_lib.h"
 #include "foundation/zel_numbers.h"
+#include "port/zel_port_slot.h"
 #include "session/zel_connection.h"
 #include "session/zel_smlsingle.h"
 #include "sml/zel_smlcnv.h"
@@ -200,6 +202,9 @@ ZEL_RESULT_T readSwitchKeys(ZEL_CONNECTION_T* connection, ZEL_SWITCH_ATTRIBUTES_
 ZEL_RESULT_T readAsicCount(ZEL_CONNECTION_T* connection, ZEL_SWITCH_ATTRIBUTES_T& a) {
     int slots = 0;
     ZEL_TRY(zel_connGetSlotCount(connection, &slots));
+    // As in the port-slot cache, a slot number that a byte cannot name is not asked: a count the switch
+    // cannot back sizes no query.
+    slots = std::min<int>(slots, zel::port::slots::kUnknownSlot);
     Query query{connection};
     for (int slot = 0; slot < slots; ++slot) {
         query

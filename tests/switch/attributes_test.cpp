@@ -202,6 +202,15 @@ TEST_F(Attributes, BladedSwitchCountsTheAsicsOfEverySlotThatAnswers) {
     EXPECT_FALSE(sent("Oper.Switch.PrimaryCPU"));
 }
 
+TEST_F(Attributes, ASlotCountBeyondWhatAByteNamesAsksTheSlotsItCanName) {
+    open(Chassis::Bladed);
+    sw.set("Oper.Chassis.0.MaxSlots", "2147483647");
+    ASSERT_EQ(read(), ZEL_SUCCESS);
+    EXPECT_EQ(attributes.AsicCount, 4);
+    EXPECT_TRUE(sent("Oper.Blade.254.NumberOfAsics"));
+    EXPECT_FALSE(sent("Oper.Blade.255.NumberOfAsics"));
+}
+
 TEST_F(Attributes, DirectorFailoverKeysAboveTheirRevisions) {
     struct Case {
         uint32_t revision;
