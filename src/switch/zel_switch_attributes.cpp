@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "client/zel_entry.h"
 #include "client/zel_query.h"
@@ -208,11 +209,17 @@ ZEL_RESULT_T readAsicCount(ZEL_CONNECTION_T* connection, ZEL_SWITCH_ATTRIBUTES_T
     Query query{connection};
     for (int slot = 0; slot < slots; ++slot) {
         query
-            .read(key("Oper.Blade.%i.NumberOfAsics", slot),
-                  [&a](const Answer& answer) {
-                      a.AsicCount += decimal(answer.value);
-                      return ZEL_SUCCESS;
-                  })
+            .read(
+                key("Oper.Blade.%i.NumberOfAsics", slot),
+                [&a](const Answer& answer) {
+                    // A total that an int cannot hold is no count of ASICs.
+                    const long long total = static_cast<long long>(a.AsicCount) + decimal(answer.value);
+                    if (total > std::numeric_limits<int>::max() || total < std::numeric_limits<int>::min()) {
+                        return ZEL_ERR_INVALID_RESPONSE;
+                    }
+                    a.AsicCount = static_cast<int>(total);
+                    return ZEL_SUCCESS;
+                })
             .orElse([] {});
     }
     return query.run();

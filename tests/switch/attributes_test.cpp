@@ -211,6 +211,15 @@ TEST_F(Attributes, ASlotCountBeyondWhatAByteNamesAsksTheSlotsItCanName) {
     EXPECT_FALSE(sent("Oper.Blade.255.NumberOfAsics"));
 }
 
+TEST_F(Attributes, AnAsicTotalBeyondAnIntIsNoAnswer) {
+    open(Chassis::Bladed);
+    sw.set("Oper.Blade.0.NumberOfAsics", "2147483647");
+    EXPECT_EQ(read(), ZEL_ERR_INVALID_RESPONSE);
+    sw.set("Oper.Blade.0.NumberOfAsics", "2147483645");
+    ASSERT_EQ(read(), ZEL_SUCCESS);
+    EXPECT_EQ(attributes.AsicCount, 2147483647);
+}
+
 TEST_F(Attributes, DirectorFailoverKeysAboveTheirRevisions) {
     struct Case {
         uint32_t revision;
