@@ -35,6 +35,16 @@ constexpr int kWwnDigits = 16;
 constexpr int kNoUpstreamPort = 65535;
 constexpr std::size_t kNotApplicableLength = 13;  // "NotApplicable"
 
+// Adds a count the switch gave to a total; a total that an int cannot hold is no count.
+ZEL_RESULT_T addCount(int& total, const char* text) {
+    const long long sum = static_cast<long long>(total) + decimal(text);
+    if (sum > std::numeric_limits<int>::max() || sum < std::numeric_limits<int>::min()) {
+        return ZEL_ERR_INVALID_RESPONSE;
+    }
+    total = static_cast<int>(sum);
+    return ZEL_SUCCESS;
+}
+
 // A reader that copies the answer, cut to the field.
 template <std::size_t N>
 zel::Reader textInto(char (&field)[N]) {
@@ -136,8 +146,7 @@ ZEL_RESULT_T readSwitchKeys(ZEL_CONNECTION_T* connection, ZEL_SWITCH_ATTRIBUTES_
     query.answer(key("Oper.Chassis.1.Blades"), [&a](const Answer& answer) {
         if (a.ChassisCount != 2) return ZEL_SUCCESS;
         ZEL_TRY(zel_smlCnvToZELError(answer.smlError));
-        a.BladeCount += decimal(answer.value);
-        return ZEL_SUCCESS;
+        return addCount(a.BladeCount, answer.value);
     });
     if (revision > kDiagRevision) {
         query.read(key("Oper.Switch.DiagStatus"), [&a](const Answer& answer) {
@@ -209,17 +218,8 @@ ZEL_RESULT_T readAsicCount(ZEL_CONNECTION_T* connection, ZEL_SWITCH_ATTRIBUTES_T
     Query query{connection};
     for (int slot = 0; slot < slots; ++slot) {
         query
-            .read(
-                key("Oper.Blade.%i.NumberOfAsics", slot),
-                [&a](const Answer& answer) {
-                    // A total that an int cannot hold is no count of ASICs.
-                    const long long total = static_cast<long long>(a.AsicCount) + decimal(answer.value);
-                    if (total > std::numeric_limits<int>::max() || total < std::numeric_limits<int>::min()) {
-                        return ZEL_ERR_INVALID_RESPONSE;
-                    }
-                    a.AsicCount = static_cast<int>(total);
-                    return ZEL_SUCCESS;
-                })
+            .read(key("Oper.Blade.%i.NumberOfAsics", slot),
+                  [&a](const Answer& answer) { return addCount(a.AsicCount, answer.value); })
             .orElse([] {});
     }
     return query.run();
