@@ -16,6 +16,7 @@ int ftpreply(const std::uint8_t* data, std::size_t size);
 int zonesetxml(const std::uint8_t* data, std::size_t size);
 int firmware(const std::uint8_t* data, std::size_t size);
 int convert(const std::uint8_t* data, std::size_t size);
+int services(const std::uint8_t* data, std::size_t size);
 
 }  // namespace zel::fuzz
 

@@ -157,11 +157,17 @@ void Switch::answers(const std::string& key, std::vector<Answer> sequence) {
     sw.sequences[key] = std::deque<Answer>(sequence.begin(), sequence.end());
 }
 
+void Switch::answerFrom(const std::string& key, AnswerSource source) {
+    Lock lock(core_->mutex);
+    state(core_, index_).sources[key] = std::move(source);
+}
+
 void Switch::unscript(const std::string& key) {
     Lock lock(core_->mutex);
     SwitchState& sw = state(core_, index_);
     sw.errors.erase(key);
     sw.sequences.erase(key);
+    sw.sources.erase(key);
 }
 
 void Switch::setItemCap(size_t items) {

@@ -128,11 +128,16 @@ void seedKeys(SwitchState& sw) {
 std::optional<Outcome> scripted(Context& ctx, const std::string& command) {
     SwitchState& sw = ctx.sw;
     auto sequence = longestKey(sw.sequences, command);
+    auto source = longestKey(sw.sources, command);
     auto error = longestKey(sw.errors, command);
-    // The more specific script wins; at the same key a sequence comes before the standing error.
-    bool useSequence = sequence != sw.sequences.end() &&
-                       (error == sw.errors.end() || sequence->first.size() >= error->first.size());
-    if (useSequence) {
+    // The more specific script wins; at the same key a sequence, then a source, then the standing error.
+    auto length = [](const auto& map, auto it) {
+        return it == map.end() ? std::optional<size_t>{} : std::optional<size_t>{it->first.size()};
+    };
+    std::optional<size_t> sequenceKey = length(sw.sequences, sequence);
+    std::optional<size_t> sourceKey = length(sw.sources, source);
+    std::optional<size_t> errorKey = length(sw.errors, error);
+    if (sequenceKey && sequenceKey >= sourceKey && sequenceKey >= errorKey) {
         std::string key = sequence->first;
         Answer answer = sequence->second.front();
         return Outcome{answer, [&sw, key] {
@@ -142,7 +147,12 @@ std::optional<Outcome> scripted(Context& ctx, const std::string& command) {
                            if (it->second.empty()) sw.sequences.erase(it);
                        }};
     }
-    if (error != sw.errors.end()) return Outcome{Answer::fail(error->second), {}};
+    if (sourceKey && sourceKey >= errorKey) {
+        std::optional<Answer> answer = source->second(command);
+        if (!answer) return std::nullopt;
+        return Outcome{*answer, {}};
+    }
+    if (errorKey) return Outcome{Answer::fail(error->second), {}};
     return std::nullopt;
 }
 

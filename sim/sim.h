@@ -17,7 +17,7 @@
 // - Settings and commands: the session settings, admin mode and the five databases' edit, save, cancel
 //   and activate commands, registrations, and "Config."/"Default." settings, which need admin mode and
 //   an open edit of their database and wait in the edit until it is saved. Any other command gets SML
-//   error 4 unless a test scripts it (answers() or fail(), matched by key prefix).
+//   error 4 unless a test scripts it (answers(), answerFrom() or fail(), matched by key prefix).
 // - Pings every PingTimer seconds to a session that registered them: "None", or the busy text while a
 //   reply of that session is held. Tests whose library clock runs fast shorten it with setPingPeriod().
 // - A reply holds the items that fit into one message (or up to the item cap); the commands left out are
@@ -97,6 +97,11 @@ struct Answer {
     static Answer fail(uint32_t error) { return Answer{"", error, false}; }
     bool operator==(const Answer&) const = default;
 };
+
+// Where a test's own answers come from: given the SML command as sent, the answer to send, or nullopt
+// to leave the command to the switch. It runs on the fabric's thread with the fabric locked, so it must
+// not call the fabric.
+using AnswerSource = std::function<std::optional<Answer>(const std::string& command)>;
 
 // A switch event to push. Without a tag it goes to every session of the switch that registered the code,
 // tagged as that session registered it ("<code>_<wwn>"); with a tag it goes to every logged-in session
@@ -252,12 +257,17 @@ class Switch {
     void setSupportReport(std::optional<std::string> text);
 
     // Keys. A value is answered to queries and changed by settings; an error is answered to every
-    // query or setting of the key; a sequence of answers is used up one per command before the rest.
+    // query or setting of the key; a sequence of answers is used up one per command before the rest; a
+    // source is asked for every command of the key, each time the switch answers one, until unscripted.
+    // A script's key covers the commands that have it (see Match); the longest scripted key of a
+    // command wins, and at the same key a sequence comes before a source and a source before an error.
+    // A command the script answers is not executed.
     void set(const std::string& key, const std::string& value);
     std::optional<std::string> value(const std::string& key) const;
     void remove(const std::string& key);
     void fail(const std::string& key, uint32_t smlError);
     void answers(const std::string& key, std::vector<Answer> sequence);
+    void answerFrom(const std::string& key, AnswerSource source);
     void unscript(const std::string& key);
     void setItemCap(size_t items);     // items per SML reply; 0 is no cap beyond the message size
     void setFcoeMacPage(size_t macs);  // ENode MACs per FCF MAC list answer; 0 is all of them

@@ -79,6 +79,7 @@ struct SwitchState {
     std::map<std::string, std::string> values;
     std::map<std::string, uint32_t> errors;
     std::map<std::string, std::deque<Answer>> sequences;
+    std::map<std::string, AnswerSource> sources;
     std::vector<Rule> rules;
     size_t itemCap = 0;
     FcoeState fcoe;

@@ -135,4 +135,17 @@ ZEL_RESULT_T Query::readAll() {
     return ZEL_SUCCESS;
 }
 
+ZEL_RESULT_T readEntries(ZEL_CONNECTION_T* connection, int count, const std::function<void(Query&, int)>& ask,
+                         Judged judged) {
+    for (int first = 0; first < count;) {
+        Query query{connection};
+        const int end = count - first > kEntriesAsked ? first + kEntriesAsked : count;
+        for (; first < end; ++first) ask(query, first);
+        ZEL_TRY(query.exchange());
+        if (judged == Judged::kRefusalsFirst) ZEL_TRY(query.verify());
+        ZEL_TRY(query.readAll());
+    }
+    return ZEL_SUCCESS;
+}
+
 }  // namespace zel

@@ -114,4 +114,14 @@ class Query {
     sml::GroupPtr group_;
 };
 
+// Reads `count` entries whose number the switch gave, a query of at most kEntriesAsked of them at a time,
+// so that what is held grows with the entries the switch answers and not with the number it claims:
+// `ask(query, entry)` adds the keys of one entry (and makes room for its record). Each query's answers
+// are judged in key order, or with kRefusalsFirst every refusal of the query before its readers run
+// (Query::verify). The first failure is the result, and no later entry is asked.
+inline constexpr int kEntriesAsked = 256;
+enum class Judged : unsigned char { kInOrder, kRefusalsFirst };
+ZEL_RESULT_T readEntries(ZEL_CONNECTION_T* connection, int count, const std::function<void(Query&, int)>& ask,
+                         Judged judged = Judged::kInOrder);
+
 }  // namespace zel

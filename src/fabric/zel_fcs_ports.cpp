@@ -2,6 +2,7 @@
 // connected one.
 #include <array>
 #include <cstring>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -43,43 +44,48 @@ ZEL_RESULT_T portList(ZEL_CONNECTION_T* connection, std::vector<ZEL_FCS_PORT_T>&
     ZEL_TRY(zel_smlGetAttribute(connection, "Oper.Switch.MaxPorts", value.data()));
     const std::optional<int> count = zel::fabric::count(value.data());
     if (!count) return ZEL_ERR_INVALID_RESPONSE;
-    ports.assign(static_cast<std::size_t>(*count), ZEL_FCS_PORT_T{});
-
-    Query query{connection};
-    for (unsigned int i = 0; i < ports.size(); ++i) {
-        ZEL_FCS_PORT_T& port = ports[i];
-        port.PortNo = static_cast<int>(i);
-        query.read(key("Oper.UserPort.0.%u.WWN", i), [&port](const Answer& answer) {
-            return zel::fabric::oneWwn(answer.value, port.PortName) ? ZEL_SUCCESS : ZEL_ERR_INVALID_RESPONSE;
-        });
-        query.read(key("Oper.UserPort.0.%u.PortID", i), [&port](const Answer& answer) {
-            return zel::fabric::oneFcAddr(answer.value, port.PortID) ? ZEL_SUCCESS : ZEL_ERR_INVALID_RESPONSE;
-        });
-        query.read(key("Oper.UserPort.0.%u.RunningType", i), [&port](const Answer& answer) {
-            port.Type = zel_smlCnvToZELPortType(answer.value);
-            return ZEL_SUCCESS;
-        });
-        query.read(key("Oper.UserPort.0.%u.OperState", i), [&port](const Answer& answer) {
-            port.State = zel_smlCnvToZELPortState(answer.value);
-            return ZEL_SUCCESS;
-        });
-        query.read(key("Oper.UserPort.0.%u.GBICType", i), [&port](const Answer& answer) {
-            port.TxType = zel_smlCnvToZELMediaType(answer.value);
-            port.ModuleType = zel_smlCnvGBICTypeToTransType(answer.value);
-            return ZEL_SUCCESS;
-        });
-        if (!mediaModule) continue;
-        query.read(key("Oper.UserPort.0.%u.MediaModuleType", i), [&port](const Answer& answer) {
-            // Without a transceiver the module's own type means nothing.
-            if (port.ModuleType != ZEL_PMT_NOT_INSTALLED) {
-                port.ModuleType = zel_smlCnvMediaModuleTypeToZELTransType(answer.value);
-            }
-            return ZEL_SUCCESS;
-        });
-    }
-    ZEL_TRY(query.exchange());
-    ZEL_TRY(query.verify());
-    return query.readAll();
+    // A deque keeps each record in place while the readers of later ports are added.
+    std::deque<ZEL_FCS_PORT_T> read;
+    const ZEL_RESULT_T rc = zel::readEntries(
+        connection, *count,
+        [&](Query& query, int number) {
+            const auto i = static_cast<unsigned int>(number);
+            ZEL_FCS_PORT_T& port = read.emplace_back();
+            port.PortNo = number;
+            query.read(key("Oper.UserPort.0.%u.WWN", i), [&port](const Answer& answer) {
+                return zel::fabric::oneWwn(answer.value, port.PortName) ? ZEL_SUCCESS
+                                                                        : ZEL_ERR_INVALID_RESPONSE;
+            });
+            query.read(key("Oper.UserPort.0.%u.PortID", i), [&port](const Answer& answer) {
+                return zel::fabric::oneFcAddr(answer.value, port.PortID) ? ZEL_SUCCESS
+                                                                         : ZEL_ERR_INVALID_RESPONSE;
+            });
+            query.read(key("Oper.UserPort.0.%u.RunningType", i), [&port](const Answer& answer) {
+                port.Type = zel_smlCnvToZELPortType(answer.value);
+                return ZEL_SUCCESS;
+            });
+            query.read(key("Oper.UserPort.0.%u.OperState", i), [&port](const Answer& answer) {
+                port.State = zel_smlCnvToZELPortState(answer.value);
+                return ZEL_SUCCESS;
+            });
+            query.read(key("Oper.UserPort.0.%u.GBICType", i), [&port](const Answer& answer) {
+                port.TxType = zel_smlCnvToZELMediaType(answer.value);
+                port.ModuleType = zel_smlCnvGBICTypeToTransType(answer.value);
+                return ZEL_SUCCESS;
+            });
+            if (!mediaModule) return;
+            query.read(key("Oper.UserPort.0.%u.MediaModuleType", i), [&port](const Answer& answer) {
+                // Without a transceiver the module's own type means nothing.
+                if (port.ModuleType != ZEL_PMT_NOT_INSTALLED) {
+                    port.ModuleType = zel_smlCnvMediaModuleTypeToZELTransType(answer.value);
+                }
+                return ZEL_SUCCESS;
+            });
+        },
+        zel::Judged::kRefusalsFirst);
+    ZEL_TRY(rc);
+    ports.assign(read.begin(), read.end());
+    return ZEL_SUCCESS;
 }
 
 ZEL_RESULT_T topology(ZEL_CONNECTION_T* connection, int portNo, std::vector<ZEL_FCS_ATTACHED_NODE_T>& nodes) {

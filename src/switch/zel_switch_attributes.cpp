@@ -1,12 +1,15 @@
 // What a switch is and what it can do: the features learnt at login, and the identity and state read in
 // two groups, the switch's keys and then the ASICs of every slot.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "client/zel_entry.h"
 #include "client/zel_query.h"
 #include "foundation/zel_lib.h"
 #include "foundation/zel_numbers.h"
+#include "port/zel_port_slot.h"
 #include "session/zel_connection.h"
 #include "session/zel_smlsingle.h"
 #include "sml/zel_smlcnv.h"
@@ -31,6 +34,16 @@ constexpr unsigned int kFailoverRevision = 0x06060000;
 constexpr int kWwnDigits = 16;
 constexpr int kNoUpstreamPort = 65535;
 constexpr std::size_t kNotApplicableLength = 13;  // "NotApplicable"
+
+// Adds a count the switch gave to a total; a total that an int cannot hold is no count.
+ZEL_RESULT_T addCount(int& total, const char* text) {
+    const long long sum = static_cast<long long>(total) + decimal(text);
+    if (sum > std::numeric_limits<int>::max() || sum < std::numeric_limits<int>::min()) {
+        return ZEL_ERR_INVALID_RESPONSE;
+    }
+    total = static_cast<int>(sum);
+    return ZEL_SUCCESS;
+}
 
 // A reader that copies the answer, cut to the field.
 template <std::size_t N>
@@ -133,8 +146,7 @@ ZEL_RESULT_T readSwitchKeys(ZEL_CONNECTION_T* connection, ZEL_SWITCH_ATTRIBUTES_
     query.answer(key("Oper.Chassis.1.Blades"), [&a](const Answer& answer) {
         if (a.ChassisCount != 2) return ZEL_SUCCESS;
         ZEL_TRY(answer.result());
-        a.BladeCount += decimal(answer.text());
-        return ZEL_SUCCESS;
+        return addCount(a.BladeCount, answer.text());
     });
     if (revision > kDiagRevision) {
         query.read(key("Oper.Switch.DiagStatus"), [&a](const Answer& answer) {
@@ -200,14 +212,14 @@ ZEL_RESULT_T readSwitchKeys(ZEL_CONNECTION_T* connection, ZEL_SWITCH_ATTRIBUTES_
 ZEL_RESULT_T readAsicCount(ZEL_CONNECTION_T* connection, ZEL_SWITCH_ATTRIBUTES_T& a) {
     int slots = 0;
     ZEL_TRY(zel_connGetSlotCount(connection, &slots));
+    // As in the port-slot cache, a slot number that a byte cannot name is not asked: a count the switch
+    // cannot back sizes no query.
+    slots = std::min<int>(slots, zel::port::slots::kUnknownSlot);
     Query query{connection};
     for (int slot = 0; slot < slots; ++slot) {
         query
             .read(key("Oper.Blade.%i.NumberOfAsics", slot),
-                  [&a](const Answer& answer) {
-                      a.AsicCount += decimal(answer.value);
-                      return ZEL_SUCCESS;
-                  })
+                  [&a](const Answer& answer) { return addCount(a.AsicCount, answer.value); })
             .orElse([] {});
     }
     return query.run();

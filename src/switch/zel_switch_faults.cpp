@@ -2,6 +2,7 @@
 // the switch-over to the standby CPU.
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,13 +65,13 @@ ZEL_RESULT_T faultList(ZEL_CONNECTION_T* connection, const std::string& countKey
     int count = 0;
     ZEL_TRY(readCount(connection, countKey, count));
     if (count == 0) return ZEL_SUCCESS;
-    std::vector<ZEL_FAULT_RECORD_T> faults(static_cast<std::size_t>(count));
-    Query query{connection};
-    for (std::size_t i = 0; i < faults.size(); ++i) {
-        query.read(entryKey(static_cast<int>(i)),
-                   [&faults, i](const Answer& answer) { return parseFault(answer.value, faults[i]); });
-    }
-    ZEL_TRY(query.run());
+    std::vector<ZEL_FAULT_RECORD_T> faults;
+    ZEL_TRY(zel::readEntries(connection, count, [&](Query& query, int entry) {
+        const std::size_t at = faults.size();
+        faults.emplace_back();
+        query.read(entryKey(entry),
+                   [&faults, at](const Answer& answer) { return parseFault(answer.value, faults[at]); });
+    }));
     return zel::handOut(faults, pFaultList, pFaultCount);
 }
 
@@ -80,26 +81,24 @@ ZEL_RESULT_T directorOrLater(ZEL_CONNECTION_T* connection) {
     return refused ? ZEL_ERR_COMMAND_NOT_SUPPORTED : ZEL_SUCCESS;
 }
 
-// The three keys of each link of one CPU blade.
-void askLinks(Query& query, int slot, int links, std::vector<ZEL_INTERCONNECT_STATUS_T>& records) {
-    for (int i = 0; i < links; ++i) {
-        const std::size_t at = records.size();
-        ZEL_INTERCONNECT_STATUS_T& link = records.emplace_back();
-        link.slotNo = slot;
-        link.ICCIndex = i;
-        query.read(key("Oper.Blade.%d.ICC.%d.State", slot, i), [&records, at](const Answer& answer) {
-            records[at].ICCState = zel_smlCnvICCStateToZELICCState(answer.value);
-            return ZEL_SUCCESS;
-        });
-        query.read(key("Oper.Blade.%d.ICC.%d.LSDBID", slot, i), [&records, at](const Answer& answer) {
-            records[at].LSDBID = zel::numbers::scan(answer.value, 16).asInt32();
-            return ZEL_SUCCESS;
-        });
-        query.read(key("Oper.Blade.%d.ICC.%d.IsoReason", slot, i), [&records, at](const Answer& answer) {
-            records[at].IsoReason = zel_smlCnvICCIsoReasonToZELICCIsoReason(answer.value);
-            return ZEL_SUCCESS;
-        });
-    }
+// The three keys of one link of a CPU blade.
+void askLink(Query& query, int slot, int link, std::vector<ZEL_INTERCONNECT_STATUS_T>& records) {
+    const std::size_t at = records.size();
+    ZEL_INTERCONNECT_STATUS_T& record = records.emplace_back();
+    record.slotNo = slot;
+    record.ICCIndex = link;
+    query.read(key("Oper.Blade.%d.ICC.%d.State", slot, link), [&records, at](const Answer& answer) {
+        records[at].ICCState = zel_smlCnvICCStateToZELICCState(answer.value);
+        return ZEL_SUCCESS;
+    });
+    query.read(key("Oper.Blade.%d.ICC.%d.LSDBID", slot, link), [&records, at](const Answer& answer) {
+        records[at].LSDBID = zel::numbers::scan(answer.value, 16).asInt32();
+        return ZEL_SUCCESS;
+    });
+    query.read(key("Oper.Blade.%d.ICC.%d.IsoReason", slot, link), [&records, at](const Answer& answer) {
+        records[at].IsoReason = zel_smlCnvICCIsoReasonToZELICCIsoReason(answer.value);
+        return ZEL_SUCCESS;
+    });
 }
 
 }  // namespace
@@ -174,13 +173,15 @@ ZEL_API ZEL_RESULT_T zel_smlGetInterconnectStatus(ZEL_CONNECTION_T* pConnection,
         int slot8 = 0;
         int slot9 = 0;
         ZEL_TRY(readCount(pConnection, "Oper.Blade.8.ICCEntries", slot8));
-        std::vector<ZEL_INTERCONNECT_STATUS_T> records;
-        Query query{pConnection};
-        askLinks(query, zel::sw::kCpuSlot0, slot8, records);
         ZEL_TRY(readCount(pConnection, "Oper.Blade.9.ICCEntries", slot9));
-        askLinks(query, zel::sw::kCpuSlot1, slot9, records);
-        if (records.empty()) return ZEL_SUCCESS;
-        ZEL_TRY(query.run());
+        if (slot8 > std::numeric_limits<int>::max() - slot9) return ZEL_ERR_INVALID_RESPONSE;
+        std::vector<ZEL_INTERCONNECT_STATUS_T> records;
+        ZEL_TRY(zel::readEntries(pConnection, slot8 + slot9, [&](Query& query, int link) {
+            if (link < slot8)
+                askLink(query, zel::sw::kCpuSlot0, link, records);
+            else
+                askLink(query, zel::sw::kCpuSlot1, link - slot8, records);
+        }));
         return zel::handOut(records, pStatus, pCnt);
     });
 }

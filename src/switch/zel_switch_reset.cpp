@@ -53,13 +53,14 @@ ZEL_RESULT_T listedGroups(ZEL_CONNECTION_T* connection, std::vector<ZEL_DONOR_GR
     }
     const int count = decimal(value);
     if (count < 0) return ZEL_ERR_INVALID_RESPONSE;
-    groups.resize(static_cast<std::size_t>(count));
-    for (std::size_t i = 0; i < groups.size(); ++i) {
-        const int index = static_cast<int>(i);
+    // The list grows with the groups the switch answers for: the count alone backs no allocation.
+    for (int index = 0; index < count; ++index) {
+        ZEL_DONOR_GROUP_T group{};
         ZEL_TRY(get(connection, key("Oper.Switch.DonorGroupCredits.%i", index).text.c_str(), value));
-        groups[i].Credits = decimal(value);
+        group.Credits = decimal(value);
         ZEL_TRY(get(connection, key("Oper.Switch.DonorGroupBlade.%i", index).text.c_str(), value));
-        groups[i].SlotNo = decimal(value);
+        group.SlotNo = decimal(value);
+        groups.push_back(group);
     }
     return ZEL_SUCCESS;
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "client/zel_query.h"
 #include "support/fabric_fixture.h"
 #include "support/zel_test.h"
 
@@ -165,6 +166,15 @@ TEST_F(Ports, PortCountsAndAnswersThatCannotBeRead) {
         EXPECT_EQ(read(fabric.gateway()), c.rc) << c.key << " " << c.value;
         EXPECT_EQ(ports.size(), c.ports) << c.key << " " << c.value;
     }
+    // The ports are asked a batch at a time: a count the switch does not back costs one batch, in which
+    // a refusal still comes before a value that cannot be read.
+    seedSwitch(fabric.gateway());
+    fabric.gateway().set("Oper.Switch.MaxPorts", "32767");
+    fabric.gateway().set("Oper.UserPort.0.1.PortID", "port");
+    fabric.clearLog();
+    EXPECT_EQ(read(fabric.gateway()), ZEL_ERR_BAD_SML_CMD);
+    EXPECT_EQ(commands().size(), 1u + 6u * zel::kEntriesAsked);
+
     int count = 0;
     ZEL_FCS_PORT_T* list = nullptr;
     EXPECT_EQ(zel_fcsGetPortList(handle, nullptr, &count, &list), ZEL_ERR_INVALID_PARAMETER);

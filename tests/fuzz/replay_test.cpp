@@ -20,6 +20,7 @@ const std::map<std::string, zel::fuzz::Entry>& targets() {
         {"framing", zel::fuzz::framing},   {"smlreply", zel::fuzz::smlreply},
         {"ftpreply", zel::fuzz::ftpreply}, {"zonesetxml", zel::fuzz::zonesetxml},
         {"firmware", zel::fuzz::firmware}, {"convert", zel::fuzz::convert},
+        {"services", zel::fuzz::services},
     };
     return table;
 }

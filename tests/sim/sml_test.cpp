@@ -68,6 +68,29 @@ TEST(SimItems, ScriptedErrorsAndAnswerSequencesComeBeforeValues) {
     EXPECT_EQ(rig.set("Cmd.Switch.OldPassword.ops.$1$x$y"), "#59");
 }
 
+TEST(SimItems, ASourceAnswersEveryCommandOfItsKeyOrLeavesItToTheSwitch) {
+    Rig rig("127.50.2.7");
+    auto sw = rig.fabric.gateway();
+    std::vector<std::string> asked;
+    sw.answerFrom("Oper", [&asked](const std::string& command) -> std::optional<Answer> {
+        asked.push_back(command);
+        if (command == "Oper.Switch.DomainID") return std::nullopt;
+        return Answer{"x;" + std::to_string(asked.size()), asked.size() == 2 ? 0x31u : 0u, false};
+    });
+    sw.fail("Oper.Switch.SSHFeature", 0x60);
+    EXPECT_EQ(rig.get("Oper.Switch.MaxPorts;Oper.No.Such;Oper.Switch.DomainID;Oper.Switch.SSHFeature"),
+              "\xC2\xA7x;1\xC2\xA7#0;\xC2\xA7x;2\xC2\xA7#31;1#0;#60");
+    EXPECT_THAT(asked, ElementsAre("Oper.Switch.MaxPorts", "Oper.No.Such", "Oper.Switch.DomainID"));
+
+    // A sequence of the same key is used up first; a query of another category is not the source's.
+    sw.answers("Oper", {Answer::of("first")});
+    EXPECT_EQ(rig.get("Oper.Switch.MaxPorts;Oper.Switch.MaxPorts;Config.Switch.SymName"),
+              "first#0;\xC2\xA7x;4\xC2\xA7#0;sim-1#0");
+    sw.unscript("Oper");
+    EXPECT_EQ(rig.get("Oper.Switch.MaxPorts"), "20#0");
+    EXPECT_EQ(asked.size(), 4u);
+}
+
 TEST(SimCut, ReplyStopsBeforeTheItemThatWouldNotFit) {
     Rig rig("127.50.2.3");
     auto sw = rig.fabric.gateway();

@@ -119,6 +119,11 @@ TEST_F(Attributes, SingleAnswers) {
          {},
          ZEL_SUCCESS,
          [](const auto& a) { EXPECT_EQ(a.BladeCount, 6); }},
+        {"BladeTotalBeyondAnInt",
+         {{"Oper.Switch.Chassis", "2"}, {"Oper.Chassis.1.Blades", "2147483647"}},
+         {},
+         ZEL_ERR_INVALID_RESPONSE,
+         [](const auto&) {}},
         {"SecondChassisIgnoredForOne",
          {{"Oper.Chassis.1.Blades", "5"}},
          {{"Oper.Chassis.1.Blades", 13}},
@@ -211,6 +216,24 @@ TEST_F(Attributes, BladedSwitchCountsTheAsicsOfEverySlotThatAnswers) {
     EXPECT_EQ(attributes.AsicCount, 3);
     EXPECT_EQ(attributes.PrimaryCPU, ZEL_PCPU_UNKNOWN) << "not a director";
     EXPECT_FALSE(sent("Oper.Switch.PrimaryCPU"));
+}
+
+TEST_F(Attributes, ASlotCountBeyondWhatAByteNamesAsksTheSlotsItCanName) {
+    open(Chassis::Bladed);
+    sw.set("Oper.Chassis.0.MaxSlots", "2147483647");
+    ASSERT_EQ(read(), ZEL_SUCCESS);
+    EXPECT_EQ(attributes.AsicCount, 4);
+    EXPECT_TRUE(sent("Oper.Blade.254.NumberOfAsics"));
+    EXPECT_FALSE(sent("Oper.Blade.255.NumberOfAsics"));
+}
+
+TEST_F(Attributes, AnAsicTotalBeyondAnIntIsNoAnswer) {
+    open(Chassis::Bladed);
+    sw.set("Oper.Blade.0.NumberOfAsics", "2147483647");
+    EXPECT_EQ(read(), ZEL_ERR_INVALID_RESPONSE);
+    sw.set("Oper.Blade.0.NumberOfAsics", "2147483645");
+    ASSERT_EQ(read(), ZEL_SUCCESS);
+    EXPECT_EQ(attributes.AsicCount, 2147483647);
 }
 
 TEST_F(Attributes, DirectorFailoverKeysAboveTheirRevisions) {

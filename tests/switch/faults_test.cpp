@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "client/zel_query.h"
 #include "session/zel_records.h"
 #include "switch/switch_fixture.h"
 
@@ -102,6 +103,28 @@ TEST_F(Faults, BrokenAnswersHandOutNothing) {
     EXPECT_EQ(list, nullptr);
 }
 
+// The entries are asked a batch at a time: a count the switch does not back costs one batch, not a
+// list and a query of that size.
+TEST_F(Faults, ACountBeyondTheEntriesAsksOneBatchOnly) {
+    open(Chassis::Director);
+    faults({kFault, kFault});
+    sw.set("Oper.Switch.FaultCount", "2147483647");
+    EXPECT_EQ(switchFaults(), ZEL_ERR_BAD_SML_CMD);  // "Oper.Switch.Fault.2" is unknown
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(list, nullptr);
+    const std::vector<std::string> sent = commands();
+    ASSERT_EQ(sent.size(), 1u + zel::kEntriesAsked);
+    EXPECT_EQ(sent.back(), "Oper.Switch.Fault.255");
+
+    // A list longer than one batch reads whole.
+    std::vector<std::string> many(zel::kEntriesAsked + 3, kFault);
+    many.back() = "Tue Mar  3 01:00:00 UTC 2026|PowerFault|";
+    faults(many);
+    ASSERT_EQ(switchFaults(), ZEL_SUCCESS);
+    ASSERT_EQ(count, zel::kEntriesAsked + 3);
+    EXPECT_STREQ(list[zel::kEntriesAsked + 2].FaultName, "PowerFault");
+}
+
 TEST_F(Faults, BladeFaultsNeedABladedSwitchAndASlot) {
     open();
     EXPECT_EQ(zel_swBladeGetFaultList(handle, 0, nullptr, nullptr), ZEL_ERR_COMMAND_NOT_SUPPORTED);
@@ -187,6 +210,15 @@ TEST_F(Interconnect, CountsOfEachBlade) {
     sw.fail("Oper.Blade.9.ICC.0.LSDBID", zel::test::kBadValue);
     EXPECT_EQ(read(), ZEL_ERR_INVALID_VALUE);
     EXPECT_EQ(count, 0);
+    EXPECT_EQ(links, nullptr);
+
+    // Two counts whose sum is no count; a count the switch does not back costs one batch of links.
+    sw.set("Oper.Blade.8.ICCEntries", "2147483647");
+    EXPECT_EQ(read(), ZEL_ERR_INVALID_RESPONSE);
+    sw.set("Oper.Blade.9.ICCEntries", "0");
+    fabric.clearLog();
+    EXPECT_EQ(read(), ZEL_ERR_BAD_SML_CMD);  // the third link of slot 8 is unknown
+    EXPECT_EQ(commands().size(), 2u + 3u * zel::kEntriesAsked);
     EXPECT_EQ(links, nullptr);
 }
 
