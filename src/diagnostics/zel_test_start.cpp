@@ -153,7 +153,8 @@ ZEL_API ZEL_RESULT_T zel_smlAsyncBladeTestStart(ZEL_CONNECTION_T* pConnection, i
                                             ZEL_ERR_INVALID_BLADE_STATE, "Blade must be online",
                                             "Blade must be diagnostics", "testType unrecognized");
             },
-        .stateFailed = "Failed getting blade state",
+        // The blade start shares the port start's text for a state it cannot read.
+        .stateFailed = "Failed getting switch state",
     };
     return zel::diag::start(pConnection, start, loopCount, *testFrame, stopOnError);
 }

@@ -232,6 +232,25 @@ TEST_F(DirectorTests, BladeAndSwitchTestsRunOnTheDirector) {
     EXPECT_EQ(caps.SupportedSwitchTestTypes[4], ZEL_STT_CONNECTIVITY_EXTERNAL);
 }
 
+TEST_F(DirectorTests, AStateThatCannotBeReadEndsTheStartWithItsTraceAndAdminReleased) {
+    fabric.gateway().remove("Oper.Blade.2.OperState");
+    fabric.gateway().remove("Oper.Switch.OperState");
+    const zel::test::TraceCapture trace(ZEL_TRACE_ERRS);
+    EXPECT_EQ(zel_AsyncBladeTestStart(handle, 2, ZEL_BTT_ONLINE, 1, kDefaultFrame, ZEL_FALSE),
+              ZEL_ERR_BAD_SML_CMD);
+    EXPECT_EQ(zel_AsyncSwitchTestStart(handle, ZEL_STT_ONLINE, 1, kDefaultFrame, ZEL_FALSE),
+              ZEL_ERR_BAD_SML_CMD);
+    EXPECT_FALSE(fabric.gateway().adminHeld());
+    const auto traced = [&](const std::string& function, const std::string& text) {
+        const std::vector<std::string> lines = trace.lines();
+        return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.find(function) != std::string::npos && line.find(text) != std::string::npos;
+        });
+    };
+    EXPECT_TRUE(traced("zel_smlAsyncBladeTestStart", "Failed getting switch state"));
+    EXPECT_TRUE(traced("zel_smlAsyncSwitchTestStart", "Can't determine switch state"));
+}
+
 TEST_F(Tests, DeferredModeRefusesEveryTestCallButTheCapabilities) {
     ASSERT_EQ(zel_beginDeferredActivation(handle), ZEL_SUCCESS);
     fabric.clearLog();

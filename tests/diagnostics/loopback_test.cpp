@@ -144,6 +144,26 @@ TEST_F(LoopBack, NoReportInTimeIsNoDataWithAdminAndRegistrationGiven) {
     EXPECT_EQ(handle->listenerCompareFunc, nullptr);
 }
 
+// The test runs on, but a connection whose admin mode could not be given back does not wait for it: the
+// fast clock makes a wait that should not happen end in ZEL_ERR_NO_DATA at once.
+TEST_F(LoopBack, AReleaseThatFailsAfterTheStartEndsTheCallWithoutWaiting) {
+    constexpr unsigned kFaster = 100;
+    zel::test::FastClock fast(kFaster);
+    fabric.setPingPeriod(std::chrono::milliseconds(5000 / kFaster));
+    fabric.gateway().fail("Cmd.Switch.RelAdmin", zel::sim::smlerr::kBadValue);
+    const zel::test::TraceCapture trace(ZEL_TRACE_ERRS);
+    ZEL_BOOLEAN_T passed = ZEL_TRUE;
+    EXPECT_EQ(zel_LoopBackTestRun(handle, ZEL_LOOPBACK_INTERNAL, 3, &passed), ZEL_ERR_INVALID_VALUE);
+    EXPECT_EQ(passed, ZEL_FALSE);
+    EXPECT_TRUE(trace.has("Critical Error - releasing admin failed!"));
+    const std::vector<std::string> sent = commands();
+    ASSERT_GE(sent.size(), 3u);
+    EXPECT_THAT(std::vector<std::string>(sent.end() - 3, sent.end()),
+                ElementsAre("Cmd.UserPort.0.3.TestInternal", "Cmd.Switch.RelAdmin", withdrawal()));
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "Cmd.Switch.RelAdmin"), 1);
+    EXPECT_EQ(handle->listenerCompareFunc, nullptr);
+}
+
 TEST_F(LoopBack, AnotherWaitOnTheConnectionKeepsItsListenerAndRegistration) {
     constexpr zel::EventWaitRow kOther{.notification = "Notify.Switch.SupportComplete",
                                        .code = ZEL_EVENT_CREATE_SUPPORT_DONE};
