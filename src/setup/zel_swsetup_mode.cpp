@@ -88,11 +88,8 @@ ZEL_RESULT_T sendMode(ZEL_CONNECTION_T* connection, const fields::Facts& facts, 
 // taking the new mode; one the switch refused does not.
 ZEL_RESULT_T changeInEdit(ZEL_CONNECTION_T* connection, const fields::Facts& facts, ZEL_OPERATING_MODE_T mode,
                           const MergeSettings& merge) {
-    ZEL_TRY(zel_mgmtRequestEdit(connection, ZEL_MGMT_SWITCH_DB));
-    if (const ZEL_RESULT_T rc = sendMode(connection, facts, mode, merge); rc != ZEL_SUCCESS) {
-        zel_mgmtRequestCancel(connection, ZEL_MGMT_SWITCH_DB);
-        return rc;
-    }
+    ZEL_TRY(zel::withEdit(connection, ZEL_MGMT_SWITCH_DB,
+                          [&] { return sendMode(connection, facts, mode, merge); }));
     ZEL_TRY(zel_mgmtRequestSave(connection, ZEL_MGMT_SWITCH_DB));
     const ZEL_RESULT_T activated = zel_mgmtRequestActivate(connection, ZEL_MGMT_SWITCH_DB);
     if (activated == ZEL_ERR_NO_RESPONSE && !zel::conn::lastAnswerRefused(connection)) return ZEL_SUCCESS;

@@ -187,13 +187,9 @@ constexpr auto kWrite = [] {
 // The name's change of the Switch database, activated on its own; a failure is the result, with the
 // edit cancelled when the name was refused.
 ZEL_RESULT_T changeName(ZEL_CONNECTION_T* connection, const char* name) {
-    ZEL_TRY(zel_mgmtRequestEdit(connection, ZEL_MGMT_SWITCH_DB));
-    const ZEL_RESULT_T set =
-        zel_smlSetAttribute(connection, zel::key("Config.Switch.SymName.%s", name).text.c_str());
-    if (set != ZEL_SUCCESS) {
-        zel_mgmtRequestCancel(connection, ZEL_MGMT_SWITCH_DB);
-        return set;
-    }
+    ZEL_TRY(zel::withEdit(connection, ZEL_MGMT_SWITCH_DB, [&] {
+        return zel_smlSetAttribute(connection, zel::key("Config.Switch.SymName.%s", name).text.c_str());
+    }));
     ZEL_TRY(zel_mgmtRequestSave(connection, ZEL_MGMT_SWITCH_DB));
     return zel_mgmtRequestActivate(connection, ZEL_MGMT_SWITCH_DB);
 }
@@ -201,21 +197,15 @@ ZEL_RESULT_T changeName(ZEL_CONNECTION_T* connection, const char* name) {
 // The SNMP settings inside their edit: saved and activated when all were taken, else cancelled. A failed
 // save is not cancelled.
 ZEL_RESULT_T sendSettings(ZEL_CONNECTION_T* connection, const C& config) {
-    ZEL_TRY(zel_mgmtRequestEdit(connection, ZEL_MGMT_SNMP_DB));
-    ZEL_RESULT_T rc = ZEL_ERR_MEMORY_ALLOC_ERROR;
-    {
+    const ZEL_RESULT_T sent = zel::withEdit(connection, ZEL_MGMT_SNMP_DB, [&] {
         const zel::sml::GroupPtr group(zel_smlMgCreate(ZEL_MGT_SMLSET, static_cast<int>(std::size(kWrite))));
-        if (group) {
-            rc = fields::addSettings(group.get(), std::span<const fields::Row<C>>(kWrite),
-                                     fields::factsOf(connection), config, nullptr);
-            if (rc == ZEL_SUCCESS) rc = zel_smlMgExchange(connection, group.get(), kTimeoutMs);
-            if (rc == ZEL_SUCCESS) rc = zel_smlMgVerifyResponseList(group.get());
-        }
-    }
-    if (rc != ZEL_SUCCESS) {
-        zel_mgmtRequestCancel(connection, ZEL_MGMT_SNMP_DB);
-        return rc;
-    }
+        if (!group) return ZEL_ERR_MEMORY_ALLOC_ERROR;
+        ZEL_TRY(fields::addSettings(group.get(), std::span<const fields::Row<C>>(kWrite),
+                                    fields::factsOf(connection), config, nullptr));
+        ZEL_TRY(zel_smlMgExchange(connection, group.get(), kTimeoutMs));
+        return zel_smlMgVerifyResponseList(group.get());
+    });
+    ZEL_TRY(sent);
     ZEL_TRY(zel_mgmtRequestSave(connection, ZEL_MGMT_SNMP_DB));
     return zel_mgmtRequestActivate(connection, ZEL_MGMT_SNMP_DB);
 }
@@ -250,17 +240,10 @@ ZEL_API ZEL_RESULT_T zel_smlSnmpSetConfig(ZEL_CONNECTION_T* pConnection, ZEL_SNM
     }
     char current[sizeof(ZEL_SML_STR)] = {};
     ZEL_TRY(zel_smlGetAttribute(pConnection, "Config.Switch.SymName", current));
-    ZEL_TRY(zel_mgmtRequestAdmin(pConnection));
-    ZEL_RESULT_T rc = ZEL_SUCCESS;
-    try {
-        if (std::strcmp(current, config.Name) != 0) rc = changeName(pConnection, config.Name);
-        if (rc == ZEL_SUCCESS) rc = sendSettings(pConnection, config);
-    } catch (...) {
-        zel_mgmtReleaseAdmin(pConnection);
-        throw;
-    }
-    const ZEL_RESULT_T released = zel_mgmtReleaseAdmin(pConnection);
-    return rc != ZEL_SUCCESS ? rc : released;
+    return zel::withAdmin(pConnection, [&] {
+        if (std::strcmp(current, config.Name) != 0) ZEL_TRY(changeName(pConnection, config.Name));
+        return sendSettings(pConnection, config);
+    });
 }
 
 ZEL_API ZEL_RESULT_T zel_swSnmpGetConfig(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_BOOLEAN_T defaults,

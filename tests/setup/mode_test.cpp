@@ -121,6 +121,47 @@ TEST_F(Mode, RefusedSettingIsCancelledAndTheStateRestored) {
     EXPECT_FALSE(sw.adminHeld());
 }
 
+// The restore of the administrative state follows whatever went wrong once the switch went offline, and
+// only then; the Switch edit is cancelled only when it was open and a setting was refused.
+TEST_F(Mode, FailuresAroundTheEdit) {
+    struct Case {
+        const char* refused;
+        std::vector<Answer> adminStates;
+        std::vector<std::string> tail;
+    };
+    const Answer taken = Answer::of("");
+    const Answer refused = Answer::fail(0x1B);
+    const std::vector<Case> cases = {
+        {"Cmd.Switch.AdminState",
+         {refused},
+         {"Cmd.Switch.ReqAdmin", "Cmd.Switch.AdminState.Offline", "Cmd.Switch.RelAdmin"}},
+        {"Cmd.Switch.EditConfig",
+         {taken, taken},
+         {"Cmd.Switch.AdminState.Offline", "Cmd.Switch.EditConfig", "Cmd.Switch.AdminState.Online",
+          "Cmd.Switch.RelAdmin"}},
+        {"Cmd.Switch.SaveConfig",
+         {taken, taken},
+         {"Config.Switch.NonSW2Legacy.False", "Cmd.Switch.SaveConfig", "Cmd.Switch.AdminState.Online",
+          "Cmd.Switch.RelAdmin"}},
+        {"Cmd.Switch.AdminState.Online",
+         {taken, refused},
+         {"Cmd.Switch.ActConfig", "Cmd.Switch.AdminState.Online", "Cmd.Switch.RelAdmin"}},
+    };
+    ready();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refused);
+        fabric.clearLog();
+        sw.answers("Cmd.Switch.AdminState", c.adminStates);
+        if (c.adminStates.back() != refused) sw.fail(c.refused, 0x1B);
+        EXPECT_EQ(zel_swSetOperatingMode(handle, ZEL_OM_BROCADE), ZEL_SMLERR_ALREADY_IN_CONFIG_MODE);
+        EXPECT_EQ(tail(c.tail.size()), c.tail);
+        EXPECT_FALSE(sw.adminHeld());
+        EXPECT_THAT(sw.openEdits(), IsEmpty());
+        sw.unscript(c.refused);
+        sw.unscript("Cmd.Switch.AdminState");
+    }
+}
+
 // An activation without an answer counts as made; one whose reply refuses it does not.
 TEST_F(Mode, UnansweredActivationSucceedsRefusedOneFails) {
     constexpr unsigned kFaster = 20;

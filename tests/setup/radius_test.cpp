@@ -149,6 +149,28 @@ TEST_F(Radius, RefusedWriteIsCancelledWithItsOwnResult) {
     EXPECT_FALSE(sw.adminHeld());
 }
 
+// A refused edit has nothing to cancel; a refused save is cancelled, and either way admin mode goes.
+TEST_F(Radius, RefusedEditOrSave) {
+    struct Case {
+        const char* refused;
+        std::vector<std::string> tail;
+    };
+    const Case cases[] = {
+        {"Cmd.Radius.StartSetup", {"Cmd.Switch.ReqAdmin", "Cmd.Radius.StartSetup", "Cmd.Switch.RelAdmin"}},
+        {"Cmd.Radius.SaveSetup", {"Cmd.Radius.SaveSetup", "Cmd.Radius.CancelSetup", "Cmd.Switch.RelAdmin"}},
+    };
+    const ZEL_RADIUS_CONFIG_T c = read();
+    for (const Case& refusal : cases) {
+        SCOPED_TRACE(refusal.refused);
+        sw.answers(refusal.refused, {zel::sim::Answer::fail(0x1B)});
+        fabric.clearLog();
+        EXPECT_EQ(zel_swSetRadiusServerConfig(handle, c), ZEL_SMLERR_ALREADY_IN_CONFIG_MODE);
+        EXPECT_EQ(tail(refusal.tail.size()), refusal.tail);
+        EXPECT_FALSE(sw.adminHeld());
+        EXPECT_THAT(sw.openEdits(), IsEmpty());
+    }
+}
+
 // Admin mode held by another operation on the same handle (a firmware load) stays with it.
 TEST_F(Radius, FailedAdminRequestReleasesNothing) {
     ZEL_RADIUS_CONFIG_T c = read();

@@ -69,6 +69,38 @@ TEST_F(Users, EmptyListAndAListThatDoesNotMove) {
     EXPECT_EQ(list, nullptr);
 }
 
+TEST_F(Users, RefusalsInsideTheWalk) {
+    int count = -1;
+    ZEL_USER_INFO_T* list = nullptr;
+    // An expiry the switch does not tell reads as 0, and the account is listed.
+    sw.fail("Oper.Switch.User.bob.Expiration", 0x1B);
+    ASSERT_EQ(zel_swUserGetList(handle, &count, &list), ZEL_SUCCESS);
+    ASSERT_EQ(count, 2);
+    EXPECT_EQ(list[1].DaysToExpire, 0);
+    zel_libFreeMemory(list);
+    sw.unscript("Oper.Switch.User.bob.Expiration");
+    // The end of the list in place of the next name ends the walk after the account it follows.
+    sw.answers("Oper.Switch.NextPotentialUser.alice", {zel::sim::Answer::fail(24)});
+    ASSERT_EQ(zel_swUserGetList(handle, &count, &list), ZEL_SUCCESS);
+    ASSERT_EQ(count, 1);
+    EXPECT_STREQ(list[0].Name, "alice");
+    zel_libFreeMemory(list);
+    // Any other refusal of the next name or of the right fails the whole list.
+    for (const char* key : {"Oper.Switch.NextPotentialUser.alice", "Oper.Switch.User.bob.AdminAuthority"}) {
+        SCOPED_TRACE(key);
+        sw.answers(key, {zel::sim::Answer::fail(0x1B)});
+        EXPECT_EQ(zel_swUserGetList(handle, &count, &list), ZEL_SMLERR_ALREADY_IN_CONFIG_MODE);
+        EXPECT_EQ(count, 0);
+        EXPECT_EQ(list, nullptr);
+    }
+    sw.setCurrentUsers({"alice@10.0.0.4", "bob"});
+    sw.answers("Oper.Switch.NextCurrentUser.alice@10.0.0.4", {zel::sim::Answer::fail(0x1B)});
+    ZEL_USERNAME_T* names = nullptr;
+    EXPECT_EQ(zel_swCurrUserList(handle, &count, &names), ZEL_SMLERR_ALREADY_IN_CONFIG_MODE);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(names, nullptr);
+}
+
 TEST_F(Users, CurrentUsersAreNamesWithoutWhereTheyComeFrom) {
     sw.setCurrentUsers({"alice@10.0.0.4", "bob", "alice@10.0.0.9"});
     int count = -1;
