@@ -65,10 +65,8 @@ bool StreamGuard::isAbsent(const C& record) {
 bool offered(const std::string& list, ZEL_LINKSPEED_T speed) {
     bool found = false;
     forEachItem(list, [&](std::string_view item) {
-        // The switch may put blanks after a comma, as the capability read allows.
-        const std::size_t start = item.find_first_not_of(" \t");
-        if (start == std::string_view::npos) return;
-        if (zel_smlCnvToZELLinkSpeed(std::string(item.substr(start)).c_str()) == speed) found = true;
+        const std::string_view offer = speedItem(item);
+        if (!offer.empty() && zel_smlCnvToZELLinkSpeed(std::string(offer).c_str()) == speed) found = true;
     });
     return found;
 }
