@@ -351,6 +351,11 @@ bool Switch::adminHeld() const {
     return state(core_, index_).adminHolder.has_value();
 }
 
+bool Switch::sfpSetupOpen() const {
+    Lock lock(core_->mutex);
+    return !state(core_, index_).ports.sfpSetups.empty();
+}
+
 std::vector<int> Switch::openEdits() const {
     Lock lock(core_->mutex);
     std::vector<int> open;

@@ -298,6 +298,8 @@ class Switch {
     // Admin mode and configuration databases (0 RADIUS, 1 SERVICES, 2 SNMP, 3 SWITCH, 4 SYSTEM).
     bool adminHeld() const;
     std::vector<int> openEdits() const;
+    // Whether a transceiver page write was started on some port and neither written nor cancelled.
+    bool sfpSetupOpen() const;
 
     // The name server: the devices registered with this switch (answered by every switch of the fabric
     // for this switch's domain) and the number of items a page of its lists holds.

@@ -84,6 +84,13 @@ void forEachItem(std::string_view list, Each&& each, EmptyItems empty = EmptyIte
     }
 }
 
+// A speed item without the blanks and tabs the switch may put after a comma; empty when nothing else
+// is left.
+inline std::string_view speedItem(std::string_view item) {
+    const std::size_t start = item.find_first_not_of(" \t");
+    return start == std::string_view::npos ? std::string_view{} : item.substr(start);
+}
+
 // What the speed reader does with a list it may not read.
 struct SpeedOptions {
     bool fcDefaults = false;  // a refused list reads as 1 and 2 Gb/s

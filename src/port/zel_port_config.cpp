@@ -65,7 +65,8 @@ bool StreamGuard::isAbsent(const C& record) {
 bool offered(const std::string& list, ZEL_LINKSPEED_T speed) {
     bool found = false;
     forEachItem(list, [&](std::string_view item) {
-        if (zel_smlCnvToZELLinkSpeed(std::string(item).c_str()) == speed) found = true;
+        const std::string_view offer = speedItem(item);
+        if (!offer.empty() && zel_smlCnvToZELLinkSpeed(std::string(offer).c_str()) == speed) found = true;
     });
     return found;
 }

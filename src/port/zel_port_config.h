@@ -31,7 +31,7 @@ inline const WriteContext& contextOf(const fields::Facts& facts) {
     return *static_cast<const WriteContext*>(facts.context);
 }
 
-// Whether `speed` is one of the items of a speed list.
+// Whether `speed` is one of the items of a speed list; blanks and tabs before an item do not count.
 bool offered(const std::string& list, ZEL_LINKSPEED_T speed);
 
 // LinkSpeed: automatic needs a choice of speeds, any other one must be offered.

@@ -40,10 +40,9 @@ ZEL_RESULT_T readSpeedList(ZEL_RESULT_T rc, const char* value, std::span<ZEL_LIN
         }
     } else if (!sameIgnoringCase(value, kNoList)) {
         forEachItem(value, [&](std::string_view item) {
-            const std::size_t blanks = item.find_first_not_of(" \t");
-            if (blanks == std::string_view::npos) return;
-            const std::string speed(item.substr(blanks));
-            store(zel_smlCnvToZELLinkSpeed(speed.c_str()));
+            const std::string_view speed = speedItem(item);
+            if (speed.empty()) return;
+            store(zel_smlCnvToZELLinkSpeed(std::string(speed).c_str()));
         });
     }
     // A full list gives its last place to AUTO: a port that offers many speeds also negotiates.

@@ -3,6 +3,7 @@
 // is never returned.
 #include <array>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "client/zel_admin.h"
@@ -85,17 +86,28 @@ ZEL_RESULT_T writePage(ZEL_CONNECTION_T* connection, int portNo, const unsigned 
         chunks.read(key("Cmd.UserPort.0.%d.SFPData%d_%d.%s", portNo, first, first + kChunkBytes - 1, hex),
                     [](const Answer&) { return ZEL_SUCCESS; });
     }
+    // The commands that close the setup are made before it opens, so that running out of memory cannot
+    // leave it open on the switch.
+    const zel::Command start = key("Cmd.UserPort.0.%d.StartSetupSFPData", portNo);
+    const zel::Command write = key("Cmd.UserPort.0.%d.WriteSFPData", portNo);
+    const zel::Command cancel = key("Cmd.UserPort.0.%d.CancelSetupSFPData", portNo);
     return zel::withAdmin(connection, [&] {
-        ZEL_TRY(
-            zel_smlSetAttribute(connection, key("Cmd.UserPort.0.%d.StartSetupSFPData", portNo).text.c_str()));
-        ZEL_RESULT_T rc = chunks.exchange();
-        if (rc == ZEL_SUCCESS) rc = chunks.verify();
+        ZEL_TRY(zel_smlSetAttribute(connection, start.text.c_str()));
+        ZEL_RESULT_T rc = ZEL_ERR_MEMORY_ALLOC_ERROR;
+        try {
+            rc = chunks.exchange();
+            if (rc == ZEL_SUCCESS) rc = chunks.verify();
+        } catch (const std::bad_alloc&) {
+            // Reported as rc, after the cancel below.
+        }
         if (rc == ZEL_SUCCESS) {
-            return zel_smlSetAttribute(connection,
-                                       key("Cmd.UserPort.0.%d.WriteSFPData", portNo).text.c_str());
+            rc = zel_smlSetAttribute(connection, write.text.c_str());
+            // A write that found no memory may never have reached the switch; a cancel closes the setup
+            // then, and is refused otherwise.
+            if (rc != ZEL_ERR_MEMORY_ALLOC_ERROR) return rc;
         }
         // Once started, the setup is always closed; the data's refusal is what the caller learns.
-        zel_smlSetAttribute(connection, key("Cmd.UserPort.0.%d.CancelSetupSFPData", portNo).text.c_str());
+        zel_smlSetAttribute(connection, cancel.text.c_str());
         return rc;
     });
 }

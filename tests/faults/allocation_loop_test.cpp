@@ -63,6 +63,7 @@ TEST_P(AllocationLoop, EveryAllocationFailsOnce) {
         EXPECT_FALSE(gw.adminHeld()) << "admin mode left held";
         EXPECT_TRUE(gw.openEdits().empty()) << "an edit left open";
         EXPECT_FALSE(gw.zoningEditOpen()) << "a zoning edit left open";
+        EXPECT_FALSE(gw.sfpSetupOpen()) << "a transceiver page write left open";
         if (got.rc == ZEL_SUCCESS && c.state) {
             EXPECT_EQ(c.state(run.handle, gw), expectedState) << "a success that left another state";
         }

@@ -183,6 +183,14 @@ std::vector<FaultCase> faultCases() {
                              return out;
                          },
                      .state = config});
+    cases.push_back({.name = "TransceiverPageWrite",
+                     .prepare = [](sim::Switch& sw) { sw.set("Oper.Switch.WritableSFPDataFeature", "True"); },
+                     .call =
+                         [](ZEL_SWITCH_HANDLE_T handle) {
+                             unsigned char page[128];
+                             for (int i = 0; i < 128; ++i) page[i] = static_cast<unsigned char>(i);
+                             return Outcome{zel_swPortSetSFPData(handle, 3, page, sizeof page), {}};
+                         }});
     cases.push_back({.name = "ZoneCreation",
                      .call =
                          [](ZEL_SWITCH_HANDLE_T handle) {

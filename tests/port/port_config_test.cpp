@@ -228,6 +228,25 @@ TEST_F(PortConfig, SpeedsMustBeOffered) {
     EXPECT_THAT(sent(), IsEmpty());
 }
 
+// The capabilities read speed lists with blanks after their commas; the write offers the same speeds.
+TEST_F(PortConfig, SpeedsAfterABlankAreOffered) {
+    sw.set("Oper.UserPort.0.3.SpeedsSupported", "2Gb/s, 4Gb/s,\t8Gb/s");
+    sw.set("Oper.UserPort.0.3.EthSpeedsSupported", "10Gb/s, 1Gb/s");
+    feature("FCOE");
+    sw.set("Oper.UserPort.0.3.HWType", "EXG");
+    open();
+    ZEL_PORT_CONFIG_T c = read();
+    c.LinkSpeed = ZEL_LINKSPEED_4GIG;
+    EXPECT_EQ(write(c), ZEL_SUCCESS);
+    EXPECT_EQ(sent(), transaction({"Config.UserPort.0.3.LinkSpeed.4Gb/s"}));
+    c = read();
+    c.LinkSpeed = ZEL_LINKSPEED_8GIG;
+    c.EthLinkSpeed = ZEL_LINKSPEED_1GIG;
+    EXPECT_EQ(write(c), ZEL_SUCCESS);
+    EXPECT_EQ(sent(),
+              transaction({"Config.UserPort.0.3.LinkSpeed.8Gb/s", "Config.UserPort.0.3.EthLinkSpeed.1Gb/s"}));
+}
+
 TEST_F(PortConfig, TransparentModeRefusesTheSwitchSettings) {
     setMode(Mode::Transparent);
     open();
