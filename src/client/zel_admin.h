@@ -53,11 +53,18 @@ ZEL_EXTERN_C_END
 
 namespace zel {
 
+// How admin mode ends after a body that succeeded.
+enum class AfterSuccess : unsigned char {
+    kRelease,         // released on the switch
+    kSwitchGoesAway,  // a reset, shutdown or CPU switch-over drops the session: only recorded as ended
+};
+
 // Runs `body` under admin mode: admin is requested first (its failure is the result and `body` does not
-// run) and released on every way out. The first error wins; the release's result counts only when
-// everything before it succeeded.
+// run) and released on every way out, except as `after` says once `body` succeeded. The first error
+// wins; the release's result counts only when everything before it succeeded.
 template <typename Body>
-ZEL_RESULT_T withAdmin(ZEL_CONNECTION_T* connection, Body&& body) {
+ZEL_RESULT_T withAdmin(ZEL_CONNECTION_T* connection, Body&& body,
+                       AfterSuccess after = AfterSuccess::kRelease) {
     if (const ZEL_RESULT_T rc = zel_mgmtRequestAdmin(connection); rc != ZEL_SUCCESS) return rc;
     ZEL_RESULT_T rc = ZEL_ERR_FAILED;
     try {
@@ -65,6 +72,10 @@ ZEL_RESULT_T withAdmin(ZEL_CONNECTION_T* connection, Body&& body) {
     } catch (...) {
         zel_mgmtReleaseAdmin(connection);
         throw;
+    }
+    if (rc == ZEL_SUCCESS && after == AfterSuccess::kSwitchGoesAway) {
+        zel_mgmtReleaseAdminWithoutSwitch(connection);
+        return rc;
     }
     const ZEL_RESULT_T released = zel_mgmtReleaseAdmin(connection);
     return rc != ZEL_SUCCESS ? rc : released;

@@ -67,33 +67,4 @@ struct Value {
 // Reads one key (zel_smlGetAttribute).
 ZEL_RESULT_T get(ZEL_CONNECTION_T* connection, const char* key, Value& value);
 
-// A command after which the switch goes away, under admin mode: on success admin mode is only recorded
-// as ended, since the switch drops the session; on failure it is released on the switch.
-template <typename Body>
-ZEL_RESULT_T leavingAdmin(ZEL_CONNECTION_T* connection, Body&& body);
-
-}  // namespace zel::sw
-
-#include "client/zel_admin.h"
-
-namespace zel::sw {
-
-template <typename Body>
-ZEL_RESULT_T leavingAdmin(ZEL_CONNECTION_T* connection, Body&& body) {
-    ZEL_TRY(zel_mgmtRequestAdmin(connection));
-    ZEL_RESULT_T rc = ZEL_ERR_FAILED;
-    try {
-        rc = body();
-    } catch (...) {
-        zel_mgmtReleaseAdmin(connection);
-        throw;
-    }
-    if (rc == ZEL_SUCCESS) {
-        zel_mgmtReleaseAdminWithoutSwitch(connection);
-    } else {
-        zel_mgmtReleaseAdmin(connection);
-    }
-    return rc;
-}
-
 }  // namespace zel::sw

@@ -88,9 +88,11 @@ ZEL_RESULT_T readSwitchKeys(ZEL_CONNECTION_T* connection, ZEL_SWITCH_ATTRIBUTES_
     // read leaves zero in every field after the failure.
     Query query{connection};
     if (snmp) query.read(key("Config.Snmp.SysDescr"), textInto(a.Model));
-    query.read(key("Config.Mfg.WWN"), [&a, snmp](const Answer& answer) {
+    // The model without SNMP comes before the WWN's answer is judged, so a refused WWN keeps it.
+    query.answer(key("Config.Mfg.WWN"), [&a, snmp](const Answer& answer) {
         if (!snmp) copyText(a.Model, "Unknown");
-        if (std::strlen(answer.value) == kWwnDigits) zel_StrToByte(a.Name, answer.value, kWwnDigits);
+        ZEL_TRY(answer.result());
+        if (std::strlen(answer.text()) == kWwnDigits) zel_StrToByte(a.Name, answer.text(), kWwnDigits);
         return ZEL_SUCCESS;
     });
     query.read(key("Oper.Switch.OperState"), [&a](const Answer& answer) {
@@ -129,9 +131,11 @@ ZEL_RESULT_T readSwitchKeys(ZEL_CONNECTION_T* connection, ZEL_SWITCH_ATTRIBUTES_
         copyText(a.FirmwareImageVersion, answer.text());
         return ZEL_SUCCESS;
     }));
-    query.read(key("Oper.Switch.MaxPorts"), [&a, revision](const Answer& answer) {
+    // The revision word takes its turn before the port count, whatever the switch answers for it.
+    query.answer(key("Oper.Switch.MaxPorts"), [&a, revision](const Answer& answer) {
         a.FirmwareImageCode = revision;
-        a.PortCount = decimal(answer.value);
+        ZEL_TRY(answer.result());
+        a.PortCount = decimal(answer.text());
         return ZEL_SUCCESS;
     });
     query.read(key("Oper.Switch.Chassis"), [&a](const Answer& answer) {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "client/zel_admin.h"
 #include "client/zel_entry.h"
 #include "client/zel_handout.h"
 #include "client/zel_query.h"
@@ -188,8 +189,9 @@ ZEL_API ZEL_RESULT_T zel_smlGetInterconnectStatus(ZEL_CONNECTION_T* pConnection,
 
 ZEL_API ZEL_RESULT_T zel_smlSwitchOver(ZEL_CONNECTION_T* pConnection) {
     return zel::guarded([&] {
-        return zel::sw::leavingAdmin(
-            pConnection, [&] { return zel_smlSetAttribute(pConnection, "Cmd.Switch.FTFailover"); });
+        return zel::withAdmin(
+            pConnection, [&] { return zel_smlSetAttribute(pConnection, "Cmd.Switch.FTFailover"); },
+            zel::AfterSuccess::kSwitchGoesAway);
     });
 }
 

@@ -26,8 +26,11 @@ constexpr unsigned int kBeaconRevision = 0x01020009;      // from this revision 
 constexpr unsigned int kDonorGroupRevision = 0x04000000;  // per-group keys above it
 constexpr unsigned int kHotResetTimeoutMs = 6000;         // the switch answers once it has stopped its work
 
+// A command after which the switch goes away, under admin mode.
 ZEL_RESULT_T commandLeavingAdmin(ZEL_CONNECTION_T* connection, const char* command) {
-    return zel::sw::leavingAdmin(connection, [&] { return zel_smlSetAttribute(connection, command); });
+    return zel::withAdmin(
+        connection, [&] { return zel_smlSetAttribute(connection, command); },
+        zel::AfterSuccess::kSwitchGoesAway);
 }
 
 int decimal(const Value& value) {
@@ -168,8 +171,10 @@ ZEL_API ZEL_RESULT_T zel_smlSwitchForceShutdown(ZEL_CONNECTION_T* pConnection) {
 }
 
 ZEL_API ZEL_RESULT_T zel_smlSwitchForceHotReset(ZEL_CONNECTION_T* pConnection) {
-    return zel::guarded(
-        [&] { return zel::sw::leavingAdmin(pConnection, [&] { return hotStart(pConnection); }); });
+    return zel::guarded([&] {
+        return zel::withAdmin(
+            pConnection, [&] { return hotStart(pConnection); }, zel::AfterSuccess::kSwitchGoesAway);
+    });
 }
 
 ZEL_API ZEL_RESULT_T zel_smlSwitchGetCounters(ZEL_CONNECTION_T* pConnection, ZEL_SWITCH_COUNTERS* pCounters) {

@@ -144,6 +144,15 @@ TEST_F(Attributes, SingleAnswers) {
              EXPECT_EQ(a.FirmwareImageCode, 0u);
              EXPECT_EQ(a.UpstreamPrincipalPortNo, 0);
          }},
+        {"PortCountRefused",
+         {},
+         {{"Oper.Switch.MaxPorts", 13}},
+         ZEL_ERR_INVALID_VALUE,
+         [](const auto& a) {
+             EXPECT_EQ(a.FirmwareImageCode, kRevision) << "the revision word comes before the port count";
+             EXPECT_EQ(a.PortCount, 0);
+             EXPECT_EQ(a.ChassisCount, 0);
+         }},
         {"UptimeBeyond32Bits",
          {{"Oper.Switch.Uptime", "4294967296"}},
          {},
@@ -194,6 +203,15 @@ TEST_F(Attributes, WithoutSnmpTheModelIsUnknownAndNotAsked) {
     EXPECT_EQ(commands().front(), "Config.Mfg.WWN");
     EXPECT_FALSE(sent("Config.Snmp.SysDescr"));
     EXPECT_EQ(attributes.DomainID, 1) << "the answers are read against their own keys";
+}
+
+TEST_F(Attributes, WithoutSnmpARefusedWwnKeepsTheUnknownModel) {
+    sw.set("Oper.Switch.SNMPFeature", "False");
+    connect();
+    sw.fail("Config.Mfg.WWN", 13);
+    EXPECT_EQ(read(), ZEL_ERR_INVALID_VALUE);
+    EXPECT_STREQ(attributes.Model, "Unknown");
+    EXPECT_EQ(attributes.SwitchState, 0);
 }
 
 TEST_F(Attributes, SwitchWithoutRevisionHasNoVersionTexts) {

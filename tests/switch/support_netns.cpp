@@ -163,6 +163,22 @@ TEST_F(Support, SecondCallWhileTheFirstWaits) {
     EXPECT_THAT(sw.registrations(), Not(Contains("54_" + wwn)));
 }
 
+// A build the switch will not start: the registration of the call is withdrawn and the listener freed.
+TEST_F(Support, RefusedBuildCommand) {
+    sw.fail("Cmd.Switch.DumpSupport", zel::test::kBadValue);
+    zel::test::TraceCapture trace(ZEL_TRACE_ERRS);
+    EXPECT_EQ(zel_swCreateSupportFile(handle), ZEL_ERR_INVALID_VALUE);
+    EXPECT_THAT(commands(), ElementsAre(registration(), "Cmd.Switch.DumpSupport", withdrawal()));
+    EXPECT_TRUE(trace.has("Failed to initiate dump support.")) << trace.text();
+    EXPECT_EQ(download(), ZEL_ERR_INVALID_VALUE);
+    EXPECT_TRUE(trace.has("Error triggering support dump")) << trace.text();
+    expectNoImage();
+    EXPECT_THAT(ftp.commands(), IsEmpty());
+    EXPECT_THAT(sw.registrations(), Not(Contains("54_" + wwn)));
+    sw.unscript("Cmd.Switch.DumpSupport");
+    EXPECT_EQ(zel_swCreateSupportFile(handle), ZEL_SUCCESS) << "the listener was detached";
+}
+
 TEST_F(Support, NoReportWithinSixMinutes) {
     zel::test::FastClock fast(200);
     fabric.setPingPeriod(25ms);
