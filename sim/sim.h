@@ -66,6 +66,7 @@ inline constexpr uint32_t kBadValue = 5;
 inline constexpr uint32_t kOperSet = 8;
 inline constexpr uint32_t kCommandGet = 9;
 inline constexpr uint32_t kAlreadyAdmin = 21;  // admin mode held by another session
+inline constexpr uint32_t kEndOfList = 24;     // a First/Next walk past its last item
 inline constexpr uint32_t kAlreadyInConfigMode = 27;
 inline constexpr uint32_t kNotEdit = 30;
 inline constexpr uint32_t kReplyTooLong = 46;

@@ -12,7 +12,6 @@ namespace zel::sim {
 namespace {
 
 // The switch's own zoning error numbers.
-constexpr uint32_t kEndOfList = 0x18;
 constexpr uint32_t kZonesetExists = 0x34;
 constexpr uint32_t kZonesetNotFound = 0x35;
 constexpr uint32_t kZoneExists = 0x39;
@@ -249,7 +248,7 @@ class Zoning {
             for (const auto& [seq, name] : view().zonesets.order) {
                 if (view().zonesets.find(name)->contains(p[3])) return value(name);
             }
-            return refuse(kEndOfList);
+            return refuse(smlerr::kEndOfList);
         }
         if ((p.size() == 6 || p.size() == 7) && p[4] == "ZoneMemberList")
             return listPage(zone->members, cursorAt(p, 6), p[5], memberItem);
