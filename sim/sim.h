@@ -13,7 +13,8 @@
 // - Login (command 48, sub-command 0x502) with an account: over TLS the password, over a plain link its
 //   MD5-crypt text. Every other request but get-version needs a login (else status 0x0F).
 // - Queries answer from the switch's keys, then from the fabric-wide keys; an unknown key gets SML error
-//   4 (a "Cmd." or "Notify." query error 9). Keys of a new switch: see keys.cpp.
+//   4 (a "Cmd." or "Notify." query error 9, one of no known category error 2). Keys of a new switch: see
+//   keys.cpp.
 // - Settings and commands: the session settings, admin mode and the five databases' edit, save, cancel
 //   and activate commands, registrations, and "Config."/"Default." settings, which need admin mode and
 //   an open edit of their database and wait in the edit until it is saved. Any other command gets SML
@@ -54,7 +55,6 @@ inline constexpr uint8_t kInvalidState = 0x06;
 inline constexpr uint8_t kUnroutable = 0x0C;
 inline constexpr uint8_t kLoginRefused = 0x0E;
 inline constexpr uint8_t kNotLoggedIn = 0x0F;
-inline constexpr uint8_t kUnableToOpen = 0x11;
 }  // namespace status
 
 // The switch's own SML error numbers that the simulated switch answers by itself (sent in hexadecimal).
@@ -71,7 +71,6 @@ inline constexpr uint32_t kAlreadyInConfigMode = 27;
 inline constexpr uint32_t kNotEdit = 30;
 inline constexpr uint32_t kReplyTooLong = 46;
 inline constexpr uint32_t kEmptyLsdbRecord = 49;
-inline constexpr uint32_t kConfigActInProgress = 51;
 inline constexpr uint32_t kAlreadyInSetupMode = 74;
 inline constexpr uint32_t kNotInSetupMode = 75;
 inline constexpr uint32_t kNotInAdmin = 96;
