@@ -94,7 +94,7 @@ Outcome resolve(Context& ctx, const std::string& command, bool set) {
     if (auto outcome = adminCommand(ctx, command)) return *outcome;
     if (auto outcome = notifyCommand(ctx, command)) return *outcome;
     bool oper = sml::startsWith(command, "Oper.");
-    return {Answer::fail(oper ? smlerr::kOperSet : smlerr::kAttributeNotFound), {}};
+    return refuse(oper ? smlerr::kOperSet : smlerr::kAttributeNotFound);
 }
 
 // Answers the commands in order while the reply has room; a command without room is not executed.

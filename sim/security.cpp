@@ -42,10 +42,6 @@ std::vector<std::string> names(const std::map<std::string, SecurityGroup>& group
     return list;
 }
 
-Outcome value(std::string text) {
-    return {Answer::of(std::move(text)), {}};
-}
-
 // Queries of one group's type and members ("<group>.GroupType", "<group>.FirstGroupMember", ...), from
 // `at` on in the key's parts.
 Outcome groupQuery(const SecurityDb& db, const Parts& parts, size_t at) {

@@ -36,10 +36,6 @@ std::optional<bool> flag(const std::string& text) {
     return std::nullopt;
 }
 
-Outcome value(std::string text) {
-    return {Answer::of(std::move(text)), {}};
-}
-
 // The account after `name` in name order, or the end of the list.
 Outcome nextUser(const SetupState& setup, const std::string& name) {
     const auto next = setup.users.upper_bound(name);

@@ -99,10 +99,6 @@ std::string memberItem(const std::string& value, char kind) {
     return std::string(1, kind) + ":" + value;
 }
 
-Outcome value(std::string text) {
-    return {Answer::of(std::move(text)), {}};
-}
-
 std::optional<std::string> cursorAt(const std::vector<std::string>& p, size_t index) {
     return p.size() > index ? std::optional<std::string>(p[index]) : std::nullopt;
 }
