@@ -21,8 +21,6 @@ constexpr size_t kLoginSize = 160;
 constexpr size_t kOffUserName = 28;
 constexpr size_t kOffPassword = 92;
 constexpr size_t kFieldSize = 64;
-constexpr size_t kLoginReplyBody = 8;  // sub_cmd, level, status, reserved
-constexpr size_t kVersionBody = 68;
 // Offsets in the version record's body (the reply's offsets less its 16-byte header).
 constexpr size_t kVerUtilVersion = 0;
 constexpr size_t kVerFlashRevision = 4;
