@@ -10,6 +10,7 @@
 #include "sim/keys.h"
 #include "sim/sim.h"
 #include "sim/switch.h"
+#include "sim/waiting.h"
 #include "sim/zoning.h"
 
 namespace zel::sim {
@@ -499,19 +500,7 @@ void Fabric::setLogging(bool on) {
 }
 
 bool Fabric::waitFor(const std::function<bool()>& predicate, milliseconds timeout) {
-    auto deadline = Clock::now() + timeout;
-    for (;;) {
-        uint64_t seen = 0;
-        {
-            Lock lock(core_->mutex);
-            seen = core_->generation;
-        }
-        if (predicate()) return true;
-        std::unique_lock lock(core_->mutex);
-        bool moved = core_->changed.wait_until(lock, deadline, [&] { return core_->generation != seen; });
-        lock.unlock();
-        if (!moved) return predicate();
-    }
+    return waitForChange(core_->mutex, core_->changed, core_->generation, predicate, timeout);
 }
 
 // Firmware.
