@@ -252,11 +252,6 @@ void Switch::addAccount(const std::string& user, const std::string& password) {
     state(core_, index_).accounts[user] = password;
 }
 
-void Switch::removeAccount(const std::string& user) {
-    Lock lock(core_->mutex);
-    state(core_, index_).accounts.erase(user);
-}
-
 void Switch::refuseLogins(int count, uint8_t headerStatus, uint8_t bodyStatus) {
     Lock lock(core_->mutex);
     SwitchState& sw = state(core_, index_);
@@ -335,11 +330,6 @@ size_t Switch::unacknowledged() const {
         if (!link->dead && session != link->sessions.end()) count += session->second.unacknowledged.size();
     }
     return count;
-}
-
-void Switch::setPingText(std::optional<std::string> text) {
-    Lock lock(core_->mutex);
-    state(core_, index_).pingText = std::move(text);
 }
 
 void Switch::setBusyText(const std::string& text) {

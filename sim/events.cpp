@@ -265,7 +265,7 @@ void sendPings(Core& core, Clock::time_point now) {
             session.nextPing = now + pingInterval(core, session);
             const SwitchState& sw = core.switches[static_cast<size_t>(index)];
             Event ping;
-            ping.text = sw.pingText ? *sw.pingText : session.held > 0 ? sw.busyText : std::string(kIdle);
+            ping.text = session.held > 0 ? sw.busyText : std::string(kIdle);
             notify(core, *link, index, session, session.pingTag, ping);
         }
     }

@@ -281,7 +281,6 @@ class Switch {
 
     // Accounts and logins.
     void addAccount(const std::string& user, const std::string& password);
-    void removeAccount(const std::string& user);
     // The next `count` logins are answered with this header status (and login body status).
     void refuseLogins(int count, uint8_t headerStatus = status::kSessionLimit, uint8_t bodyStatus = 0);
     int loginAttempts() const;
@@ -292,8 +291,8 @@ class Switch {
     std::vector<std::string> registrations() const;  // tags registered, over all sessions, sorted
     std::vector<std::string> acknowledged() const;   // tags of acknowledged notifications, in order
     size_t unacknowledged() const;
-    void setPingText(std::optional<std::string> text);  // nullopt: "None", or the busy text while held
-    void setBusyText(const std::string& text);          // "Waiting" unless set
+    // What a ping says while a reply of its session is held; "Waiting" unless set.
+    void setBusyText(const std::string& text);
 
     // Admin mode and configuration databases (0 RADIUS, 1 SERVICES, 2 SNMP, 3 SWITCH, 4 SYSTEM).
     bool adminHeld() const;
