@@ -27,8 +27,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kSimulatorOctet = 79;
-constexpr char kUser[] = "admin";  // the simulated switch's account
-constexpr char kPassword[] = "Sim-pass1";
 constexpr char kMostPorts[] = "256";
 constexpr int kIterations = 40;
 constexpr double kBareLimit = 2;
