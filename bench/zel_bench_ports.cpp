@@ -147,6 +147,7 @@ void PortAttributes(benchmark::State& state) {
         return;
     }
     std::vector<ZEL_PORTATTRS_T*> list;
+    list.reserve(static_cast<size_t>(ports));
     for (int port = 0; port < ports; ++port) list.push_back(zel_PortAttrsCreate(static_cast<uint16_t>(port)));
     std::vector<ZEL_RESULT_T> rc(list.size());
     const std::vector<std::string> keys = keysOf(ports);

@@ -110,7 +110,7 @@ void LargeZoneset(benchmark::State& state) {
     }
     Costs small;
     Costs large;
-    for (auto _ : state) {
+    while (state.KeepRunning()) {
         if (!measure(state, handle, "small", kSmallZones, small) ||
             !measure(state, handle, "large", kLargeZones, large))
             break;
