@@ -7,7 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "sim/sim.h"
+
 namespace zel::bench {
+
+// The account every simulated switch has.
+using sim::kPassword;
+using sim::kUser;
 
 class Simulator {
   public:

@@ -32,8 +32,6 @@ using std::chrono::microseconds;
 using std::chrono::milliseconds;
 
 constexpr int kSimulatorOctet = 78;
-constexpr char kUser[] = "admin";  // the simulated switch's account
-constexpr char kPassword[] = "Sim-pass1";
 constexpr char kKey[] = "Oper.Switch.MaxPorts";
 constexpr char kValue[] = "20";
 

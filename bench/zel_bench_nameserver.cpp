@@ -16,8 +16,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kOctet = 76;
-constexpr char kUser[] = "admin";  // the simulated switch's account
-constexpr char kPassword[] = "Sim-pass1";
 constexpr int kSmall = 500;
 constexpr int kLarge = 5000;
 constexpr double kPerDeviceLimit = 2;

@@ -27,8 +27,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kSimulatorOctet = 79;
-constexpr char kUser[] = "admin";  // the simulated switch's account
-constexpr char kPassword[] = "Sim-pass1";
 constexpr char kMostPorts[] = "256";
 constexpr int kIterations = 40;
 constexpr double kBareLimit = 2;
@@ -149,6 +147,7 @@ void PortAttributes(benchmark::State& state) {
         return;
     }
     std::vector<ZEL_PORTATTRS_T*> list;
+    list.reserve(static_cast<size_t>(ports));
     for (int port = 0; port < ports; ++port) list.push_back(zel_PortAttrsCreate(static_cast<uint16_t>(port)));
     std::vector<ZEL_RESULT_T> rc(list.size());
     const std::vector<std::string> keys = keysOf(ports);

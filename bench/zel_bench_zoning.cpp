@@ -20,8 +20,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kSimulatorOctet = 79;  // a switch of its own: the uploads fill its zoning database
-constexpr char kUser[] = "admin";
-constexpr char kPassword[] = "Sim-pass1";
 constexpr int kMembersPerZone = 5;
 constexpr int kLargeZones = 2000;
 constexpr int kSmallZones = kLargeZones / 10;
@@ -112,7 +110,7 @@ void LargeZoneset(benchmark::State& state) {
     }
     Costs small;
     Costs large;
-    for (auto _ : state) {
+    while (state.KeepRunning()) {
         if (!measure(state, handle, "small", kSmallZones, small) ||
             !measure(state, handle, "large", kLargeZones, large))
             break;

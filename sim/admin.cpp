@@ -104,6 +104,10 @@ Outcome done(std::function<void()> apply) {
     return {Answer::of(""), std::move(apply)};
 }
 
+Outcome value(std::string text) {
+    return {Answer::of(std::move(text)), {}};
+}
+
 bool holdsAdmin(const Context& ctx) {
     return ctx.sw.adminHolder == ctx.session.id;
 }

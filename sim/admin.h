@@ -16,10 +16,11 @@ inline constexpr int kSnmpDatabase = 2;
 inline constexpr int kSwitchDatabase = 3;
 inline constexpr int kSystemDatabase = 4;
 
-// The answers of command handlers: a refusal with the switch's SML error, or success with the change
-// the command makes once its answer has a place in the reply.
+// The answers of command handlers: a refusal with the switch's SML error, success with the change the
+// command makes once its answer has a place in the reply, or a query's value.
 Outcome refuse(uint32_t error);
 Outcome done(std::function<void()> apply = {});
+Outcome value(std::string text);
 
 // Whether the session holds admin mode, and whether it also holds the open edit of database `db`.
 bool holdsAdmin(const Context& ctx);

@@ -10,6 +10,7 @@
 #include "sim/keys.h"
 #include "sim/sim.h"
 #include "sim/switch.h"
+#include "sim/waiting.h"
 #include "sim/zoning.h"
 
 namespace zel::sim {
@@ -251,11 +252,6 @@ void Switch::addAccount(const std::string& user, const std::string& password) {
     state(core_, index_).accounts[user] = password;
 }
 
-void Switch::removeAccount(const std::string& user) {
-    Lock lock(core_->mutex);
-    state(core_, index_).accounts.erase(user);
-}
-
 void Switch::refuseLogins(int count, uint8_t headerStatus, uint8_t bodyStatus) {
     Lock lock(core_->mutex);
     SwitchState& sw = state(core_, index_);
@@ -334,11 +330,6 @@ size_t Switch::unacknowledged() const {
         if (!link->dead && session != link->sessions.end()) count += session->second.unacknowledged.size();
     }
     return count;
-}
-
-void Switch::setPingText(std::optional<std::string> text) {
-    Lock lock(core_->mutex);
-    state(core_, index_).pingText = std::move(text);
 }
 
 void Switch::setBusyText(const std::string& text) {
@@ -504,19 +495,7 @@ void Fabric::setLogging(bool on) {
 }
 
 bool Fabric::waitFor(const std::function<bool()>& predicate, milliseconds timeout) {
-    auto deadline = Clock::now() + timeout;
-    for (;;) {
-        uint64_t seen = 0;
-        {
-            Lock lock(core_->mutex);
-            seen = core_->generation;
-        }
-        if (predicate()) return true;
-        std::unique_lock lock(core_->mutex);
-        bool moved = core_->changed.wait_until(lock, deadline, [&] { return core_->generation != seen; });
-        lock.unlock();
-        if (!moved) return predicate();
-    }
+    return waitForChange(core_->mutex, core_->changed, core_->generation, predicate, timeout);
 }
 
 // Firmware.

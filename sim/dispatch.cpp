@@ -17,8 +17,6 @@ namespace zel::sim {
 namespace {
 
 constexpr size_t kConfigRequest = 24;
-constexpr size_t kVersionReplyBody = 68;
-constexpr size_t kLoginReplyBody = 8;
 constexpr size_t kSubCommandSize = 4;
 
 struct Request {
@@ -72,7 +70,7 @@ Bytes statusReply(const Request& request, const FcAddr& from, uint8_t status) {
     uint16_t command = request.header.command;
     bool config = command == wire::kCmdConfig && request.message.size() >= kConfigRequest;
     bool login = config && wire::get32(request.message.data() + wire::kHeaderSize) == wire::kSubLogin;
-    size_t body = command == wire::kCmdVersion ? kVersionReplyBody
+    size_t body = command == wire::kCmdVersion ? kVersionBody
                   : login                      ? kLoginReplyBody
                   : config                     ? kSubCommandSize
                                                : 0;
@@ -94,7 +92,7 @@ Outcome resolve(Context& ctx, const std::string& command, bool set) {
     if (auto outcome = adminCommand(ctx, command)) return *outcome;
     if (auto outcome = notifyCommand(ctx, command)) return *outcome;
     bool oper = sml::startsWith(command, "Oper.");
-    return {Answer::fail(oper ? smlerr::kOperSet : smlerr::kAttributeNotFound), {}};
+    return refuse(oper ? smlerr::kOperSet : smlerr::kAttributeNotFound);
 }
 
 // Answers the commands in order while the reply has room; a command without room is not executed.

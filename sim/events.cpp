@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "sim/admin.h"
 #include "sim/core.h"
 #include "sim/fabric.h"
 #include "sim/sml.h"
@@ -201,30 +202,30 @@ void notify(Core& core, Link& link, int switchIndex, SessionState& session, cons
 std::optional<Outcome> notifyCommand(Context& ctx, const std::string& command) {
     if (!sml::startsWith(command, "Notify.")) return std::nullopt;
     auto request = parse(command);
-    if (!request) return Outcome{Answer::fail(smlerr::kBadValue), {}};
-    if (!knownKey(request->key)) return Outcome{Answer::fail(smlerr::kAttributeNotFound), {}};
-    if (!keyServes(request->key, request->tag)) return Outcome{Answer::fail(smlerr::kBadValue), {}};
+    if (!request) return refuse(smlerr::kBadValue);
+    if (!knownKey(request->key)) return refuse(smlerr::kAttributeNotFound);
+    if (!keyServes(request->key, request->tag)) return refuse(smlerr::kBadValue);
     SwitchState& sw = ctx.sw;
     SessionState& session = ctx.session;
-    return Outcome{Answer::of(""), [&sw, &session, request = *request] {
-                       bool ping = request.key == kPingKey;
-                       if (!request.reg) {
-                           session.registrations.erase(request.tag);
-                           if (ping && session.pingTag == request.tag) session.pingTag.clear();
-                           return;
-                       }
-                       session.registrations[request.tag] = Registration{request.key, request.ack};
-                       if (ping) session.pingTag = request.tag;
-                       // The acknowledgement of a notification repeats its registration.
-                       auto& waiting = session.unacknowledged;
-                       for (auto it = waiting.begin(); it != waiting.end(); ++it) {
-                           if (*it == request.tag) {
-                               waiting.erase(it);
-                               sw.acknowledged.push_back(request.tag);
-                               break;
-                           }
-                       }
-                   }};
+    return done([&sw, &session, request = *request] {
+        bool ping = request.key == kPingKey;
+        if (!request.reg) {
+            session.registrations.erase(request.tag);
+            if (ping && session.pingTag == request.tag) session.pingTag.clear();
+            return;
+        }
+        session.registrations[request.tag] = Registration{request.key, request.ack};
+        if (ping) session.pingTag = request.tag;
+        // The acknowledgement of a notification repeats its registration.
+        auto& waiting = session.unacknowledged;
+        for (auto it = waiting.begin(); it != waiting.end(); ++it) {
+            if (*it == request.tag) {
+                waiting.erase(it);
+                sw.acknowledged.push_back(request.tag);
+                break;
+            }
+        }
+    });
 }
 
 int pushEvent(Core& core, int switchIndex, const Event& event) {
@@ -264,7 +265,7 @@ void sendPings(Core& core, Clock::time_point now) {
             session.nextPing = now + pingInterval(core, session);
             const SwitchState& sw = core.switches[static_cast<size_t>(index)];
             Event ping;
-            ping.text = sw.pingText ? *sw.pingText : session.held > 0 ? sw.busyText : std::string(kIdle);
+            ping.text = session.held > 0 ? sw.busyText : std::string(kIdle);
             notify(core, *link, index, session, session.pingTag, ping);
         }
     }

@@ -32,10 +32,6 @@ std::optional<int> number(const std::string& text) {
     return std::atoi(text.c_str());
 }
 
-Outcome value(std::string text) {
-    return {Answer::of(std::move(text)), {}};
-}
-
 // The ENode MACs after `after` (all of them without it), `pageSize` at a time (0: all).
 Outcome macPage(size_t pageSize, const Fcf& fcf, const std::optional<std::string>& after) {
     auto from = fcf.macs.begin();

@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "sim/listener.h"
+#include "sim/waiting.h"
 #include "zel_settings.h"
 
 namespace zel::sim {
@@ -425,19 +426,7 @@ std::string Ftp::lastPort() const {
 }
 
 bool Ftp::waitFor(const std::function<bool()>& predicate, milliseconds timeout) {
-    auto deadline = Clock::now() + timeout;
-    for (;;) {
-        uint64_t seen = 0;
-        {
-            std::lock_guard lock(core_->mutex);
-            seen = core_->generation;
-        }
-        if (predicate()) return true;
-        std::unique_lock lock(core_->mutex);
-        bool moved = core_->changed.wait_until(lock, deadline, [&] { return core_->generation != seen; });
-        lock.unlock();
-        if (!moved) return predicate();
-    }
+    return waitForChange(core_->mutex, core_->changed, core_->generation, predicate, timeout);
 }
 
 }  // namespace zel::sim

@@ -42,6 +42,7 @@ class Ftp {
     std::vector<std::string> commands() const;
     // The argument of the last PORT or EPRT command.
     std::string lastPort() const;
+    // Waits until `predicate` holds, testing it again after every change the server sees.
     bool waitFor(const std::function<bool()>& predicate, milliseconds timeout = milliseconds{5000});
 
   private:

@@ -7,13 +7,12 @@ namespace zel::sim {
 
 namespace {
 
-constexpr int kMostPorts = 256;
 constexpr uint32_t kOperationNotAllowed = 0x53;
 
 }  // namespace
 
 void seedPortAttributes(Switch sw, int ports) {
-    for (int port = 0; port < ports && port < kMostPorts; ++port) {
+    for (int port = 0; port < ports && port < kMostAttributePorts; ++port) {
         const std::string stem = "Oper.UserPort.0." + std::to_string(port) + ".";
         char wwn[24];
         std::snprintf(wwn, sizeof wwn, "20:%02x:00:c0:dd:0a:0b:0c", port);

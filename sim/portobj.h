@@ -6,7 +6,10 @@
 
 namespace zel::sim {
 
-// Stores the operational attributes of ports 0 to ports - 1 (up to 256) on the switch.
+// The most ports that carry attributes: a domain's area byte numbers them.
+inline constexpr int kMostAttributePorts = 256;
+
+// Stores the operational attributes of ports 0 to ports - 1 (up to kMostAttributePorts) on the switch.
 void seedPortAttributes(Switch sw, int ports);
 
 }  // namespace zel::sim

@@ -12,7 +12,6 @@ namespace zel::sim {
 namespace {
 
 // The switch's own numbers for what security refuses.
-constexpr uint32_t kEndOfList = 24;
 constexpr uint32_t kDuplicateSet = 166;
 constexpr uint32_t kSetNotFound = 167;
 constexpr uint32_t kDuplicateGroup = 171;
@@ -43,10 +42,6 @@ std::vector<std::string> names(const std::map<std::string, SecurityGroup>& group
     return list;
 }
 
-Outcome value(std::string text) {
-    return {Answer::of(std::move(text)), {}};
-}
-
 // Queries of one group's type and members ("<group>.GroupType", "<group>.FirstGroupMember", ...), from
 // `at` on in the key's parts.
 Outcome groupQuery(const SecurityDb& db, const Parts& parts, size_t at) {
@@ -56,11 +51,11 @@ Outcome groupQuery(const SecurityDb& db, const Parts& parts, size_t at) {
     const std::string& what = parts[at + 1];
     if (what == "GroupType" && parts.size() == at + 2) return value(group->second.type);
     if (what == "FirstGroupMember" && parts.size() == at + 2) {
-        return members.empty() ? refuse(kEndOfList) : value(members.begin()->first);
+        return members.empty() ? refuse(smlerr::kEndOfList) : value(members.begin()->first);
     }
     if (what == "NextGroupMember" && parts.size() == at + 3) {
         auto it = members.upper_bound(parts[at + 2]);
-        return it == members.end() ? refuse(kEndOfList) : value(it->first);
+        return it == members.end() ? refuse(smlerr::kEndOfList) : value(it->first);
     }
     if (what == "GroupMember" && parts.size() == at + 4) {
         auto member = members.find(parts[at + 2]);
@@ -114,7 +109,7 @@ std::optional<Outcome> query(Context& ctx, const std::string& command) {
     }
     if (area == "PortBinding" && parts.size() == 5 && parts[4] == "ListWWN") {
         auto list = ctx.sw.values.find(command);
-        return list == ctx.sw.values.end() ? refuse(kEndOfList) : value(list->second);
+        return list == ctx.sw.values.end() ? refuse(smlerr::kEndOfList) : value(list->second);
     }
     return std::nullopt;
 }

@@ -21,8 +21,6 @@ constexpr size_t kLoginSize = 160;
 constexpr size_t kOffUserName = 28;
 constexpr size_t kOffPassword = 92;
 constexpr size_t kFieldSize = 64;
-constexpr size_t kLoginReplyBody = 8;  // sub_cmd, level, status, reserved
-constexpr size_t kVersionBody = 68;
 // Offsets in the version record's body (the reply's offsets less its 16-byte header).
 constexpr size_t kVerUtilVersion = 0;
 constexpr size_t kVerFlashRevision = 4;
@@ -127,30 +125,30 @@ std::optional<Outcome> sessionCommand(Context& ctx, const std::string& command) 
     if (auto magic = valueOf(command, "Cmd.Switch.SessionMagic")) {
         char* end = nullptr;
         unsigned long value = std::strtoul(magic->c_str(), &end, 16);
-        if (magic->size() != 8 || *end != '\0') return Outcome{Answer::fail(smlerr::kBadValue), {}};
-        return Outcome{Answer::of(""), [&session, value] { session.magic = static_cast<uint32_t>(value); }};
+        if (magic->size() != 8 || *end != '\0') return refuse(smlerr::kBadValue);
+        return done([&session, value] { session.magic = static_cast<uint32_t>(value); });
     }
     if (auto timer = valueOf(command, "Cmd.Switch.PingTimer")) {
         char* end = nullptr;
         long seconds = std::strtol(timer->c_str(), &end, 10);
         if (timer->empty() || *end != '\0' || seconds < 1 || seconds > kMaxPingSeconds) {
-            return Outcome{Answer::fail(smlerr::kBadValue), {}};
+            return refuse(smlerr::kBadValue);
         }
         Core& core = ctx.core;
         Clock::time_point now = ctx.now;
-        return Outcome{Answer::of(""), [&core, &session, seconds, now] {
-                           session.pingSeconds = static_cast<int>(seconds);
-                           session.nextPing = now + pingInterval(core, session);
-                       }};
+        return done([&core, &session, seconds, now] {
+            session.pingSeconds = static_cast<int>(seconds);
+            session.nextPing = now + pingInterval(core, session);
+        });
     }
     if (auto notify = valueOf(command, "Cmd.System.NF-IPAddress")) {
-        if (*notify != "True" && *notify != "False") return Outcome{Answer::fail(smlerr::kBadValue), {}};
+        if (*notify != "True" && *notify != "False") return refuse(smlerr::kBadValue);
         bool on = *notify == "True";
-        return Outcome{Answer::of(""), [&session, on] { session.addressNotify = on; }};
+        return done([&session, on] { session.addressNotify = on; });
     }
     if (command == "Cmd.Switch.CloseSession") {
         SwitchState& sw = ctx.sw;
-        return Outcome{Answer::of(""), [&sw, &session] { endSession(sw, session); }};
+        return done([&sw, &session] { endSession(sw, session); });
     }
     return std::nullopt;
 }

@@ -2,6 +2,7 @@
 // settings that a client sends after identifying the switch.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string>
@@ -9,6 +10,11 @@
 #include "sim/state.h"
 
 namespace zel::sim {
+
+// The bodies of the two replies that open a session: the version record, and the login's sub_cmd,
+// level, status and reserved word.
+inline constexpr size_t kVersionBody = 68;
+inline constexpr size_t kLoginReplyBody = 8;
 
 // Whether the password field of a login matches an account's password: over TLS the password itself;
 // over a plain link its MD5-crypt text "$1$<salt>$<hash>", recomputed with the salt the text carries;

@@ -10,8 +10,6 @@ namespace zel::sim {
 
 namespace {
 
-constexpr uint32_t kEndOfList = 24;  // the library's ZEL_ERR_SML_END_OF_LIST
-
 // The command's text after `prefix`, when it begins with it.
 std::optional<std::string> after(const std::string& command, const std::string& prefix) {
     if (!sml::startsWith(command, prefix)) return std::nullopt;
@@ -38,31 +36,28 @@ std::optional<bool> flag(const std::string& text) {
     return std::nullopt;
 }
 
-Outcome value(std::string text) {
-    return {Answer::of(std::move(text)), {}};
-}
-
 // The account after `name` in name order, or the end of the list.
 Outcome nextUser(const SetupState& setup, const std::string& name) {
     const auto next = setup.users.upper_bound(name);
-    return next == setup.users.end() ? refuse(kEndOfList) : value(next->first);
+    return next == setup.users.end() ? refuse(smlerr::kEndOfList) : value(next->first);
 }
 
 Outcome nextCurrent(const SetupState& setup, const std::string& entry) {
     for (std::size_t i = 0; i < setup.currentUsers.size(); ++i) {
         if (setup.currentUsers[i] != entry) continue;
-        return i + 1 < setup.currentUsers.size() ? value(setup.currentUsers[i + 1]) : refuse(kEndOfList);
+        return i + 1 < setup.currentUsers.size() ? value(setup.currentUsers[i + 1])
+                                                 : refuse(smlerr::kEndOfList);
     }
     return refuse(smlerr::kBadValue);
 }
 
 std::optional<Outcome> query(SetupState& setup, const std::string& command) {
     if (command == "Oper.Switch.FirstPotentialUser") {
-        return setup.users.empty() ? refuse(kEndOfList) : value(setup.users.begin()->first);
+        return setup.users.empty() ? refuse(smlerr::kEndOfList) : value(setup.users.begin()->first);
     }
     if (auto name = after(command, "Oper.Switch.NextPotentialUser.")) return nextUser(setup, *name);
     if (command == "Oper.Switch.FirstCurrentUser") {
-        return setup.currentUsers.empty() ? refuse(kEndOfList) : value(setup.currentUsers.front());
+        return setup.currentUsers.empty() ? refuse(smlerr::kEndOfList) : value(setup.currentUsers.front());
     }
     if (auto entry = after(command, "Oper.Switch.NextCurrentUser.")) return nextCurrent(setup, *entry);
     if (auto rest = after(command, "Oper.Switch.User.")) {

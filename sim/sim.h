@@ -13,7 +13,8 @@
 // - Login (command 48, sub-command 0x502) with an account: over TLS the password, over a plain link its
 //   MD5-crypt text. Every other request but get-version needs a login (else status 0x0F).
 // - Queries answer from the switch's keys, then from the fabric-wide keys; an unknown key gets SML error
-//   4 (a "Cmd." or "Notify." query error 9). Keys of a new switch: see keys.cpp.
+//   4 (a "Cmd." or "Notify." query error 9, one of no known category error 2). Keys of a new switch: see
+//   keys.cpp.
 // - Settings and commands: the session settings, admin mode and the five databases' edit, save, cancel
 //   and activate commands, registrations, and "Config."/"Default." settings, which need admin mode and
 //   an open edit of their database and wait in the edit until it is saved. Any other command gets SML
@@ -54,7 +55,6 @@ inline constexpr uint8_t kInvalidState = 0x06;
 inline constexpr uint8_t kUnroutable = 0x0C;
 inline constexpr uint8_t kLoginRefused = 0x0E;
 inline constexpr uint8_t kNotLoggedIn = 0x0F;
-inline constexpr uint8_t kUnableToOpen = 0x11;
 }  // namespace status
 
 // The switch's own SML error numbers that the simulated switch answers by itself (sent in hexadecimal).
@@ -66,11 +66,11 @@ inline constexpr uint32_t kBadValue = 5;
 inline constexpr uint32_t kOperSet = 8;
 inline constexpr uint32_t kCommandGet = 9;
 inline constexpr uint32_t kAlreadyAdmin = 21;  // admin mode held by another session
+inline constexpr uint32_t kEndOfList = 24;     // a First/Next walk past its last item
 inline constexpr uint32_t kAlreadyInConfigMode = 27;
 inline constexpr uint32_t kNotEdit = 30;
 inline constexpr uint32_t kReplyTooLong = 46;
 inline constexpr uint32_t kEmptyLsdbRecord = 49;
-inline constexpr uint32_t kConfigActInProgress = 51;
 inline constexpr uint32_t kAlreadyInSetupMode = 74;
 inline constexpr uint32_t kNotInSetupMode = 75;
 inline constexpr uint32_t kNotInAdmin = 96;
@@ -281,7 +281,6 @@ class Switch {
 
     // Accounts and logins.
     void addAccount(const std::string& user, const std::string& password);
-    void removeAccount(const std::string& user);
     // The next `count` logins are answered with this header status (and login body status).
     void refuseLogins(int count, uint8_t headerStatus = status::kSessionLimit, uint8_t bodyStatus = 0);
     int loginAttempts() const;
@@ -292,8 +291,8 @@ class Switch {
     std::vector<std::string> registrations() const;  // tags registered, over all sessions, sorted
     std::vector<std::string> acknowledged() const;   // tags of acknowledged notifications, in order
     size_t unacknowledged() const;
-    void setPingText(std::optional<std::string> text);  // nullopt: "None", or the busy text while held
-    void setBusyText(const std::string& text);          // "Waiting" unless set
+    // What a ping says while a reply of its session is held; "Waiting" unless set.
+    void setBusyText(const std::string& text);
 
     // Admin mode and configuration databases (0 RADIUS, 1 SERVICES, 2 SNMP, 3 SWITCH, 4 SYSTEM).
     bool adminHeld() const;

@@ -93,7 +93,6 @@ struct SwitchState {
     std::optional<uint64_t> adminHolder;
     std::array<std::optional<Edit>, kDatabases> edits;
 
-    std::optional<std::string> pingText;
     std::string busyText = "Waiting";
     std::vector<std::string> acknowledged;
 

@@ -31,7 +31,6 @@ using Clock = std::chrono::steady_clock;
 constexpr int kPortStateChange = 13;
 constexpr int kPorts = 20;  // the simulated switches' Oper.Switch.MaxPorts
 constexpr double kLongestPeriod = 3600;
-constexpr long kMostAttributePorts = 256;
 
 int usage() {
     std::fprintf(stderr,
@@ -120,7 +119,7 @@ int main(int argc, char** argv) {
         } else if (std::strcmp(argv[i], "--port-attributes") == 0 && i + 1 < argc) {
             char* end = nullptr;
             long ports = std::strtol(argv[++i], &end, 10);
-            if (*end != '\0' || ports < 0 || ports > kMostAttributePorts) return usage();
+            if (*end != '\0' || ports < 0 || ports > zel::sim::kMostAttributePorts) return usage();
             attributePorts = static_cast<int>(ports);
         } else if (std::strcmp(argv[i], "--ns-devices") == 0 && i + 1 < argc) {
             char* end = argv[++i];

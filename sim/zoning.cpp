@@ -12,7 +12,6 @@ namespace zel::sim {
 namespace {
 
 // The switch's own zoning error numbers.
-constexpr uint32_t kEndOfList = 0x18;
 constexpr uint32_t kZonesetExists = 0x34;
 constexpr uint32_t kZonesetNotFound = 0x35;
 constexpr uint32_t kZoneExists = 0x39;
@@ -98,10 +97,6 @@ constexpr auto nameOnly = [](const std::string& name, const auto&) { return name
 
 std::string memberItem(const std::string& value, char kind) {
     return std::string(1, kind) + ":" + value;
-}
-
-Outcome value(std::string text) {
-    return {Answer::of(std::move(text)), {}};
 }
 
 std::optional<std::string> cursorAt(const std::vector<std::string>& p, size_t index) {
@@ -249,7 +244,7 @@ class Zoning {
             for (const auto& [seq, name] : view().zonesets.order) {
                 if (view().zonesets.find(name)->contains(p[3])) return value(name);
             }
-            return refuse(kEndOfList);
+            return refuse(smlerr::kEndOfList);
         }
         if ((p.size() == 6 || p.size() == 7) && p[4] == "ZoneMemberList")
             return listPage(zone->members, cursorAt(p, 6), p[5], memberItem);

@@ -21,8 +21,7 @@ using zel::PageEnd;
 using zel::Query;
 using zel::Walk;
 using zel::sim::Answer;
-
-constexpr uint32_t kEndOfList = 24;  // the switch's number for ZEL_ERR_SML_END_OF_LIST
+using zel::sim::smlerr::kEndOfList;
 
 TEST(PageItems, ATrailingCommaAddsNothingAndEmptiesFollowTheRule) {
     using zel::splitItems;

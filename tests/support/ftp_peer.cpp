@@ -23,10 +23,6 @@ bool readable(int fd, int timeoutMs) {
     return ::poll(&entry, 1, timeoutMs) > 0;
 }
 
-socklen_t lengthOf(const sockaddr_storage& address) {
-    return address.ss_family == AF_INET6 ? sizeof(sockaddr_in6) : sizeof(sockaddr_in);
-}
-
 // The stand-in keeps off the standard descriptors, so that a test may close standard input and see
 // where the library's own sockets land.
 int aboveStdio(int fd) {
@@ -43,26 +39,12 @@ void closeFd(int& fd) {
 
 }  // namespace
 
-sockaddr_storage socketAddress(const std::string& host, uint16_t port) {
-    sockaddr_storage out{};
-    auto* v4 = reinterpret_cast<sockaddr_in*>(&out);
-    auto* v6 = reinterpret_cast<sockaddr_in6*>(&out);
-    if (::inet_pton(AF_INET, host.c_str(), &v4->sin_addr) == 1) {
-        v4->sin_family = AF_INET;
-        v4->sin_port = htons(port);
-    } else if (::inet_pton(AF_INET6, host.c_str(), &v6->sin6_addr) == 1) {
-        v6->sin6_family = AF_INET6;
-        v6->sin6_port = htons(port);
-    }
-    return out;
-}
-
 FtpPeer::FtpPeer(std::string host) : host_(std::move(host)) {
     const sockaddr_storage address = socketAddress(host_, kFtpPort);
     listener_ = aboveStdio(::socket(address.ss_family, SOCK_STREAM | SOCK_CLOEXEC, 0));
     const int on = 1;
     ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    if (::bind(listener_, reinterpret_cast<const sockaddr*>(&address), lengthOf(address)) != 0 ||
+    if (::bind(listener_, reinterpret_cast<const sockaddr*>(&address), socketLength(address)) != 0 ||
         ::listen(listener_, 4) != 0) {
         ADD_FAILURE() << "stand-in cannot listen on " << host_ << ":21: " << std::strerror(errno);
     }
@@ -191,8 +173,8 @@ void FtpPeer::connectData(const std::string& from, int receiveBuffer) {
     closeFd(data_);
     data_ = aboveStdio(::socket(target.ss_family, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (receiveBuffer > 0) ::setsockopt(data_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
-    if (::bind(data_, reinterpret_cast<const sockaddr*>(&source), lengthOf(source)) != 0 ||
-        ::connect(data_, reinterpret_cast<const sockaddr*>(&target), lengthOf(target)) != 0) {
+    if (::bind(data_, reinterpret_cast<const sockaddr*>(&source), socketLength(source)) != 0 ||
+        ::connect(data_, reinterpret_cast<const sockaddr*>(&target), socketLength(target)) != 0) {
         ADD_FAILURE() << "data connection failed: " << std::strerror(errno);
     }
 }
@@ -208,7 +190,7 @@ void FtpPeer::narrowClientSendBuffer(int bytes) {
             length = sizeof theirs;
             if (fd == data_ || ::getpeername(fd, reinterpret_cast<sockaddr*>(&theirs), &length) != 0)
                 continue;
-            if (length == lengthOf(ours) && std::memcmp(&theirs, &ours, length) == 0) {
+            if (length == socketLength(ours) && std::memcmp(&theirs, &ours, length) == 0) {
                 ::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &bytes, sizeof bytes);
                 return;
             }

@@ -13,10 +13,9 @@
 #include <thread>
 #include <vector>
 
-namespace zel::test {
+#include "support/zel_test.h"
 
-// The socket address of numeric IPv4 or IPv6 text with a port.
-sockaddr_storage socketAddress(const std::string& host, uint16_t port);
+namespace zel::test {
 
 class FtpPeer {
   public:

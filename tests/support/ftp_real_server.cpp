@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "support/ftp_peer.h"
+#include "support/zel_test.h"
 
 extern char** environ;
 
@@ -24,9 +25,8 @@ constexpr auto kStartLimit = std::chrono::seconds(20);
 bool greets(const std::string& host) {
     const sockaddr_storage address = socketAddress(host, 21);
     const int fd = ::socket(address.ss_family, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const socklen_t length = address.ss_family == AF_INET6 ? sizeof(sockaddr_in6) : sizeof(sockaddr_in);
     bool greeted = false;
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0) {
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), socketLength(address)) == 0) {
         pollfd entry{fd, POLLIN, 0};
         char start[3] = {};
         greeted = ::poll(&entry, 1, 2000) > 0 && ::recv(fd, start, sizeof start, MSG_WAITALL) == 3 &&

@@ -15,6 +15,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "support/zel_test.h"
+
 namespace zel::test {
 namespace {
 
@@ -28,24 +30,11 @@ constexpr auto kWaitLimit = std::chrono::seconds(10);
     throw std::runtime_error(what + ": " + std::strerror(errno));
 }
 
+// The peer is set up by the test, so an address it cannot use is the test's mistake.
 sockaddr_storage addressOf(const std::string& text, uint16_t port) {
-    sockaddr_storage storage{};
-    auto* v4 = reinterpret_cast<sockaddr_in*>(&storage);
-    auto* v6 = reinterpret_cast<sockaddr_in6*>(&storage);
-    if (::inet_pton(AF_INET, text.c_str(), &v4->sin_addr) == 1) {
-        v4->sin_family = AF_INET;
-        v4->sin_port = htons(port);
-    } else if (::inet_pton(AF_INET6, text.c_str(), &v6->sin6_addr) == 1) {
-        v6->sin6_family = AF_INET6;
-        v6->sin6_port = htons(port);
-    } else {
-        throw std::runtime_error("not an address: " + text);
-    }
+    sockaddr_storage storage = socketAddress(text, port);
+    if (storage.ss_family == AF_UNSPEC) throw std::runtime_error("not an address: " + text);
     return storage;
-}
-
-socklen_t lengthOf(const sockaddr_storage& storage) {
-    return storage.ss_family == AF_INET6 ? sizeof(sockaddr_in6) : sizeof(sockaddr_in);
 }
 
 int boundSocket(const std::string& address, uint16_t port, int type) {
@@ -54,7 +43,8 @@ int boundSocket(const std::string& address, uint16_t port, int type) {
     if (fd < 0) fail("socket");
     const int on = 1;
     ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    if (::bind(fd, reinterpret_cast<const sockaddr*>(&where), lengthOf(where)) != 0) fail("bind " + address);
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&where), socketLength(where)) != 0)
+        fail("bind " + address);
     return fd;
 }
 
@@ -185,7 +175,7 @@ void SwitchPeer::listen(Channel channel, Listen mode) {
     if (mode == Listen::kPending) {
         const sockaddr_storage where = addressOf(address_, port);
         const int filler = ::socket(where.ss_family, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (::connect(filler, reinterpret_cast<const sockaddr*>(&where), lengthOf(where)) != 0) {
+        if (::connect(filler, reinterpret_cast<const sockaddr*>(&where), socketLength(where)) != 0) {
             fail("filler connect");
         }
         fillers_[index] = filler;

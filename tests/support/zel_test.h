@@ -1,6 +1,9 @@
 // Helpers shared by the test suites.
 #pragma once
 
+#include <sys/socket.h>
+
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -24,6 +27,11 @@ class TempDir {
 
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& content);
+
+// The socket address of numeric IPv4 or IPv6 text with a port; of no family (AF_UNSPEC) for other text.
+sockaddr_storage socketAddress(const std::string& host, uint16_t port);
+// The length of the address within its storage, as bind and connect take it.
+socklen_t socketLength(const sockaddr_storage& address);
 
 // Sends the trace to a file of its own at the given level for the life of the object, then back to
 // standard error at level 0.
