@@ -4,6 +4,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "session/zel_comagent.h"
@@ -343,6 +344,42 @@ TEST_F(OpenerGone, QueuedHandshakeStepsForgetTheOpener) {
     EXPECT_EQ(step->connection, nullptr);
     zel_mtOpenLock(&session->dataLock);
     target.discardHeld();
+    EXPECT_EQ(zel_agentDeleteSession(agent, session), ZEL_SUCCESS);
+}
+
+// The opener gives up while the identification is still unanswered: its late answer ends the
+// handshake there, and no features query follows.
+TEST_F(OpenerGone, ALateIdentificationStartsNoFeaturesQuery) {
+    constexpr int kFaster = 50;
+    zel::test::FastClock fast(kFaster);
+    connect();
+    zel::sim::Switch target = fabric.at(1);
+    // Three lost logins bring the identification close to the opener's deadline; its answers wait.
+    target.fault(zel::sim::Match::util(48), zel::sim::Fault::drop(3));
+    target.fault(zel::sim::Match::util(7), zel::sim::Fault::hold(-1));
+    ZEL_COMAGENT_T* agent = handle->session->agent;
+    ZEL_SESSION_T* session = nullptr;
+    ASSERT_EQ(zel_sessionCreate(&session), ZEL_SUCCESS);
+    ASSERT_EQ(zel_agentAddSession(agent, session), ZEL_SUCCESS);
+    const zel::sim::FcAddr address = target.address();
+    EXPECT_EQ(zel_sessionOpenIB(session, address.data(), target.wwn().data(), kUser, kPassword),
+              ZEL_ERR_NO_RESPONSE);
+    const auto identifications = [&] {
+        int count = 0;
+        for (const zel::sim::Received& message : fabric.received()) {
+            if (message.switchIndex == 1 && message.command == 7) ++count;
+        }
+        return count;
+    };
+    ASSERT_GE(identifications(), 1);
+    target.releaseHeld();
+    // The platform is learnt from the late answer, whether or not the handshake goes on.
+    ASSERT_TRUE(zel::test::eventually([&] { return zel_sessionGetPlatform(session) != ZEL_PFM_INITIALIZING; },
+                                      2000ms));
+    std::this_thread::sleep_for(100ms);
+    for (const zel::sim::Received& message : fabric.received()) {
+        EXPECT_FALSE(message.switchIndex == 1 && message.command == 0x400) << message.text;
+    }
     EXPECT_EQ(zel_agentDeleteSession(agent, session), ZEL_SUCCESS);
 }
 
