@@ -376,6 +376,9 @@ ZEL_API void zel_IdentifySwitchRsp(ZEL_SESSION_T* pSession, const char* response
     if (pSession->revision <= kOldestRevision) rc = ZEL_ERR_CFG_NOT_SUPPORTED;
     if (rc == ZEL_SUCCESS) {
         if (pSession->pingEnabled == ZEL_TRUE) line(ZEL_TRACE_INFO, kName, "Ping handling ENABLED");
+        // An opener that has given up ends the handshake here: what it learnt stays.
+        Held data(pSession->dataLock);
+        if (!handshakeRunning(pSession)) return;
         rc = zel_FeaturesReq(pSession);
     }
     settle(pSession, rc);

@@ -203,6 +203,10 @@ ZEL_API ZEL_RESULT_T zel_SendNoOpToSwitch(ZEL_SESSION_T* pSession) {
 
 ZEL_API ZEL_RESULT_T zel_SystemConfigReq(ZEL_SESSION_T* pSession) {
     if (pSession == nullptr) return ZEL_ERR_INVALID_PARAMETER;
+    // Called on the agent thread outside the session's lock. The opener is read and the query queued in
+    // one hold, so that an opener that leaves meanwhile finds the query and detaches it.
+    Held data(pSession->dataLock);
+    if (!data.ok()) return ZEL_ERR_SYNCH_FAILURE;
     const ZEL_RESULT_T rc = queueText(pSession, "Config.System.IPAddress;", ZEL_MGT_SMLGET, kIpQueryTimeoutMs,
                                       0, ZEL_XT_IPADDRESS, pSession->asyncConnection);
     if (rc != ZEL_SUCCESS) error(rc, __func__, "zel_SendMsg failed");

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "session/zel_comagent.h"
@@ -316,6 +317,18 @@ TEST_F(Handshake, HarvonSessionFollowsTheSwitchToAnotherDomain) {
 class OpenerGone : public zel::test::FabricTest {
   protected:
     OpenerGone() : FabricTest(1) {}
+
+    // Opens a new in-band session to the fabric's second switch on the connected handle's agent.
+    ZEL_RESULT_T openTarget() {
+        agent = handle->session->agent;
+        if (zel_sessionCreate(&session) != ZEL_SUCCESS || zel_agentAddSession(agent, session) != ZEL_SUCCESS)
+            return ZEL_ERR_FAILED;
+        const zel::sim::FcAddr address = fabric.at(1).address();
+        return zel_sessionOpenIB(session, address.data(), fabric.at(1).wwn().data(), kUser, kPassword);
+    }
+
+    ZEL_COMAGENT_T* agent = nullptr;
+    ZEL_SESSION_T* session = nullptr;
 };
 
 // The opener gives up while the switch still works on a handshake step: the step that stays queued
@@ -328,13 +341,7 @@ TEST_F(OpenerGone, QueuedHandshakeStepsForgetTheOpener) {
     zel::sim::Switch target = fabric.at(1);
     // The settings are carried out, so the switch pings "Waiting" while it holds their answer.
     target.fault(zel::sim::Match::sml("Cmd.Switch.PingTimer"), zel::sim::Fault::hold());
-    ZEL_COMAGENT_T* agent = handle->session->agent;
-    ZEL_SESSION_T* session = nullptr;
-    ASSERT_EQ(zel_sessionCreate(&session), ZEL_SUCCESS);
-    ASSERT_EQ(zel_agentAddSession(agent, session), ZEL_SUCCESS);
-    const zel::sim::FcAddr address = target.address();
-    EXPECT_EQ(zel_sessionOpenIB(session, address.data(), target.wwn().data(), kUser, kPassword),
-              ZEL_ERR_NO_RESPONSE);
+    ASSERT_EQ(openTarget(), ZEL_ERR_NO_RESPONSE);
     ASSERT_TRUE(zel_mtCloseLock(&session->dataLock) != 0);
     EXPECT_EQ(session->asyncConnection, nullptr);
     ASSERT_EQ(session->exchangeList->count, 1);
@@ -343,6 +350,36 @@ TEST_F(OpenerGone, QueuedHandshakeStepsForgetTheOpener) {
     EXPECT_EQ(step->connection, nullptr);
     zel_mtOpenLock(&session->dataLock);
     target.discardHeld();
+    EXPECT_EQ(zel_agentDeleteSession(agent, session), ZEL_SUCCESS);
+}
+
+// The opener gives up while the identification is still unanswered: its late answer ends the
+// handshake there, and no features query follows.
+TEST_F(OpenerGone, ALateIdentificationStartsNoFeaturesQuery) {
+    constexpr int kFaster = 50;
+    zel::test::FastClock fast(kFaster);
+    connect();
+    zel::sim::Switch target = fabric.at(1);
+    // Three lost logins bring the identification close to the opener's deadline; its answers wait.
+    target.fault(zel::sim::Match::util(48), zel::sim::Fault::drop(3));
+    target.fault(zel::sim::Match::util(7), zel::sim::Fault::hold(-1));
+    ASSERT_EQ(openTarget(), ZEL_ERR_NO_RESPONSE);
+    const auto identifications = [&] {
+        int count = 0;
+        for (const zel::sim::Received& message : fabric.received()) {
+            if (message.switchIndex == 1 && message.command == 7) ++count;
+        }
+        return count;
+    };
+    ASSERT_GE(identifications(), 1);
+    target.releaseHeld();
+    // The platform is learnt from the late answer, whether or not the handshake goes on.
+    ASSERT_TRUE(zel::test::eventually([&] { return zel_sessionGetPlatform(session) != ZEL_PFM_INITIALIZING; },
+                                      2000ms));
+    std::this_thread::sleep_for(100ms);
+    for (const zel::sim::Received& message : fabric.received()) {
+        EXPECT_FALSE(message.switchIndex == 1 && message.command == 0x400) << message.text;
+    }
     EXPECT_EQ(zel_agentDeleteSession(agent, session), ZEL_SUCCESS);
 }
 
