@@ -18,7 +18,7 @@ using ::testing::IsEmpty;
 using ::testing::Not;
 using zel::sim::Switch;
 
-constexpr uint32_t kEndOfList = 24;  // the switch's number for the end of a list
+using zel::sim::smlerr::kEndOfList;
 
 // A port's keys as a switch answers them.
 void seedPort(Switch sw, int port, const std::string& wwn, const std::string& gbic) {

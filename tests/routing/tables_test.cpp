@@ -16,7 +16,7 @@ using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::Not;
 
-constexpr uint32_t kEndOfList = 24;  // the switch's number for ZEL_ERR_SML_END_OF_LIST
+using zel::sim::smlerr::kEndOfList;
 constexpr uint32_t kChassisBladedDirector = 56;
 constexpr uint32_t kPlainError = 7;  // one the library passes on as ZEL_SMLERR_START + 7
 

@@ -15,7 +15,7 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 using zel::sim::Answer;
 
-constexpr uint32_t kEndOfList = 24;
+using zel::sim::smlerr::kEndOfList;
 
 // The WWN 2000000000000<n>0 and its text.
 void wwnOf(int n, unsigned char* wwn) {

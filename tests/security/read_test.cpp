@@ -17,7 +17,7 @@ using testing::IsEmpty;
 using testing::Not;
 using zel::sim::Answer;
 
-constexpr uint32_t kEndOfList = 24;
+using zel::sim::smlerr::kEndOfList;
 
 class SecurityReads : public zel::test::SecurityTest {
   protected:
