@@ -103,6 +103,9 @@ TEST_F(Inband, HarvonModeRaisesTheManagementDomain) {
     EXPECT_EQ(zel_cnGetFCAddrFromWWN(handle, unknown.data(), &address), ZEL_ERR_INVALID_TARGET);
     const ZEL_FCADDR_T zero = {};
     EXPECT_EQ(std::memcmp(address, zero, sizeof address), 0);
+    std::memset(address, 0xA5, sizeof address);
+    EXPECT_EQ(zel_cnGetFCAddrFromWWN(nullptr, target.wwn().data(), &address), ZEL_ERR_INVALID_HANDLE);
+    EXPECT_EQ(std::memcmp(address, zero, sizeof address), 0);
 
     ZEL_SWITCH_HANDLE_T inband = fabricConnect(target.wwn());
     ASSERT_NE(inband, nullptr);
