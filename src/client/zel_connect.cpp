@@ -285,9 +285,10 @@ ZEL_API ZEL_RESULT_T zel_FabricConnect(ZEL_SWITCH_HANDLE_T gatewayHandle, const 
 
 ZEL_API ZEL_RESULT_T zel_cnGetFCAddrFromWWN(ZEL_CONNECTION_T* pConnection, const unsigned char* wwn,
                                             ZEL_FCADDR_T* fcAddr) {
+    // Cleared before the handle check: the address is all zero whatever the failure.
+    if (fcAddr != nullptr) std::memset(*fcAddr, 0, sizeof(ZEL_FCADDR_T));
     return zel::entry(__func__, pConnection, [&](zel::Call&) {
         if (wwn == nullptr || fcAddr == nullptr) return ZEL_ERR_INVALID_PARAMETER;
-        std::memset(*fcAddr, 0, sizeof(ZEL_FCADDR_T));
         int count = 0;
         ZEL_FCS_SWITCH_T* switches = nullptr;
         ZEL_TRY(zel_smlGetSwitchList(pConnection, &count, &switches));

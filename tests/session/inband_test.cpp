@@ -103,6 +103,9 @@ TEST_F(Inband, HarvonModeRaisesTheManagementDomain) {
     EXPECT_EQ(zel_cnGetFCAddrFromWWN(handle, unknown.data(), &address), ZEL_ERR_INVALID_TARGET);
     const ZEL_FCADDR_T zero = {};
     EXPECT_EQ(std::memcmp(address, zero, sizeof address), 0);
+    std::memset(address, 0xA5, sizeof address);
+    EXPECT_EQ(zel_cnGetFCAddrFromWWN(nullptr, target.wwn().data(), &address), ZEL_ERR_INVALID_HANDLE);
+    EXPECT_EQ(std::memcmp(address, zero, sizeof address), 0);
 
     ZEL_SWITCH_HANDLE_T inband = fabricConnect(target.wwn());
     ASSERT_NE(inband, nullptr);
@@ -170,6 +173,26 @@ TEST_F(Inband, OnlyTheLibraryJoinsAnyLogin) {
     EXPECT_EQ(zel_cnInternalConnect(handle, nullptr, &untouched), ZEL_ERR_INVALID_PARAMETER);
     EXPECT_EQ(untouched, nullptr);
     EXPECT_EQ(zel_cnInternalConnect(handle, target.wwn().data(), nullptr), ZEL_ERR_INVALID_PARAMETER);
+}
+
+// A session is joined without a login only with the credentials it was opened with; the proxy session
+// too. Any other pair is refused and leaves the output alone.
+TEST_F(Inband, AJoinWithOtherCredentialsIsRefused) {
+    connect();
+    zel::sim::Switch target = fabric.at(1);
+    ZEL_SWITCH_HANDLE_T client = fabricConnect(target.wwn());
+    ASSERT_NE(client, nullptr);
+    for (const zel::sim::Wwn& wwn : {target.wwn(), fabric.gateway().wwn()}) {
+        for (const auto& [user, password] :
+             {std::pair{kUser, "other-one"}, std::pair{"someone", kPassword}}) {
+            ZEL_SWITCH_HANDLE_T untouched = handle;
+            EXPECT_EQ(zel_FabricConnect(handle, wwn.data(), user, password, &untouched),
+                      ZEL_ERR_INVALID_LOGIN);
+            EXPECT_EQ(untouched, handle);
+        }
+    }
+    EXPECT_EQ(target.loginAttempts(), 1);
+    EXPECT_EQ(zel_Disconnect(client), ZEL_SUCCESS);
 }
 
 // A connect that meets the release of the session's last handle either joins it before the release
