@@ -130,6 +130,8 @@ TEST(ZonesetText, WhatCannotBeBuiltFailsTheWholeRead) {
         "</zone></zoneset>",
         "<zoneset><name>s</name><zone><name>z</name><member><type>3</type><id>0102</id></member></zone></"
         "zoneset>",
+        "<zoneset><name>s</name><zone><name>z</name><member><type>2</type><id>0105</id></member></zone></"
+        "zoneset>",
         "<zoneset><name>s</name><zone><name>z</name><member><type>5</type><id>x;y</id></member></zone></"
         "zoneset>",
         "<zoneset><name>s</name><zonealias><name>a</name><member><type>5</type><id>b</id></member></"
