@@ -176,6 +176,25 @@ TEST_F(ContextLists, ReadsOfTheConfiguredDatabaseRestoreTheContextAndARestoreFai
     EXPECT_EQ(set, nullptr);
 }
 
+TEST_F(ContextLists, AContextThatCannotBeReadOrSwitchedStopsTheReadBeforeItsFirstQuery) {
+    // Nothing was switched, so there is nothing to restore.
+    fabric.gateway().fail("Oper.Zoning.Context", kZoneNotFound);
+    EXPECT_TRUE(zoneNames(ZEL_ERR_ZONE_NOT_FOUND).empty());
+    EXPECT_THAT(commands(), ElementsAre("Oper.Zoning.Context"));
+    fabric.gateway().unscript("Oper.Zoning.Context");
+    fabric.clearLog();
+
+    fabric.gateway().answers("Cmd.Zoning.Context.Configured", {Answer::fail(kZoneNotFound)});
+    int count = -1;
+    ZEL_FZS_ZONEMEMBER_TYPE_T* types = nullptr;
+    ZEL_FZS_ZONEMEMBER_IDENTIFIER_T* ids = nullptr;
+    EXPECT_EQ(zel_fzsGetZoneMemberList(handle, "z1", &count, &types, &ids), ZEL_ERR_ZONE_NOT_FOUND);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(types, nullptr);
+    EXPECT_EQ(ids, nullptr);
+    EXPECT_THAT(commands(), ElementsAre("Oper.Zoning.Context", "Cmd.Zoning.Context.Configured"));
+}
+
 class Retrieval : public Lists {};
 
 TEST_F(Retrieval, PassesGrowWithTheDepthOfTheData) {

@@ -79,6 +79,7 @@ TEST(ZonesetText, TheWrittenFormAndItsReadingBack) {
     EXPECT_EQ(read.DomainPortID.DomainId, 1);
     EXPECT_EQ(read.DomainPortID.PortNo, 5);
     zel_MemberGetAttr(zel_ZoneListMembers(zel_ZonesetListZones(back, 0), 1), &memberType, &read);
+    // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): every byte must come back, padding too
     EXPECT_EQ(std::memcmp(&read, &padded, sizeof read), 0);
     zel_ZonesetDestroy(&back);
     zel_ZonesetDestroy(&set);
@@ -130,6 +131,8 @@ TEST(ZonesetText, WhatCannotBeBuiltFailsTheWholeRead) {
         "</zone></zoneset>",
         "<zoneset><name>s</name><zone><name>z</name><member><type>3</type><id>0102</id></member></zone></"
         "zoneset>",
+        "<zoneset><name>s</name><zone><name>z</name><member><type>2</type><id>0105</id></member></zone></"
+        "zoneset>",
         "<zoneset><name>s</name><zone><name>z</name><member><type>5</type><id>x;y</id></member></zone></"
         "zoneset>",
         "<zoneset><name>s</name><zonealias><name>a</name><member><type>5</type><id>b</id></member></"
@@ -163,6 +166,7 @@ TEST(ZonesetText, UnknownMembersWriteTheirIdentifierAndLongIdsStillLoad) {
     ZEL_FZS_ZONEMEMBER_TYPE_T type{};
     ZEL_FZS_ZONEMEMBER_IDENTIFIER_T read{};
     zel_MemberGetAttr(zel_ZoneListMembers(zel_ZonesetListZones(back, 0), 0), &type, &read);
+    // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): every byte must come back, padding too
     EXPECT_EQ(std::memcmp(&read, &id, sizeof id), 0);
     zel_ZonesetDestroy(&back);
     zel_ZonesetDestroy(&set);
