@@ -26,6 +26,7 @@ constexpr uint32_t kZonesetNotFound = 0x35;
 constexpr uint32_t kZoneNotFound = 0x3a;
 constexpr uint32_t kMemberExists = 0x45;
 constexpr uint32_t kZoneFailed = 0x36;
+constexpr uint32_t kAdminLocked = 0x15;
 
 class Edits : public zel::test::FabricTest {
   protected:
@@ -253,6 +254,14 @@ TEST_F(Edits, ZoneTypesAndShortCheckedCalls) {
     ZEL_FZS_ZONE_TYPE_T type{};
     ASSERT_EQ(zel_fzsGetZoneType(handle, "z", &type), ZEL_SUCCESS);
     EXPECT_EQ(type, ZEL_ZT_HARD_ACL);
+    // A refused type is cancelled, not saved.
+    fabric.clearLog();
+    fabric.gateway().answers("Cmd.Zoning.Zone.z.ZoneType", {Answer::fail(kZoneFailed)});
+    EXPECT_EQ(zel_fzsSetZoneType(handle, "z", ZEL_ZT_SOFT), ZEL_ERR_ZONE_FAILED);
+    EXPECT_THAT(commands(), ElementsAre("Cmd.Switch.ReqAdmin", "Cmd.Zoning.EditConfig.Configured",
+                                        "Cmd.Zoning.Zone.z.ZoneType.Soft", "Cmd.Zoning.CancelConfig",
+                                        "Cmd.Switch.RelAdmin"));
+    clean();
 
     fabric.clearLog();
     EXPECT_EQ(zel_fzsRenameZone(handle, "z", std::string(65, 'n').c_str()), ZEL_ERR_INVALID_VALUE);
@@ -293,6 +302,14 @@ TEST_F(Edits, AddingAnUnknownZoneCreatesItInTheSameEdit) {
     EXPECT_EQ(commands().back(), "Cmd.Switch.RelAdmin");
     clean();
     ASSERT_EQ(zel_fzsClearZoneDB(handle), ZEL_SUCCESS);  // another change gets admin mode
+
+    // Admin mode refused inside the group: there is none to release, and the refusal is the result.
+    fabric.clearLog();
+    fabric.gateway().answers("Cmd.Switch.ReqAdmin", {Answer::fail(kAdminLocked)});
+    EXPECT_EQ(zel_fzsAddZone(handle, "z", "s"), ZEL_ERR_ADMIN_LOCKED);
+    EXPECT_THAT(commands(), Contains("Cmd.Zoning.CancelConfig"));
+    EXPECT_THAT(commands(), Not(Contains("Cmd.Switch.RelAdmin")));
+    clean();
 }
 
 TEST_F(Edits, ChangesThatCarryTheirOwnAdminRequestWaitForTheConnectionsAdminMode) {

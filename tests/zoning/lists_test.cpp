@@ -195,6 +195,36 @@ TEST_F(ContextLists, AContextThatCannotBeReadOrSwitchedStopsTheReadBeforeItsFirs
     EXPECT_THAT(commands(), ElementsAre("Oper.Zoning.Context", "Cmd.Zoning.Context.Configured"));
 }
 
+TEST_F(ContextLists, TheActiveZoneSetIsReadByItsOwnKeysWithMembersKnownByLength) {
+    pages("Oper.Zoning.ActiveZoneSet", {Answer::of("act")});
+    pages("Oper.Zoning.ActiveZoneSet.ZoneList.1024", {Answer::of("z1")});
+    // The type characters are not read: a WWN and an FC address go by the length of their digits.
+    pages("Oper.Zoning.ActiveZone.z1.ZoneMemberList.1024", {Answer::of("9:2100aabbccddeeff,9:010203")});
+    pages("Oper.Zoning.ActiveZone.z1.ZoneType", {Answer::of("Soft")});
+    ZEL_FZS_ZONESET_T set = nullptr;
+    ASSERT_EQ(zel_fzsGetActiveZoneset(handle, &set), ZEL_SUCCESS);
+    ZEL_FZS_ZONESET_NAME_T name{};
+    zel_ZonesetGetName(set, &name);
+    EXPECT_STREQ(name, "act");
+    ZEL_FZS_ZONE_T zone = zel_ZonesetFindZone(set, "z1");
+    ASSERT_EQ(zel_ZoneGetMemberCount(zone), 2);
+    ZEL_FZS_ZONEMEMBER_TYPE_T type{};
+    ZEL_FZS_ZONEMEMBER_IDENTIFIER_T id{};
+    zel_MemberGetAttr(zel_ZoneListMembers(zone, 0), &type, &id);
+    EXPECT_EQ(type, ZEL_ZMT_NODEPORTNAME);
+    EXPECT_EQ(id.NodePortName[0], 0x21);
+    EXPECT_EQ(id.NodePortName[7], 0xff);
+    zel_MemberGetAttr(zel_ZoneListMembers(zone, 1), &type, &id);
+    EXPECT_EQ(type, ZEL_ZMT_NODEPORTID);
+    EXPECT_EQ(id.NodePortID[2], 0x03);
+    zel_ZonesetDestroy(&set);
+    // The active set is no read of the configured database: the zoning context stays as it is.
+    EXPECT_THAT(
+        commands(),
+        ElementsAre("Oper.Zoning.ActiveZoneSet", "Oper.Zoning.ActiveZoneSet.ZoneList.1024",
+                    "Oper.Zoning.ActiveZone.z1.ZoneMemberList.1024", "Oper.Zoning.ActiveZone.z1.ZoneType"));
+}
+
 class Retrieval : public Lists {};
 
 TEST_F(Retrieval, PassesGrowWithTheDepthOfTheData) {
@@ -245,6 +275,13 @@ TEST_F(Retrieval, AllZonesAndAliasesAskTheWholeListsAndEveryZoneType) {
                 ElementsAre("Oper.Zoning.AliasList.0;Oper.Zoning.ZoneList.0",
                             "Oper.Zoning.Alias.al_a.ZoneMemberList.0;"
                             "Oper.Zoning.Zone.z1.ZoneMemberList.0;Oper.Zoning.Zone.z1.ZoneType"));
+
+    // The caller's name is only the object's, so one too long is cut rather than refused.
+    ASSERT_EQ(zel_fzsGetAllZonesAndAliases(handle, std::string(65, 'n').c_str(), &set), ZEL_SUCCESS);
+    ZEL_FZS_ZONESET_NAME_T name{};
+    zel_ZonesetGetName(set, &name);
+    EXPECT_EQ(std::string(name), std::string(64, 'n'));
+    zel_ZonesetDestroy(&set);
 }
 
 TEST_F(Retrieval, EveryFaultEndsTheRetrievalWithNoObject) {
