@@ -5,6 +5,8 @@
  * - Records passed in are filled in place. Lists and buffers the library hands out are freed with
  *   zel_libFreeMemory().
  * - Input texts are not kept after the call returns.
+ * - What a call's comment promises its outputs hold after a failure holds once the call has passed its
+ *   argument, mode and feature checks; a call refused by those checks may leave its outputs as they were.
  * - The library starts no work of its own before a connect call, reads no file or environment
  *   variable, raises no signal and installs no handler; its threads block all signals.
  * - Every call may be made from any thread. Calls on one switch handle are served one after another.

@@ -3,7 +3,7 @@
  * Every call but the free functions needs a switch with FCoE (ZEL_ERR_COMMAND_NOT_SUPPORTED otherwise,
  * before the arguments are looked at); zel_fcoeFcfRename alone has no such check. Changes go through a
  * transaction on the switch's configuration database and also run in deferred activation, except
- * zel_fcoeClearVirtualLinks. Outputs are written only on success.
+ * zel_fcoeClearVirtualLinks. Outputs are written only on success, unless a call's comment says otherwise.
  *
  * The record arrays have free functions of their own: zel_fcoeVlanFree, zel_fcoeFcfFree,
  * zel_fcoeFreeVirtualLinks and zel_fcoeFreeVLinks. The plain VLAN ID and FC-MAP arrays are freed with
