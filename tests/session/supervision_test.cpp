@@ -105,8 +105,10 @@ TEST_F(Pings, ALostRequestIsNotTakenForARefusedOne) {
     EXPECT_EQ(requests("Oper.Switch.Colour").size(), 2u);
     EXPECT_FALSE(zel::conn::lastAnswerRefused(handle));
 
+    // Time and a resend enough for the refusal to arrive on an emulated processor, where a ping saying
+    // "None" can pass the request on its way.
     sw.fault(Match::sml("Oper.Switch.Colour"), Fault::withStatus(zel::sim::status::kInvalidState));
-    EXPECT_EQ(ask(5000, 0), ZEL_ERR_NO_RESPONSE);
+    EXPECT_EQ(ask(60000, 1), ZEL_ERR_NO_RESPONSE);
     EXPECT_TRUE(zel::conn::lastAnswerRefused(handle));
     std::free(request);
 }
