@@ -523,6 +523,8 @@ TEST_F(Events, AnEventStillWaitingIsNotQueuedTwice) {
         for (const ZEL_EVENT_T& e : gate.received.events) ports.push_back(e.Source.Port);
     }
     EXPECT_THAT(ports, ElementsAre(1, 2, 2));
+    // The callback may still be on its way out of the gate: end the event thread while the gate lives.
+    disconnect();
 }
 
 // The internal listener sees every event of the connection, registered or not; there is one of it.
