@@ -10,6 +10,7 @@
 #include "client/zel_admin.h"
 #include "session/zel_connection.h"
 #include "session/zel_session.h"
+#include "sim/wire.h"
 #include "support/fabric_fixture.h"
 #include "support/zel_test.h"
 #include "transport/zel_utmsg.h"
@@ -61,7 +62,11 @@ TEST_F(Exchange, TheHandleIsCheckedBeforeTheArguments) {
         EXPECT_EQ(zel_connExchangeMsgs(handle, c.send, c.sendcnt, c.recv, c.recvcnt, 5000, c.retries),
                   c.expected);
     }
-    EXPECT_TRUE(fabric.received().empty());
+    // Nothing went out but the session's own keep-alive, which a slow run can meet meanwhile.
+    for (const zel::sim::Received& received : fabric.received()) {
+        EXPECT_TRUE(received.command == zel::sim::wire::kCmdVersion || received.text == "Oper.Switch.Nop")
+            << received.command;
+    }
 }
 
 TEST_F(Exchange, TheAnswerMustFitTheCallersBuffer) {
