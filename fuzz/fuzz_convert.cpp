@@ -48,7 +48,7 @@ ZEL_FUZZ_TARGET(convert) {
             break;
         case 1:
             roundTrip<ZEL_MAC_T>(text, room, zel_strToMACArray,
-                                 [](char* buf, unsigned int buflen, const ZEL_MAC_T* array, int count) {
+                                 [](char* buf, unsigned int buflen, ZEL_MAC_T* array, int count) {
                                      return zel_MACArrayToStr(buf, buflen, array,
                                                               static_cast<uint16_t>(count), 1);
                                  });

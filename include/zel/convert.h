@@ -5,7 +5,7 @@
  * Port, MAC and WWN lists are cut between items (a cut list never ends with ','), byte and FC-address
  * texts between two-digit pieces and separators. -1, with buf untouched: the array is NULL while the
  * count is not 0 (errno EINVAL), or the text would be longer than an int counts (errno EOVERFLOW).
- * The array is only read. A WWN or FC-address array is taken without const all the same: before
+ * The array is only read. A MAC, WWN or FC-address array is taken without const all the same: before
  * C23, C sees a const pointer to an array of a client's own type as incompatible with it.
  *
  * From text: array (may be NULL) receives at most arraylen items; the result is the number of items in
@@ -33,7 +33,7 @@ ZEL_API int zel_portArrayToStr(char* buf, unsigned int buflen, const uint16_t* a
 ZEL_API int zel_strToPortArray(uint16_t* array, unsigned int arraylen, const char* str);
 
 /** Each MAC address as six bytes of byte text, ':' between them when delimited is nonzero. */
-ZEL_API int zel_MACArrayToStr(char* buf, unsigned int buflen, const ZEL_MAC_T* array, uint16_t arraylen,
+ZEL_API int zel_MACArrayToStr(char* buf, unsigned int buflen, ZEL_MAC_T* array, uint16_t arraylen,
                               int delimited);
 /** Items of exactly 6 bytes; blanks and commas between items are skipped. */
 ZEL_API int zel_strToMACArray(ZEL_MAC_T* array, unsigned int arraylen, const char* str);

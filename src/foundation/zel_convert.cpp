@@ -247,7 +247,7 @@ ZEL_API int zel_strToPortArray(uint16_t* array, unsigned int arraylen, const cha
     return range ? -1 : ports.result();
 }
 
-ZEL_API int zel_MACArrayToStr(char* buf, unsigned int buflen, const ZEL_MAC_T* array, uint16_t arraylen,
+ZEL_API int zel_MACArrayToStr(char* buf, unsigned int buflen, ZEL_MAC_T* array, uint16_t arraylen,
                               int delimited) {
     return addressesToText(buf, buflen, array, arraylen, delimited);
 }

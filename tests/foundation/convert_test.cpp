@@ -28,8 +28,8 @@ struct Buffer {
     }
 };
 
-const ZEL_MAC_T kMacs[] = {{0x00, 0x11, 0x22, 0x33, 0x44, 0x55}, {0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF}};
 // Not const, as a C99 client declares them: the converters take such arrays without a cast.
+ZEL_MAC_T sampleMacs[] = {{0x00, 0x11, 0x22, 0x33, 0x44, 0x55}, {0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF}};
 ZEL_WWN_T sampleWwns[] = {{0x20, 0x00, 0x00, 0x11, 0x22, 0x33, 0x44, 0x55},
                           {0x10, 0x00, 0x00, 0x11, 0x22, 0x33, 0x44, 0x55}};
 ZEL_FCADDR_T sampleFcaddrs[] = {{0x01, 0x02, 0x03}, {0xAA, 0xBB, 0xCC}};
@@ -51,11 +51,11 @@ const ToTextCase kToText[] = {
      "1,2,10",
      {0, 1, 3, 6}},
     {"MACs delimited",  // the ',' goes with the item after it: a cut list never ends with one
-     [](char* b, unsigned n) { return zel_MACArrayToStr(b, n, kMacs, 2, 1); },
+     [](char* b, unsigned n) { return zel_MACArrayToStr(b, n, sampleMacs, 2, 1); },
      "00:11:22:33:44:55,aa:bb:cc:dd:ee:ff",
      {0, 17, 35}},
     {"MACs plain",
-     [](char* b, unsigned n) { return zel_MACArrayToStr(b, n, kMacs, 2, 0); },
+     [](char* b, unsigned n) { return zel_MACArrayToStr(b, n, sampleMacs, 2, 0); },
      "001122334455,aabbccddeeff",
      {0, 12, 25}},
     {"WWNs delimited",
@@ -108,7 +108,7 @@ TEST(ArrayToText, MissingArrayFailsWithoutWriting) {
             return zel_portArrayToStr(b, 16, static_cast<const uint16_t*>(a), static_cast<uint16_t>(n));
         },
         [](char* b, void* a, unsigned n) {
-            return zel_MACArrayToStr(b, 16, static_cast<const ZEL_MAC_T*>(a), static_cast<uint16_t>(n), 1);
+            return zel_MACArrayToStr(b, 16, static_cast<ZEL_MAC_T*>(a), static_cast<uint16_t>(n), 1);
         },
         [](char* b, void* a, unsigned n) {
             return zel_WWNArrayToStr(b, 16, static_cast<ZEL_WWN_T*>(a), static_cast<uint16_t>(n), 1);
