@@ -1,7 +1,8 @@
 // zel_Disconnect while eight other threads wait in zel_smlGet on the handle, against a switch that answers
 // each of them after 3 s: the release may take 1 s more than that of an idle handle (its own exchanges,
 // measured in the same run), and every request not yet on the wire fails with ZEL_ERR_CONNECTION_LOST.
-// The figures are for reading; only a request that was served after all fails the run.
+// The figures are for reading: nothing fails on a time, only on a request not on the wire that was not
+// failed.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
