@@ -1,6 +1,6 @@
 // Serves a simulated fabric on one address for the demo and the benchmarks:
 //   zel_simd ADDRESS [IN-BAND-SWITCHES] [--user NAME --password WORD] [--port-events SECONDS]
-//            [--port-attributes PORTS] [--ns-devices COUNT[,COUNT...]]
+//            [--port-attributes PORTS] [--ns-devices COUNT[,COUNT...]] [--slow-key KEY MILLISECONDS]
 // It prints the address, the gateway's WWN and domain and those of the in-band switches, then "ready",
 // and serves until its standard input closes (or it is killed), also while clients are connected. With
 // --port-events every switch pushes a port state change to the sessions registered for it every
@@ -8,7 +8,7 @@
 // the operational attributes of its 20 user ports, and the transceivers of those online, with values;
 // --port-attributes sets how many ports do (0 to 256). With --ns-devices the switches' name
 // servers hold that many devices, the first count for the gateway, the next for the first in-band switch
-// and so on.
+// and so on. With --slow-key every switch answers each request that holds KEY only after MILLISECONDS.
 #include <poll.h>
 #include <unistd.h>
 
@@ -32,11 +32,13 @@ using Clock = std::chrono::steady_clock;
 constexpr int kPortStateChange = 13;
 constexpr int kPorts = 20;  // the simulated switches' Oper.Switch.MaxPorts
 constexpr double kLongestPeriod = 3600;
+constexpr long kLongestDelayMs = 600000;
 
 int usage() {
     std::fprintf(stderr,
                  "usage: zel_simd ADDRESS [IN-BAND-SWITCHES] [--user NAME --password WORD] "
-                 "[--port-events SECONDS] [--port-attributes PORTS] [--ns-devices COUNT[,COUNT...]]\n");
+                 "[--port-events SECONDS] [--port-attributes PORTS] [--ns-devices COUNT[,COUNT...]] "
+                 "[--slow-key KEY MILLISECONDS]\n");
     return 2;
 }
 
@@ -113,6 +115,8 @@ int main(int argc, char** argv) {
     std::optional<PortEvents> events;
     int attributePorts = kPorts;
     std::vector<long> devices;
+    std::string slowKey;
+    long slowMs = 0;
     for (int i = 2; i < argc; ++i) {
         if (std::strcmp(argv[i], "--user") == 0 && i + 1 < argc) {
             user = argv[++i];
@@ -138,6 +142,11 @@ int main(int argc, char** argv) {
                 devices.push_back(count);
             } while (*end == ',');
             if (*end != '\0') return usage();
+        } else if (std::strcmp(argv[i], "--slow-key") == 0 && i + 2 < argc) {
+            slowKey = argv[++i];
+            char* end = nullptr;
+            slowMs = std::strtol(argv[++i], &end, 10);
+            if (slowKey.empty() || *end != '\0' || slowMs <= 0 || slowMs > kLongestDelayMs) return usage();
         } else {
             char* end = nullptr;
             long count = std::strtol(argv[i], &end, 10);
@@ -155,6 +164,10 @@ int main(int argc, char** argv) {
             zel::sim::seedPortAttributes(sw, attributePorts);
             const long count = static_cast<size_t>(i) < devices.size() ? devices[static_cast<size_t>(i)] : 0;
             for (long n = 0; n < count; ++n) sw.addDevice(nsDevice(sw, n));
+            if (!slowKey.empty()) {
+                sw.fault(zel::sim::Match::sml(slowKey),
+                         zel::sim::Fault::delayed(std::chrono::milliseconds(slowMs), -1));
+            }
             std::printf("%s %s domain %u\n", i == 0 ? "gateway" : "inband",
                         zel::sim::wwnText(sw.wwn()).c_str(), sw.domain());
         }

@@ -172,7 +172,10 @@ ZEL_API ZEL_RESULT_T zel_enRegisterForEventList(ZEL_SWITCH_HANDLE_T hSwitch, ZEL
                                                 int eventBlockCount);
 
 /** Ends the handle's event registrations; events stop at once, also those still queued. Refused with
- *  ZEL_ERR_FAILED from inside the handle's own callback. */
+ *  ZEL_ERR_FAILED from inside the handle's own callback. While the handle's login is lost or being
+ *  re-opened the switch cannot be told: the call then gives ZEL_ERR_CONNECTION_LOST, yet the handle's
+ *  events stop all the same and its registrations are dropped, so that none is renewed when the login
+ *  comes back and the callback is never called again. */
 ZEL_API ZEL_RESULT_T zel_enDeregisterForEvents(ZEL_SWITCH_HANDLE_T hSwitch);
 
 /** The enumerator's own name of an event code ("ZEL_EVENT_FABRIC_CHANGE" for 1), or

@@ -285,6 +285,37 @@ TEST_F(Events, DeregistrationKeepsWhatAnotherHandleOfTheSessionUses) {
     EXPECT_EQ(zel_Disconnect(other), ZEL_SUCCESS);
 }
 
+// While the link is down the switch cannot be told, yet the handle's events end: the re-open renews
+// none of its registrations and its callback stays silent.
+TEST_F(Events, DeregistrationWhileTheLinkIsDownStopsTheEventsAllTheSame) {
+    zel::test::FastClock fast(10);
+    fabric.setPingPeriod(500ms);
+    connect();
+    Received received;
+    ZEL_EVENT_REGBLOCK_T blocks[] = {{ZEL_EVENT_PORT_STATE_CHANGE, ZEL_ERR_FAILED}};
+    ASSERT_EQ(zel_enRegisterForEventList(handle, Received::callback, &received, blocks, 1), ZEL_SUCCESS);
+    fabric.setListener(zel::sim::Transport::Tcp, zel::sim::ListenerMode::Refuse);
+    fabric.closeLinks();
+    ASSERT_TRUE(
+        zel::test::eventually([&] { return zel_connCheckStatus(handle) == ZEL_ERR_CONNECTION_LOST; }));
+    EXPECT_EQ(zel_enDeregisterForEvents(handle), ZEL_ERR_CONNECTION_LOST);
+
+    fabric.clearLog();
+    fabric.setListener(zel::sim::Transport::Tcp, zel::sim::ListenerMode::Serve);
+    ASSERT_TRUE(zel::test::eventually([&] { return zel_connCheckStatus(handle) == ZEL_SUCCESS; }, 30000ms));
+    EXPECT_FALSE(anyContaining(".13_" + wwn()));
+    zel::sim::Event event;
+    event.code = 13;
+    EXPECT_EQ(fabric.gateway().push(event), 0);  // no session of the switch is registered for it
+    event.tag = "13_" + wwn();
+    EXPECT_EQ(fabric.gateway().push(event), 1);
+    // Handled in order: once this answer is in, the notification has been handed to the handle.
+    char* value = nullptr;
+    EXPECT_EQ(zel_smlGet(handle, "Oper.Switch.MaxPorts", &value, nullptr), ZEL_SUCCESS);
+    zel_libFreeMemory(value);
+    EXPECT_FALSE(received.waitFor(1, 500ms));
+}
+
 TEST_F(Events, UnansweredRegistrationsAreNotRegistered) {
     connect();
     Received received;
