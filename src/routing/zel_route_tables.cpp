@@ -85,6 +85,7 @@ ZEL_RESULT_T linkStateDB(ZEL_CONNECTION_T* connection, int* recordCount, ZEL_LSD
     std::vector<ZEL_LSDB_LINK_T> links;
     const zel::Walk walk{
         .first = "Oper.Eport.FirstLsdbRecord",
+        .most = zel::most::kDomains,
         .step =
             [&](const std::string& id, std::string& next) {
                 ZEL_LSDB_RECORD_T record{};
@@ -156,6 +157,7 @@ ZEL_RESULT_T steeringTable(ZEL_CONNECTION_T* connection, int* recordCount, ZEL_S
     std::vector<ZEL_PORT_ROUTE_T> routes;
     const zel::Walk walk{
         .first = "Oper.Steering.FirstTableEntry",
+        .most = zel::most::kDomains,
         .step =
             [&](const std::string& id, std::string& next) {
                 const char* e = id.c_str();
@@ -173,6 +175,7 @@ ZEL_RESULT_T steeringTable(ZEL_CONNECTION_T* connection, int* recordCount, ZEL_S
                     entry.RemoteDomainID = static_cast<ZEL_DOMAINID_T>(domain);
                     const zel::Walk ingress{
                         .first = {},
+                        .most = zel::most::kSwitchPorts,
                         .step =
                             [&](const std::string& in, std::string& nextIn) {
                                 std::vector<int> egress;
