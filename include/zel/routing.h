@@ -66,7 +66,8 @@ ZEL_API ZEL_RESULT_T zel_rtGetCapabilities(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_ROUT
 /** The switch's link state database: one block holding the records followed by their links, freed
  *  once with zel_libFreeMemory(); never free a record's Links. An empty database, and every failure,
  *  gives 0 and NULL. A switch name other than 16 hexadecimal digits gives ZEL_ERR_INVALID_RESPONSE, and
- *  so do more than 255 records, more than a fabric has domains. */
+ *  so do more than 255 records, more than a fabric has domains, and a record of more than 4,096 links,
+ *  more than a switch has ports. */
 ZEL_API ZEL_RESULT_T zel_rtGetLinkStateDB(ZEL_SWITCH_HANDLE_T hSwitch, int* pRecordCount,
                                           ZEL_LSDB_RECORD_T** ppRecords);
 

@@ -106,6 +106,12 @@ ZEL_RESULT_T linkStateDB(ZEL_CONNECTION_T* connection, int* recordCount, ZEL_LSD
                     return ZEL_SUCCESS;
                 });
                 ZEL_TRY(query.run());
+                // Every link leaves through a port of the switch; a count beyond them would be asked
+                // link by link for ever.
+                if (record.LinkCount > static_cast<int>(zel::most::kSwitchPorts)) {
+                    return invalid("zel_smlGetLinkStateDB", "More links than a switch has ports",
+                                   std::to_string(record.LinkCount));
+                }
                 for (int i = 0; i < record.LinkCount; ++i) {
                     ZEL_LSDB_LINK_T link{};
                     Query linkQuery{connection};
