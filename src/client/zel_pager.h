@@ -79,7 +79,7 @@ struct Page {
 
 struct PagedList {
     std::string first;     // the first page's key
-    std::size_t most = 0;  // the most items it can hold: a bound of `most`
+    std::size_t most = 0;  // the most items it can hold, a bound of zel::most; none unless given
     PageEnd end = PageEnd::kEmptyPage;
     EmptyItems emptyItems = EmptyItems::kKept;
     LaterPage laterPage = LaterPage::kFailureFails;
@@ -102,7 +102,7 @@ std::vector<std::string_view> splitItems(std::string_view text, EmptyItems empty
 
 struct Walk {
     std::string first;     // the key that names the first entry
-    std::size_t most = 0;  // the most entries it can hold: a bound of `most`
+    std::size_t most = 0;  // the most entries it can hold, a bound of zel::most; none unless given
     // Reads the entry named `cursor` and stores the next entry's name in `next` (empty: the last entry);
     // its failure ends the walk with that result.
     std::function<ZEL_RESULT_T(const std::string& cursor, std::string& next)> step;
