@@ -122,7 +122,7 @@ typedef struct zel_interconnect_status_e {
 
 /** The switch's active faults (switches with enhanced fault monitoring). Free *pFaultList with
  *  zel_libFreeMemory(); on failure the count is 0 and the list NULL, and with no fault the list may be
- *  NULL. */
+ *  NULL. A count above 65,536 gives ZEL_ERR_INVALID_RESPONSE with no fault asked. */
 ZEL_API ZEL_RESULT_T zel_swSwitchGetFaultList(ZEL_SWITCH_HANDLE_T hSwitch, int* pFaultCount,
                                               ZEL_FAULT_RECORD_T** pFaultList);
 
@@ -132,7 +132,8 @@ ZEL_API ZEL_RESULT_T zel_swBladeGetFaultList(ZEL_SWITCH_HANDLE_T hSwitch, int sl
                                              ZEL_FAULT_RECORD_T** pFaultList);
 
 /** The interconnect links of both CPU blades, those of slot 8 first. Free *pStatus with
- *  zel_libFreeMemory(); on failure the count is 0 and the list NULL. */
+ *  zel_libFreeMemory(); on failure the count is 0 and the list NULL. Counts above 1,024 links together
+ *  give ZEL_ERR_INVALID_RESPONSE with no link asked. */
 ZEL_API ZEL_RESULT_T zel_swGetInterconnectStatus(ZEL_SWITCH_HANDLE_T hSwitch,
                                                  ZEL_INTERCONNECT_STATUS_T** pStatus, int* pCnt);
 
