@@ -227,7 +227,8 @@ TEST_F(Handshake, UnsupportedSwitchesEndInNoResponse) {
 // Supervision is not known before identification: the unanswered get-version is sent three times, 5 s
 // apart, and its drop ends the open with 37 before the opener's own 22.4 s.
 TEST_F(Handshake, UnansweredIdentificationIsTriedThreeTimes) {
-    constexpr int kFaster = 50;
+    // Slow enough that the end may come 370 ms of real time late on a loaded machine.
+    constexpr int kFaster = 20;
     zel::test::FastClock fast(kFaster);
     fabric.gateway().fault(zel::sim::Match::util(7), zel::sim::Fault::drop(-1));
     const auto start = std::chrono::steady_clock::now();
