@@ -428,6 +428,9 @@ ZEL_RESULT_T exchange(ZEL_CONNECTION_T* connection, void* sendbuf, unsigned int 
         }
         while (connection->recvMsgStatus != ZEL_SUCCESS &&
                connection->recvMsgStatus != ZEL_ERR_CONNECTION_LOST) {
+            // Only an answer refuses, also one posted before the wait began: the session's own 37 after its
+            // last try, or a wake-up without a post, leaves the request unanswered.
+            if (connection->recvMsg != nullptr) connection->lastAnswerRefused = true;
             const ZEL_REALTIME_T current = zel::now();
             const unsigned int spent = zel_MSDiffRTime(&current, &start);
             const int rc =
@@ -447,9 +450,6 @@ ZEL_RESULT_T exchange(ZEL_CONNECTION_T* connection, void* sendbuf, unsigned int 
                 connection->recvMsgStatus == ZEL_ERR_CONNECTION_LOST)
                 break;
             if (zel_connCheckStatus(connection) != ZEL_SUCCESS) break;
-            // Only an answer refuses: the session's own 37 after its last try, or a wake-up without a post,
-            // leaves the request unanswered.
-            if (connection->recvMsg != nullptr) connection->lastAnswerRefused = true;
             error(connection->recvMsgStatus, kName, "Wait succeeded, but we received unexpected return code");
         }
         result = connection->recvMsgStatus;

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -105,7 +106,16 @@ TEST_F(Agent, SequenceNumbersNeverTakeZeroToTwo) {
         zel_libFreeMemory(value);
     }
     EXPECT_EQ(sequenceOf("Oper.Switch.Last"), 0xFFFFFFFFu);
-    EXPECT_EQ(sequenceOf("Oper.Switch.First"), 3u);
+    // The next message takes 3: the request, or a keep-alive that went out before it.
+    std::vector<uint32_t> later;
+    bool wrapped = false;
+    for (const zel::sim::Received& received : fabric.received()) {
+        if (wrapped) later.push_back(received.sequence);
+        wrapped = wrapped || received.text == "Oper.Switch.Last";
+    }
+    ASSERT_FALSE(later.empty());
+    EXPECT_EQ(*std::min_element(later.begin(), later.end()), 3u);
+    EXPECT_GE(sequenceOf("Oper.Switch.First"), 3u);
 }
 
 // What the stream brings in front of an answer, or how it cuts it, does not keep it from its request: a
@@ -339,10 +349,14 @@ TEST_F(Agent, AResetReconnectsAtOnce) {
     const int seen = pings();
     ASSERT_TRUE(fabric.waitFor([&] { return pings() > seen; }));
     const int accepted = fabric.linksAccepted();
+    const int logins = fabric.gateway().loginAttempts();
     const auto start = std::chrono::steady_clock::now();
     ASSERT_EQ(zel_agentReset(handle->session->agent), ZEL_SUCCESS);
     ASSERT_TRUE(fabric.waitFor([&] { return fabric.linksAccepted() > accepted; }));
     EXPECT_LT(std::chrono::steady_clock::now() - start, 400ms);
+    // Asked once the session's login is on the new link: a request made sooner goes out before it, and
+    // the switch refuses it as not logged in.
+    ASSERT_TRUE(fabric.waitFor([&] { return fabric.gateway().loginAttempts() > logins; }));
     fabric.gateway().set("Oper.Switch.Colour", "Teal");
     char* value = nullptr;
     EXPECT_EQ(zel_smlGet(handle, "Oper.Switch.Colour", &value, nullptr), ZEL_SUCCESS);

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -226,7 +227,8 @@ TEST_F(Handshake, UnsupportedSwitchesEndInNoResponse) {
 // Supervision is not known before identification: the unanswered get-version is sent three times, 5 s
 // apart, and its drop ends the open with 37 before the opener's own 22.4 s.
 TEST_F(Handshake, UnansweredIdentificationIsTriedThreeTimes) {
-    constexpr int kFaster = 50;
+    // Slow enough that the end may come 370 ms of real time late on a loaded machine.
+    constexpr int kFaster = 20;
     zel::test::FastClock fast(kFaster);
     fabric.gateway().fault(zel::sim::Match::util(7), zel::sim::Fault::drop(-1));
     const auto start = std::chrono::steady_clock::now();
@@ -300,8 +302,13 @@ TEST_F(Handshake, HarvonSessionFollowsTheSwitchToAnotherDomain) {
     sw.set("Oper.Switch.Colour", "Teal");
     ASSERT_EQ(open(), ZEL_SUCCESS);
     char* value = nullptr;
-    ASSERT_EQ(zel_smlGet(handle, "Oper.Switch.Colour", &value, nullptr), ZEL_SUCCESS);  // after the first one
+    ASSERT_EQ(zel_smlGet(handle, "Oper.Switch.Colour", &value, nullptr), ZEL_SUCCESS);
     zel_libFreeMemory(value);
+    // The first keep-alive goes out just after the open; it too must reach the switch at its old address.
+    ASSERT_TRUE(fabric.waitFor([&] {
+        const std::vector<std::string> commands = fabric.commands();
+        return std::find(commands.begin(), commands.end(), "Oper.Switch.Nop") != commands.end();
+    }));
     const ZEL_DOMAINID_T before = zel_connGetDomainID(handle);
     ASSERT_EQ(before, sw.domain());
     const auto moved = static_cast<ZEL_DOMAINID_T>(before + 6);

@@ -2,11 +2,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "session/zel_connection.h"
@@ -48,6 +53,32 @@ class Supervised : public zel::test::FabricTest {
 };
 
 using Pings = Supervised<20>;
+
+// Every thread of the process on the processor that the constructing thread runs on, for the life of the
+// object.
+class OneProcessor {
+  public:
+    OneProcessor() {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(sched_getcpu(), &one);
+        for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+            const pid_t thread = std::stoi(task.path().filename().string());
+            cpu_set_t earlier;
+            if (sched_getaffinity(thread, sizeof earlier, &earlier) == 0 &&
+                sched_setaffinity(thread, sizeof one, &one) == 0)
+                earlier_.emplace_back(thread, earlier);
+        }
+    }
+    ~OneProcessor() {
+        for (const auto& [thread, earlier] : earlier_) sched_setaffinity(thread, sizeof earlier, &earlier);
+    }
+    OneProcessor(const OneProcessor&) = delete;
+    OneProcessor& operator=(const OneProcessor&) = delete;
+
+  private:
+    std::vector<std::pair<pid_t, cpu_set_t>> earlier_;
+};
 
 TEST_F(Pings, SecondNoneResendsALostRequest) {
     connect();
@@ -110,6 +141,24 @@ TEST_F(Pings, ALostRequestIsNotTakenForARefusedOne) {
     sw.fault(Match::sml("Oper.Switch.Colour"), Fault::withStatus(zel::sim::status::kInvalidState));
     EXPECT_EQ(ask(60000, 1), ZEL_ERR_NO_RESPONSE);
     EXPECT_TRUE(zel::conn::lastAnswerRefused(handle));
+
+    // The refusal may come before the caller waits for it: an idle-class caller on the one processor of
+    // the process does not run between its send and its wait while the library and the switch have work.
+    sw.fault(Match::sml("Oper.Switch.Colour"), Fault::withStatus(zel::sim::status::kInvalidState));
+    {
+        const OneProcessor pinned;
+        ZEL_RESULT_T result = ZEL_ERR_FAILED;
+        bool refused = false;
+        std::thread idle([&] {
+            const sched_param none{};
+            ASSERT_EQ(sched_setscheduler(0, SCHED_IDLE, &none), 0);
+            result = ask(5000, 0);
+            refused = zel::conn::lastAnswerRefused(handle);
+        });
+        idle.join();
+        EXPECT_EQ(result, ZEL_ERR_NO_RESPONSE);
+        EXPECT_TRUE(refused);
+    }
     std::free(request);
 }
 

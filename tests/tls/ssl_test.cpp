@@ -155,7 +155,8 @@ TEST_F(Tls, PeerThatSpeaksNoTlsFailsTheHandshake) {
 TEST_F(Tls, SilentPeerMeetsTheHandshakeBound) {
     SwitchPeer peer("127.30.3.5");
     peer.tls(Listen::kSilent);
-    FastClock fast(100);
+    // Slow enough that the end may come 500 ms of real time late on a loaded machine.
+    FastClock fast(20);
     const auto realStart = std::chrono::steady_clock::now();
     const long long start = libraryMs();
     EXPECT_EQ(connect("127.30.3.5", recordingCallback), ZEL_ERR_SSL_NEGOTIATION);

@@ -229,7 +229,8 @@ TEST_F(OpenRace, FurtherDatagramsDoNotMoveTheEndAgain) {
 }
 
 TEST_F(OpenRace, NoAnswerAtAllEndsAtTheDeadline) {
-    FastClock fast(20);
+    // Slow enough that the end may come 110 ms of real time late on a loaded machine.
+    FastClock fast(5);
     SwitchPeer peer("127.30.1.9");
     peer.tls(Listen::kPending);
     peer.tcp(Listen::kPending);
