@@ -60,7 +60,7 @@ const char* verdict(bool met) {
 
 void Flood(benchmark::State& state) {
     Simulator simulator(kOctet, {"--flood", std::to_string(kRate) + "," + std::to_string(kFlood.count())});
-    for (auto _ : state) {
+    while (state.KeepRunning()) {
         ZEL_SWITCH_HANDLE_T handle = nullptr;
         if (zel_IPConnect(simulator.address().c_str(), kUser, kPassword, &handle) != ZEL_SUCCESS) {
             state.SkipWithError("connect failed");
