@@ -2,10 +2,11 @@
 //   zel_simd ADDRESS [IN-BAND-SWITCHES] [--user NAME --password WORD] [--port-events SECONDS]
 //            [--port-attributes PORTS] [--ns-devices COUNT[,COUNT...]] [--flood RATE,SECONDS]
 // It prints the address, the gateway's WWN and domain and those of the in-band switches, then "ready",
-// and serves until it is killed or its standard input closes. With --port-events every switch pushes a
-// port state change to the sessions registered for it every SECONDS, going round its ports and taking
-// each one offline and online again. With --port-attributes every switch answers the operational
-// attributes of that many user ports (up to 256) with values. With --ns-devices the switches' name
+// and serves until its standard input closes (or it is killed), also while clients are connected. With
+// --port-events every switch pushes a port state change to the sessions registered for it every
+// SECONDS, going round its ports and taking each one offline and online again. Every switch answers
+// the operational attributes of its 20 user ports, and the transceivers of those online, with values;
+// --port-attributes sets how many ports do (0 to 256). With --ns-devices the switches' name
 // servers hold that many devices, the first count for the gateway, the next for the first in-band switch
 // and so on. With --flood the gateway, once a session has registered for port state changes, pushes RATE
 // of them a second for SECONDS, each for another port, and then stops.
@@ -128,16 +129,23 @@ zel::sim::NsDevice nsDevice(const zel::sim::Switch& sw, long n) {
     return device;
 }
 
+// Whether standard input has closed: its end is read, or it cannot be read at all. Input that comes is
+// read and ignored.
+bool inputClosed() {
+    char buffer[256];
+    const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+    return got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK);
+}
+
 // Serves until standard input closes, pushing port events and the flood when they are due.
 void serve(zel::sim::Fabric& fabric, std::optional<PortEvents>& events, std::optional<Flood>& flood) {
-    char buffer[256];
     for (;;) {
         pollfd input{STDIN_FILENO, POLLIN, 0};
         int timeout = events ? events->wait() : -1;
         if (flood && flood->wait() >= 0)
             timeout = timeout < 0 ? flood->wait() : std::min(timeout, flood->wait());
         int ready = ::poll(&input, 1, timeout);
-        if (ready > 0 && ::read(STDIN_FILENO, buffer, sizeof buffer) <= 0) return;
+        if (ready > 0 && inputClosed()) return;
         if (ready < 0 && errno != EINTR) return;
         if (events) events->pushIfDue(fabric);
         if (flood) flood->pushIfDue(fabric.gateway());
@@ -154,7 +162,7 @@ int main(int argc, char** argv) {
     std::string password;
     std::optional<PortEvents> events;
     std::optional<Flood> flood;
-    int attributePorts = 0;
+    int attributePorts = kPorts;
     std::vector<long> devices;
     for (int i = 2; i < argc; ++i) {
         if (std::strcmp(argv[i], "--user") == 0 && i + 1 < argc) {

@@ -42,11 +42,13 @@ typedef struct zel_switch_attributes_s {
     long Uptime; /* as the switch reports it */
 } ZEL_SWITCH_ATTRIBUTES_T;
 
-/** The date record with every field zero, `unused` included: no date. */
+/** The date record with every field zero, `unused` included: no date. An exported constant of the
+ *  library (a symbol to link against, not a macro). */
 ZEL_API extern const ZEL_DATETIME_T G_NIL_DATETIME;
 
-/** ZEL_TRUE when *dateTime equals G_NIL_DATETIME in every field, `unused` included. dateTime must not
- *  be NULL. */
+/** ZEL_TRUE when *dateTime equals G_NIL_DATETIME in every field, `unused` included. A function of the
+ *  library despite its name in capitals, not a macro (`#ifdef` does not see it). dateTime must not be
+ *  NULL. */
 ZEL_API ZEL_BOOLEAN_T ZEL_DATETIME_ISNULL(ZEL_DATETIME_T* dateTime);
 
 /** The optional functions the switch reported at login; sends nothing. ZEL_ERR_SYNCH_FAILURE leaves the

@@ -406,6 +406,43 @@ TEST_F(Events, AnUnknownTagIsHandedOnAsOtherAndNotAcknowledged) {
     EXPECT_EQ(zel_connRemoveInternalListener(handle, Listened::listener), ZEL_SUCCESS);
 }
 
+// The tag that names no code is an error line, and so at level 0 it is not written, to standard error
+// nor to a trace file.
+TEST_F(Events, AnUnknownTagIsTracedOnlyWhenTheLevelAllows) {
+    connect();
+    Listened listened;
+    ASSERT_EQ(zel_connAddInternalListener(handle, Listened::listener, &listened), ZEL_SUCCESS);
+    int pushed = 0;
+    // Pushes a notification of `tag` and waits until the session has handled it.
+    const auto handled = [&](const std::string& tag) {
+        zel::sim::Event event;
+        event.tag = tag;
+        event.text = "odd " + std::to_string(++pushed);
+        return fabric.gateway().push(event) == 1 && listened.waitFor([&](const ZEL_EVENTOBJ_T& e) {
+            return e.Tag == tag && e.Event.Text == *event.text;
+        });
+    };
+    const std::string line = "[ERROR] zel_enGetEventResponse: Invalid Event Tag, not acknowledged!: ";
+    for (const std::string code : {"300", "0", "255"}) {
+        const std::string tag = code + "_" + wwn();
+        SCOPED_TRACE(tag);
+        {
+            zel::test::StandardErrorCapture standardError;
+            ASSERT_TRUE(handled(tag));
+            EXPECT_EQ(standardError.text(), "");
+        }
+        {
+            TraceCapture trace(ZEL_TRACE_NONE);
+            ASSERT_TRUE(handled(tag));
+            EXPECT_EQ(trace.lines().size(), 1U) << trace.text();  // the file's opening line alone
+        }
+        TraceCapture trace(ZEL_TRACE_ERRS);
+        ASSERT_TRUE(handled(tag));
+        EXPECT_TRUE(trace.has(line + tag)) << trace.text();
+    }
+    EXPECT_EQ(zel_connRemoveInternalListener(handle, Listened::listener), ZEL_SUCCESS);
+}
+
 TEST_F(Events, FailoverCountRisingRaisesCpuSwitchoverOnEveryHandleOfTheSession) {
     struct Case {
         const char* before;
