@@ -1,6 +1,7 @@
 // Serves a simulated fabric on one address for the demo and the benchmarks:
 //   zel_simd ADDRESS [IN-BAND-SWITCHES] [--user NAME --password WORD] [--port-events SECONDS]
 //            [--port-attributes PORTS] [--ns-devices COUNT[,COUNT...]] [--slow-key KEY MILLISECONDS]
+//            [--flood RATE,SECONDS]
 // It prints the address, the gateway's WWN and domain and those of the in-band switches, then "ready",
 // and serves until its standard input closes (or it is killed), also while clients are connected. With
 // --port-events every switch pushes a port state change to the sessions registered for it every
@@ -9,9 +10,12 @@
 // --port-attributes sets how many ports do (0 to 256). With --ns-devices the switches' name
 // servers hold that many devices, the first count for the gateway, the next for the first in-band switch
 // and so on. With --slow-key every switch answers each request that holds KEY only after MILLISECONDS.
+// With --flood the gateway, once a session has registered for port state changes, pushes RATE of them a
+// second for SECONDS, each for another port, and then stops.
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -38,7 +42,7 @@ int usage() {
     std::fprintf(stderr,
                  "usage: zel_simd ADDRESS [IN-BAND-SWITCHES] [--user NAME --password WORD] "
                  "[--port-events SECONDS] [--port-attributes PORTS] [--ns-devices COUNT[,COUNT...]] "
-                 "[--slow-key KEY MILLISECONDS]\n");
+                 "[--slow-key KEY MILLISECONDS] [--flood RATE,SECONDS]\n");
     return 2;
 }
 
@@ -70,6 +74,49 @@ class PortEvents {
     int step_ = 0;
 };
 
+constexpr long kMostFloodRate = 1000000;
+
+// A flood of port state changes, every one different, at a steady rate from the first registration on.
+class Flood {
+  public:
+    Flood(long rate, double seconds)
+        : rate_(rate), total_(static_cast<long>(static_cast<double>(rate) * seconds)) {}
+
+    // Milliseconds until the next push may be due; -1 once the flood is over.
+    int wait() const { return sent_ < total_ ? 1 : -1; }
+
+    void pushIfDue(zel::sim::Switch sw) {
+        if (sent_ >= total_) return;
+        if (!start_) {
+            if (!registered(sw)) return;
+            start_ = Clock::now();
+        }
+        const double elapsed = std::chrono::duration<double>(Clock::now() - *start_).count();
+        const long due = std::min(total_, static_cast<long>(elapsed * static_cast<double>(rate_)));
+        zel::sim::Event event;
+        event.code = kPortStateChange;
+        event.text = "Offline";
+        for (; sent_ < due; ++sent_) {
+            event.port = static_cast<int>(sent_);
+            sw.push(event);
+        }
+    }
+
+  private:
+    static bool registered(const zel::sim::Switch& sw) {
+        const std::string prefix = std::to_string(kPortStateChange) + "_";
+        for (const std::string& tag : sw.registrations()) {
+            if (tag.compare(0, prefix.size(), prefix) == 0) return true;
+        }
+        return false;
+    }
+
+    long rate_;
+    long total_;
+    long sent_ = 0;
+    std::optional<Clock::time_point> start_;
+};
+
 constexpr long kMostDevices = 65536;  // one domain's port IDs
 
 // Device `n` of a switch: its port ID counts up through the domain's areas.
@@ -93,14 +140,18 @@ bool inputClosed() {
     return got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK);
 }
 
-// Serves until standard input closes, pushing port events when they are due.
-void serve(zel::sim::Fabric& fabric, std::optional<PortEvents>& events) {
+// Serves until standard input closes, pushing port events and the flood when they are due.
+void serve(zel::sim::Fabric& fabric, std::optional<PortEvents>& events, std::optional<Flood>& flood) {
     for (;;) {
         pollfd input{STDIN_FILENO, POLLIN, 0};
-        int ready = ::poll(&input, 1, events ? events->wait() : -1);
+        int timeout = events ? events->wait() : -1;
+        if (flood && flood->wait() >= 0)
+            timeout = timeout < 0 ? flood->wait() : std::min(timeout, flood->wait());
+        int ready = ::poll(&input, 1, timeout);
         if (ready > 0 && inputClosed()) return;
         if (ready < 0 && errno != EINTR) return;
         if (events) events->pushIfDue(fabric);
+        if (flood) flood->pushIfDue(fabric.gateway());
     }
 }
 
@@ -113,6 +164,7 @@ int main(int argc, char** argv) {
     std::string user;
     std::string password;
     std::optional<PortEvents> events;
+    std::optional<Flood> flood;
     int attributePorts = kPorts;
     std::vector<long> devices;
     std::string slowKey;
@@ -133,6 +185,13 @@ int main(int argc, char** argv) {
             long ports = std::strtol(argv[++i], &end, 10);
             if (*end != '\0' || ports < 0 || ports > zel::sim::kMostAttributePorts) return usage();
             attributePorts = static_cast<int>(ports);
+        } else if (std::strcmp(argv[i], "--flood") == 0 && i + 1 < argc) {
+            char* end = nullptr;
+            const long rate = std::strtol(argv[++i], &end, 10);
+            if (*end != ',' || rate < 1 || rate > kMostFloodRate) return usage();
+            const double seconds = std::strtod(end + 1, &end);
+            if (*end != '\0' || !(seconds > 0 && seconds <= kLongestPeriod)) return usage();
+            flood.emplace(rate, seconds);
         } else if (std::strcmp(argv[i], "--ns-devices") == 0 && i + 1 < argc) {
             char* end = argv[++i];
             do {
@@ -173,7 +232,7 @@ int main(int argc, char** argv) {
         }
         std::printf("ready\n");
         std::fflush(stdout);
-        serve(fabric, events);
+        serve(fabric, events, flood);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "zel_simd: %s\n", e.what());
         return 1;

@@ -161,7 +161,9 @@ typedef struct zel_event_regblock_s {
 
 /** Registers for every event the switch offers. Registering again replaces the earlier registration and
  *  callback. Before a switch, chassis or blade operational, state or alarm event the attribute-change
- *  event of the same kind is delivered, when it is registered too. */
+ *  event of the same kind is delivered, when it is registered too.
+ *  At most 4,096 events wait for a handle's callback; past that each new event drops the oldest one
+ *  waiting, which is traced at level 1. An event identical to one still waiting is not queued again. */
 ZEL_API ZEL_RESULT_T zel_enRegisterForEvents(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_EVENT_CALLBACK_T* handler,
                                              void* pAuxData);
 

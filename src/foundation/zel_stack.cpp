@@ -1,10 +1,21 @@
 // FIFO, pointer list and string lists.
 #include "foundation/zel_stack.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <new>
+#include <unordered_map>
 
+#include "foundation/zel_hash.h"
 #include "foundation/zel_trace.h"
+
+// The records of a FIFO by their content's keyed hash; several share a hash only when their contents are
+// alike or collide, which the key keeps rare whatever a peer sends.
+struct zel_fifoindex_s {
+    std::size_t recordSize;
+    std::unordered_multimap<std::uint64_t, const void*> records;
+};
 
 namespace {
 
@@ -17,6 +28,32 @@ void nullFifo(const char* functionName) {
 // The most an enforcing FIFO holds: a limit below 1 still keeps the record just pushed.
 int keepAtMost(const ZEL_FIFOSTACK_T* fifo) {
     return fifo->limit > 1 ? fifo->limit : 1;
+}
+
+std::uint64_t contentHash(const zel_fifoindex_s& index, const void* record) {
+    return zel::hash::keyed(record, index.recordSize);
+}
+
+// False when memory runs out; the index is then unchanged.
+bool indexAdd(ZEL_FIFOSTACK_T* fifo, const void* data) {
+    if (fifo->index == nullptr || data == nullptr) return true;
+    try {
+        fifo->index->records.emplace(contentHash(*fifo->index, data), data);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+void indexRemove(ZEL_FIFOSTACK_T* fifo, const void* data) {
+    if (fifo->index == nullptr || data == nullptr) return;
+    auto [entry, end] = fifo->index->records.equal_range(contentHash(*fifo->index, data));
+    for (; entry != end; ++entry) {
+        if (entry->second == data) {
+            fifo->index->records.erase(entry);
+            return;
+        }
+    }
 }
 
 // Copies a text into a slot of `width` bytes, cut to fit.
@@ -73,6 +110,8 @@ ZEL_API int zel_FIFODestroy(ZEL_FIFOSTACK_T* pFIFOStack, int freeData) {
     if (pFIFOStack == nullptr) return 0;
     line(ZEL_TRACE_INFO, __func__, "Deleting FIFO: %p; Limit: %d; Current Size: %d.",
          static_cast<void*>(pFIFOStack), pFIFOStack->limit, pFIFOStack->reccount);
+    delete pFIFOStack->index;  // the records go all at once, no need to look each one up
+    pFIFOStack->index = nullptr;
     void* data = nullptr;
     while (zel_FIFOPop(pFIFOStack, &data) != 0) {
         if (freeData != 0) std::free(data);
@@ -92,6 +131,11 @@ ZEL_API int zel_FIFOPush(ZEL_FIFOSTACK_T* pFIFOStack, void* data) {
         return 0;
     }
     item->data = data;
+    if (!indexAdd(pFIFOStack, data)) {
+        std::free(item);
+        line(ZEL_TRACE_ERRS, __func__, "Malloc failed!");
+        return 0;
+    }
     if (pFIFOStack->reccount > 0) {
         pFIFOStack->lastrec->next = item;
     } else {
@@ -114,6 +158,14 @@ ZEL_API int zel_FIFOPush(ZEL_FIFOSTACK_T* pFIFOStack, void* data) {
     } else if (pFIFOStack->reccount > 4LL * pFIFOStack->limit) {
         line(ZEL_TRACE_ERRS, __func__, "SEVERE ERROR: FIFO Overflow");
     }
+    if (pFIFOStack->bound > 0 && pFIFOStack->reccount > pFIFOStack->bound) {
+        void* oldest = nullptr;
+        zel_FIFOPop(pFIFOStack, &oldest);
+        std::free(oldest);
+        ++pFIFOStack->dropped;
+        line(ZEL_TRACE_ERRS, __func__, "FIFO %p full at %d records: dropped the oldest (%llu dropped).",
+             static_cast<void*>(pFIFOStack), pFIFOStack->bound, pFIFOStack->dropped);
+    }
     return 1;
 }
 
@@ -121,6 +173,7 @@ ZEL_API int zel_FIFOPop(ZEL_FIFOSTACK_T* pFIFOStack, void** data) {
     if (data != nullptr) *data = nullptr;
     if (pFIFOStack == nullptr || pFIFOStack->reccount <= 0) return 0;
     ZEL_FIFOITEM_T* oldest = pFIFOStack->firstrec;
+    indexRemove(pFIFOStack, oldest->data);
     if (data != nullptr) *data = oldest->data;
     pFIFOStack->firstrec = oldest->next;
     if (--pFIFOStack->reccount == 0) {
@@ -309,3 +362,30 @@ ZEL_API ZEL_RESULT_T zel_libDelStringFromList(int strindex, int maxsize, char** 
 }
 
 }  // extern "C"
+
+namespace zel::fifo {
+
+bool create(ZEL_FIFOSTACK_T** ppFIFOStack, int limit, ZEL_BOOLEAN_T enforceLimit, const Options& options) {
+    if (zel_FIFOCreate(ppFIFOStack, limit, enforceLimit) == 0) return false;
+    ZEL_FIFOSTACK_T* fifo = *ppFIFOStack;
+    fifo->bound = options.bound > 0 ? options.bound : 0;
+    if (options.recordSize == 0) return true;
+    fifo->index = new (std::nothrow) zel_fifoindex_s{options.recordSize, {}};
+    if (fifo->index != nullptr) return true;
+    line(ZEL_TRACE_ERRS, "zel_FIFOCreate", "Malloc failed!");
+    zel_FIFODestroy(fifo, 0);
+    *ppFIFOStack = nullptr;
+    return false;
+}
+
+bool holds(const ZEL_FIFOSTACK_T* fifo, const void* record) {
+    if (fifo == nullptr || fifo->index == nullptr || record == nullptr) return false;
+    const zel_fifoindex_s& index = *fifo->index;
+    auto [entry, end] = index.records.equal_range(contentHash(index, record));
+    for (; entry != end; ++entry) {
+        if (std::memcmp(entry->second, record, index.recordSize) == 0) return true;
+    }
+    return false;
+}
+
+}  // namespace zel::fifo

@@ -3,6 +3,8 @@
 // their owner serialises access. Results are 1 for success and 0 for failure unless said.
 #pragma once
 
+#include <cstddef>
+
 #include "zel/base.h"
 #include "zel/result.h"
 
@@ -21,6 +23,9 @@ typedef struct zel_fifostack_s {
     ZEL_FIFOITEM_T* lastrec;
     ZEL_BOOLEAN_T enforceLimit;  // a push beyond the limit drops (and frees) the oldest records
     ZEL_BOOLEAN_T loggedOverflow;
+    int bound;                      // 0, or the most records held whatever the limit says (zel::fifo::create)
+    unsigned long long dropped;     // records dropped at the bound
+    struct zel_fifoindex_s* index;  // the records by content, for zel::fifo::holds; NULL when not kept
 } ZEL_FIFOSTACK_T;
 
 typedef struct zel_ptrlist_t {
@@ -56,3 +61,22 @@ ZEL_API int zel_libFindStringInList(const char* str, int maxsize, char* list, in
 ZEL_API ZEL_RESULT_T zel_libDelStringFromList(int strindex, int maxsize, char** list, int* listCount);
 
 ZEL_EXTERN_C_END
+
+namespace zel::fifo {
+
+struct Options {
+    // Above 0: every record is that many bytes, and the FIFO keeps an index of them by content.
+    std::size_t recordSize = 0;
+    // Above 0: the most records the FIFO holds. A push beyond it drops the oldest record, frees its data,
+    // counts it in `dropped` and traces it at level 1, whether or not the FIFO enforces its limit.
+    int bound = 0;
+};
+
+// zel_FIFOCreate with the options above.
+bool create(ZEL_FIFOSTACK_T** ppFIFOStack, int limit, ZEL_BOOLEAN_T enforceLimit, const Options& options);
+
+// Whether a record with the same `recordSize` bytes as `record` is held: zel_FIFOFind with a byte
+// comparison, in constant time. False for a FIFO made without an index.
+bool holds(const ZEL_FIFOSTACK_T* fifo, const void* record);
+
+}  // namespace zel::fifo

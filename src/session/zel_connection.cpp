@@ -56,7 +56,10 @@ constexpr Part kParts[] = {
     {[](ZEL_CONNECTION_T* c) { return zel_mtCreateLock(&c->adminLock) != 0; },
      [](ZEL_CONNECTION_T* c) { zel_mtDestroyLock(&c->adminLock); }, ZEL_ERR_SYNCH_FAILURE,
      "Creating admin lock"},
-    {[](ZEL_CONNECTION_T* c) { return zel_FIFOCreate(&c->eventStack, kEventQueueLimit, ZEL_FALSE) != 0; },
+    {[](ZEL_CONNECTION_T* c) {
+         return zel::fifo::create(&c->eventStack, kEventQueueLimit, ZEL_FALSE,
+                                  {sizeof(ZEL_EVENT_T), zel::conn::kMaxWaitingEvents});
+     },
      [](ZEL_CONNECTION_T* c) { zel_FIFODestroy(c->eventStack, 1); }, ZEL_ERR_MEMORY_ALLOC_ERROR,
      "Create eventStack Failed"},
     {[](ZEL_CONNECTION_T* c) { return zel_mtCreateSignal(&c->drainSignal) != 0; },
@@ -227,7 +230,8 @@ ZEL_API ZEL_RESULT_T zel_connHandleEvent(ZEL_CONNECTION_T* pConnection, ZEL_EVEN
         pConnection->listenerCompareFunc(copy, pConnection->listenerData);
     }
     if (queue) {
-        if (zel_FIFOFind(pConnection->eventStack, zel_connCompareEvents, &pEvent->Event) != 0) {
+        // The same outcome as zel_FIFOFind with zel_connCompareEvents, without a scan of the backlog.
+        if (zel::fifo::holds(pConnection->eventStack, &pEvent->Event)) {
             line(ZEL_TRACE_WARNINGS, __func__, "Duplicate event, possibly blocked.");
         } else {
             auto* copy = static_cast<ZEL_EVENT_T*>(std::calloc(1, sizeof(ZEL_EVENT_T)));

@@ -51,6 +51,11 @@ ZEL_EXTERN_C_END
 
 namespace zel::conn {
 
+// The most events a connection keeps waiting for its event-handler thread, whatever limit its session
+// sets: past it the oldest waiting event is dropped. Well above the limit of a real switch's port count
+// (4 events a port and 4 more with zoning: 2,058 at 256 ports), and about 6 MiB of events at most.
+constexpr int kMaxWaitingEvents = 4096;
+
 // zel_connExchangeMsgs, with the request and its answer masked in message dumps when `secret` is set;
 // `received` (may be NULL) gets the size of the answer.
 ZEL_RESULT_T exchange(ZEL_CONNECTION_T* connection, void* sendbuf, unsigned int sendcnt, void* recvbuf,

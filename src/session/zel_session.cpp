@@ -184,15 +184,17 @@ ZEL_API ZEL_RESULT_T zel_sessionGetConnectionCount(ZEL_SESSION_T* pSession, int*
 }
 
 ZEL_API int zel_getSessionEventQueueSize(ZEL_SESSION_T* pSession) {
-    const int ports = pSession->maxPorts;
+    // The port count is the switch's word: in 64 bits no int of it overflows, and no limit passes the
+    // connection's own bound.
+    const long long ports = pSession->maxPorts;
     if (ports < 1) line(ZEL_TRACE_ERRS, __func__, "Bad value for maxPorts");
-    int size = ports * kEventsPerPort + kEventsBesidesPorts;
+    long long size = ports * kEventsPerPort + kEventsBesidesPorts;
     if (pSession->features.enabled[ZEL_SF_ZONING] == 1) size += ports * kEventsPerPort;
     if (size <= kMinEventQueue - 1) {
-        line(ZEL_TRACE_ERRS, __func__, "Unduly small event queue: %d", size);
-        size = kMinEventQueue;
+        line(ZEL_TRACE_ERRS, __func__, "Unduly small event queue: %lld", size);
+        return kMinEventQueue;
     }
-    return size;
+    return size < zel::conn::kMaxWaitingEvents ? static_cast<int>(size) : zel::conn::kMaxWaitingEvents;
 }
 
 ZEL_API ZEL_RESULT_T zel_sessionLockAdmin(ZEL_SESSION_T* pSession, ZEL_CONNECTION_T* pConnection) {

@@ -79,6 +79,62 @@ TEST(Fifo, HugeLimitIsNoOverflow) {
     zel_FIFODestroy(fifo, 1);
 }
 
+// Records of a fixed size, told apart by content: a and its twin differ in their last byte only.
+struct Record {
+    char bytes[16];
+};
+
+Record recordOf(const char* text, char last = 0) {
+    Record record{};
+    std::strncpy(record.bytes, text, sizeof record.bytes - 1);
+    record.bytes[sizeof record.bytes - 1] = last;
+    return record;
+}
+
+// A heap copy for the FIFO to own.
+Record* pushed(const Record& record) {
+    auto* copy = static_cast<Record*>(std::malloc(sizeof(Record)));
+    *copy = record;
+    return copy;
+}
+
+TEST(Fifo, IndexedRecordsAreHeldByContentUntilTheyLeaveAndTheBoundDropsTheOldest) {
+    TraceCapture trace(ZEL_TRACE_ERRS);
+    ZEL_FIFOSTACK_T* fifo = nullptr;
+    ASSERT_TRUE(zel::fifo::create(&fifo, 2, ZEL_FALSE, {sizeof(Record), 3}));
+    const Record a = recordOf("a");
+    const Record twin = recordOf("a", 'x');
+    const Record c = recordOf("c");
+    zel_FIFOPush(fifo, pushed(a));
+    zel_FIFOPush(fifo, pushed(recordOf("b")));
+    EXPECT_FALSE(zel::fifo::holds(fifo, &twin));
+    zel_FIFOPush(fifo, pushed(twin));
+    EXPECT_TRUE(zel::fifo::holds(fifo, &a));
+    EXPECT_TRUE(zel::fifo::holds(fifo, &twin));
+    EXPECT_FALSE(zel::fifo::holds(fifo, &c));
+
+    // A fourth record passes the bound: the first a goes, the one pushed again stays held.
+    zel_FIFOPush(fifo, pushed(a));
+    EXPECT_EQ(fifo->reccount, 3);
+    EXPECT_EQ(fifo->dropped, 1U);
+    EXPECT_TRUE(trace.has("dropped the oldest (1 dropped)"));
+    EXPECT_TRUE(zel::fifo::holds(fifo, &a));
+
+    void* data = nullptr;
+    ASSERT_EQ(zel_FIFOPop(fifo, &data), 1);
+    EXPECT_STREQ(static_cast<Record*>(data)->bytes, "b");
+    EXPECT_FALSE(zel::fifo::holds(fifo, data));
+    std::free(data);
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(zel_FIFOPop(fifo, &data), 1);
+        std::free(data);
+    }
+    EXPECT_FALSE(zel::fifo::holds(fifo, &a));
+    EXPECT_FALSE(zel::fifo::holds(fifo, &twin));
+    zel_FIFOPush(fifo, pushed(c));
+    zel_FIFODestroy(fifo, 1);
+}
+
 int matches(void* item, void* wanted) {
     return *static_cast<int*>(item) == *static_cast<int*>(wanted) ? 0 : 1;
 }

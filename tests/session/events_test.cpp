@@ -655,3 +655,117 @@ TEST_F(Events, RegistrationMayChangeWhileEventsArrive) {
 }
 
 }  // namespace
+
+namespace {
+
+// A callback that records each event and then blocks until opened, so that events pile up behind it.
+struct HeldCallback {
+    std::mutex lock;
+    std::condition_variable opened;
+    bool open = false;
+    Received received;
+
+    static void callback(ZEL_SWITCH_HANDLE_T h, ZEL_EVENT_T* event, void* aux) {
+        auto* self = static_cast<HeldCallback*>(aux);
+        Received::callback(h, event, &self->received);
+        std::unique_lock guard(self->lock);
+        self->opened.wait(guard, [&] { return self->open; });
+    }
+
+    void release() {
+        {
+            std::lock_guard guard(lock);
+            open = true;
+        }
+        opened.notify_all();
+    }
+
+    std::vector<int> ports() {
+        std::lock_guard guard(received.lock);
+        std::vector<int> out;
+        for (const ZEL_EVENT_T& e : received.events) out.push_back(e.Source.Port);
+        return out;
+    }
+};
+
+class EventFlood : public Events {
+  protected:
+    // Registers for port state changes and has the callback hold port 0's event.
+    void registerAndHoldTheFirst() {
+        connect();
+        ZEL_EVENT_REGBLOCK_T blocks[] = {{ZEL_EVENT_PORT_STATE_CHANGE, ZEL_ERR_FAILED}};
+        ASSERT_EQ(zel_enRegisterForEventList(handle, HeldCallback::callback, &held, blocks, 1), ZEL_SUCCESS);
+        pushPort(0);
+        ASSERT_TRUE(held.received.waitFor(1));
+    }
+
+    void pushPort(int port) {
+        zel::sim::Event event;
+        event.code = 13;
+        event.port = port;
+        fabric.gateway().push(event);
+    }
+
+    long linesWith(const std::string& part) {
+        const std::vector<std::string> lines = trace.lines();
+        return std::count_if(lines.begin(), lines.end(),
+                             [&](const std::string& l) { return l.find(part) != std::string::npos; });
+    }
+
+    void TearDown() override {
+        held.release();
+        disconnect();  // ends the event thread while the callback's state lives
+    }
+
+    TraceCapture trace{ZEL_TRACE_WARNINGS};
+    HeldCallback held;
+};
+
+constexpr int kBound = 4096;  // the events that wait for a handle's callback at most
+
+TEST_F(EventFlood, PastTheBoundTheOldestWaitingEventIsDroppedAndTraced) {
+    registerAndHoldTheFirst();
+    for (int port = 1; port <= kBound + 10; ++port) pushPort(port);
+    ASSERT_TRUE(zel::test::eventually([&] { return trace.has("dropped the oldest (10 dropped)"); }, 30000ms));
+    // Deep in the queue, a duplicate is still found; a dropped event is no longer waiting.
+    pushPort(2000);
+    ASSERT_TRUE(zel::test::eventually([&] { return trace.has("Duplicate event, possibly blocked."); }));
+    pushPort(1);
+    ASSERT_TRUE(zel::test::eventually([&] { return trace.has("dropped the oldest (11 dropped)"); }));
+    held.release();
+    ASSERT_TRUE(held.received.waitFor(kBound + 1, 30000ms));
+    std::vector<int> expected{0};
+    for (int port = 12; port <= kBound + 10; ++port) expected.push_back(port);
+    expected.push_back(1);
+    EXPECT_EQ(held.ports(), expected);
+    EXPECT_EQ(linesWith("dropped the oldest"), 11);
+}
+
+// Below the bound every event waits, however far past the session's limit, which is only traced.
+TEST_F(EventFlood, BelowTheBoundNothingIsDropped) {
+    registerAndHoldTheFirst();
+    constexpr int kWaiting = 1000;  // past four times the limit this switch's 20 ports give
+    for (int port = 1; port <= kWaiting; ++port) pushPort(port);
+    pushPort(500);
+    ASSERT_TRUE(
+        zel::test::eventually([&] { return trace.has("Duplicate event, possibly blocked."); }, 30000ms));
+    held.release();
+    ASSERT_TRUE(held.received.waitFor(kWaiting + 1, 30000ms));
+    std::vector<int> expected;
+    for (int port = 0; port <= kWaiting; ++port) expected.push_back(port);
+    EXPECT_EQ(held.ports(), expected);
+    EXPECT_EQ(linesWith("INTERNAL ERROR: FIFO"), 1);
+    EXPECT_GT(linesWith("SEVERE ERROR: FIFO Overflow"), 0);
+    EXPECT_EQ(linesWith("dropped the oldest"), 0);
+}
+
+// A port count that overflows an int still gives the event queue a limit, and no more than the bound.
+TEST_F(Events, AHugePortCountLimitsTheEventQueueToTheBound) {
+    fabric.gateway().set("Oper.Switch.MaxPorts", "2147483647");
+    TraceCapture trace(ZEL_TRACE_INFO);
+    connect();
+    EXPECT_EQ(zel_connGetMaxPorts(handle), 2147483647);
+    EXPECT_TRUE(trace.has("to " + std::to_string(kBound) + "."));
+}
+
+}  // namespace

@@ -2,6 +2,8 @@
 // queue and its close before it ever learnt a switch.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "session/zel_session.h"
 
 namespace {
@@ -14,14 +16,17 @@ struct Session {
     Session& operator=(const Session&) = delete;
 };
 
-TEST(SessionRecord, EventQueueRoomGrowsWithPortsAndZoningButNeverBelow128) {
+// The port count is the switch's word: no count overflows the sum, and none passes the connection's bound.
+TEST(SessionRecord, EventQueueRoomGrowsWithPortsAndZoningBetween128AndTheBound) {
     struct Case {
         int ports;
         bool zoning;
         int room;
     };
     for (const Case& c : {Case{20, false, 128}, Case{20, true, 170}, Case{0, true, 128}, Case{30, false, 130},
-                          Case{64, true, 522}}) {
+                          Case{64, true, 522}, Case{511, false, 2054}, Case{510, true, 4090},
+                          Case{511, true, 4096}, Case{1022, false, 4096}, Case{INT_MAX, true, 4096},
+                          Case{INT_MAX, false, 4096}, Case{INT_MIN, true, 128}, Case{-1, false, 128}}) {
         Session session;
         zel_sessionSetMaxPorts(session.record, c.ports);
         session.record->features.enabled[ZEL_SF_ZONING] = c.zoning ? 1 : 0;
