@@ -32,6 +32,7 @@ namespace wire = zel::wire;
 
 constexpr int kReconnectPeriodMs = 5000;
 constexpr int kReadChunk = 2048;
+constexpr int kReadsPerReceive = 4;  // 8 KiB, five and a half of the longest message
 constexpr int kLongestSleepMs = 1000;
 
 bool isStream(const ZEL_COMAGENT_T* agent) {
@@ -252,17 +253,21 @@ ZEL_RESULT_T takeMessage(ZEL_COMAGENT_T* agent, void** msgbuf, int* msglen) {
     return ZEL_SUCCESS;
 }
 
+// What one read brings is framed before the next read, so that the buffer holds no more than an
+// unfinished message and one read; a call that finds no message gives up after a few reads, so that a
+// link pouring bytes cannot keep the pass from its timers and its sending.
 ZEL_RESULT_T receiveStream(ZEL_COMAGENT_T* agent, void** msgbuf, int* msglen) {
-    if (const ZEL_RESULT_T rc = takeMessage(agent, msgbuf, msglen); rc != ZEL_ERR_NO_RESPONSE) return rc;
-    if (!growReadBuffer(agent, "realloc 1 Failed")) return ZEL_ERR_MEMORY_ALLOC_ERROR;
-    int got = 0;
-    while ((got = zel_ipRecvData(agent->ipContext, agent->readBuffer + agent->readBufferSize, kReadChunk)) ==
-           kReadChunk) {
-        agent->readBufferSize += got;
-        if (!growReadBuffer(agent, "realloc 2 Failed")) return ZEL_ERR_MEMORY_ALLOC_ERROR;
+    ZEL_RESULT_T rc = takeMessage(agent, msgbuf, msglen);
+    for (int reads = 0; rc == ZEL_ERR_NO_RESPONSE && reads < kReadsPerReceive; ++reads) {
+        if (!growReadBuffer(agent, reads == 0 ? "realloc 1 Failed" : "realloc 2 Failed"))
+            return ZEL_ERR_MEMORY_ALLOC_ERROR;
+        const int got =
+            zel_ipRecvData(agent->ipContext, agent->readBuffer + agent->readBufferSize, kReadChunk);
+        if (got > 0) agent->readBufferSize += got;
+        rc = takeMessage(agent, msgbuf, msglen);
+        if (got < kReadChunk) break;  // the link has nothing more for now
     }
-    if (got > 0) agent->readBufferSize += got;
-    return takeMessage(agent, msgbuf, msglen);
+    return rc;
 }
 
 ZEL_RESULT_T receiveDatagram(ZEL_COMAGENT_T* agent, void** msgbuf, int* msglen) {

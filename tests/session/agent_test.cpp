@@ -1,5 +1,7 @@
 // The agent thread seen from outside: how it routes what arrives, how it sends, and that it sleeps while
 // it has nothing to do.
+#include <unistd.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -7,6 +9,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <ctime>
+#include <fstream>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -347,6 +350,32 @@ TEST_F(Agent, AResetReconnectsAtOnce) {
     char* value = nullptr;
     EXPECT_EQ(zel_smlGet(handle, "Oper.Switch.Colour", &value, nullptr), ZEL_SUCCESS);
     zel_libFreeMemory(value);
+}
+
+// The process's resident memory.
+std::size_t residentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    std::size_t pages = 0;
+    std::size_t resident = 0;
+    statm >> pages >> resident;
+    return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+// A switch that pours zeros over the link faster than they can be framed leaves no memory behind once
+// the flow stops, and the handle answers again.
+TEST_F(Agent, APourOfZerosLeavesNoMemoryBehind) {
+    connect();
+    zel::sim::Switch gateway = fabric.gateway();
+    gateway.set("Oper.Switch.Colour", "Rust");
+    const std::size_t before = residentBytes();
+    fabric.pour(zel::sim::Flow::Zeros);
+    std::this_thread::sleep_for(1s);
+    fabric.stopPouring();
+    char* value = nullptr;
+    EXPECT_EQ(zel_smlGet(handle, "Oper.Switch.Colour", &value, nullptr), ZEL_SUCCESS);
+    EXPECT_STREQ(value, "Rust");
+    zel_libFreeMemory(value);
+    EXPECT_LT(residentBytes(), before + 8 * 1024 * 1024);
 }
 
 }  // namespace
