@@ -145,6 +145,7 @@ ZEL_API ZEL_RESULT_T zel_sessionAddConnection(ZEL_SESSION_T* pSession, ZEL_CONNE
 }
 
 ZEL_API ZEL_RESULT_T zel_sessionDeleteConnection(ZEL_SESSION_T* pSession, ZEL_CONNECTION_T* pConnection) {
+    bool removed = false;
     {
         Held data(pSession->dataLock);
         if (!data.ok()) {
@@ -158,9 +159,12 @@ ZEL_API ZEL_RESULT_T zel_sessionDeleteConnection(ZEL_SESSION_T* pSession, ZEL_CO
             zel_connHandleResponse(pConnection, nullptr, 0, ZEL_ERR_CONNECTION_LOST);
             zel_PtrListRemoveItem(list, exchange);
             zel::session::freeExchange(exchange);
+            removed = true;
         }
         zel_PtrListRemoveItem(pSession->connectionList, pConnection);
     }
+    // A request behind a removed head is due now; the agent thread sleeps until told.
+    if (removed) zel::agent::wake(pSession->agent);
     // Destroyed without the session's lock: that joins the connection's event thread, which takes it.
     zel_connDestroy(pConnection);
     return ZEL_SUCCESS;
