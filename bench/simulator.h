@@ -25,6 +25,8 @@ class Simulator {
     Simulator& operator=(const Simulator&) = delete;
 
     const std::string& address() const { return address_; }
+    // Hands the simulator one line of its standard input (see zel_simd.cpp); false when it is gone.
+    bool tell(const std::string& line);
 
   private:
     bool start(const std::string& address);

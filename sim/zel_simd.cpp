@@ -2,12 +2,13 @@
 //   zel_simd ADDRESS [IN-BAND-SWITCHES] [--user NAME --password WORD] [--port-events SECONDS]
 //            [--port-attributes PORTS] [--ns-devices COUNT[,COUNT...]]
 // It prints the address, the gateway's WWN and domain and those of the in-band switches, then "ready",
-// and serves until it is killed or its standard input closes. With --port-events every switch pushes a
-// port state change to the sessions registered for it every SECONDS, going round its ports and taking
-// each one offline and online again. With --port-attributes every switch answers the operational
-// attributes of that many user ports (up to 256) with values. With --ns-devices the switches' name
-// servers hold that many devices, the first count for the gateway, the next for the first in-band switch
-// and so on.
+// and serves until it is killed or its standard input closes. A line "pour zeros" or "pour starts" on
+// its standard input pours that flow over every TCP and TLS link open then, until a line "stop". With
+// --port-events every switch pushes a port state change to the sessions registered for it every SECONDS,
+// going round its ports and taking each one offline and online again. With --port-attributes every switch
+// answers the operational attributes of that many user ports (up to 256) with values. With --ns-devices the
+// switches' name servers hold that many devices, the first count for the gateway, the next for the first
+// in-band switch and so on.
 #include <poll.h>
 #include <unistd.h>
 
@@ -82,13 +83,34 @@ zel::sim::NsDevice nsDevice(const zel::sim::Switch& sw, long n) {
     return device;
 }
 
-// Serves until standard input closes, pushing port events when they are due.
+// Carries out one line of standard input; any other line is ignored.
+void command(zel::sim::Fabric& fabric, const std::string& line) {
+    if (line == "pour zeros") {
+        fabric.pour(zel::sim::Flow::Zeros);
+    } else if (line == "pour starts") {
+        fabric.pour(zel::sim::Flow::MessageStarts);
+    } else if (line == "stop") {
+        fabric.stopPouring();
+    }
+}
+
+// Serves until standard input closes, pushing port events when they are due and carrying out the lines
+// that come in.
 void serve(zel::sim::Fabric& fabric, std::optional<PortEvents>& events) {
     char buffer[256];
+    std::string pending;
     for (;;) {
         pollfd input{STDIN_FILENO, POLLIN, 0};
         int ready = ::poll(&input, 1, events ? events->wait() : -1);
-        if (ready > 0 && ::read(STDIN_FILENO, buffer, sizeof buffer) <= 0) return;
+        if (ready > 0) {
+            const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+            if (got <= 0) return;
+            pending.append(buffer, static_cast<size_t>(got));
+            for (size_t end = pending.find('\n'); end != std::string::npos; end = pending.find('\n')) {
+                command(fabric, pending.substr(0, end));
+                pending.erase(0, end + 1);
+            }
+        }
         if (ready < 0 && errno != EINTR) return;
         if (events) events->pushIfDue(fabric);
     }
