@@ -1,7 +1,5 @@
 // The agent thread seen from outside: how it routes what arrives, how it sends, and that it sleeps while
 // it has nothing to do.
-#include <unistd.h>
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -9,7 +7,6 @@
 #include <condition_variable>
 #include <cstdint>
 #include <ctime>
-#include <fstream>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -352,30 +349,27 @@ TEST_F(Agent, AResetReconnectsAtOnce) {
     zel_libFreeMemory(value);
 }
 
-// The process's resident memory.
-std::size_t residentBytes() {
-    std::ifstream statm("/proc/self/statm");
-    std::size_t pages = 0;
-    std::size_t resident = 0;
-    statm >> pages >> resident;
-    return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-}
-
-// A switch that pours zeros over the link faster than they can be framed leaves no memory behind once
-// the flow stops, and the handle answers again.
-TEST_F(Agent, APourOfZerosLeavesNoMemoryBehind) {
+// A switch that pours bytes over the link faster than they can be framed leaves no memory behind once
+// the flow stops, and the handle answers again: zeros, in which there is nothing to frame, and message
+// starts, each of which declares a message of up to 1,464 bytes whose checksum must be tested and none
+// of which may keep the answer behind it from being found. The read buffer keeps the size of two reads,
+// what it is given at the first.
+TEST_F(Agent, APourOfBytesHoldsNeitherMemoryNorTheHandle) {
     connect();
     zel::sim::Switch gateway = fabric.gateway();
     gateway.set("Oper.Switch.Colour", "Rust");
-    const std::size_t before = residentBytes();
-    fabric.pour(zel::sim::Flow::Zeros);
-    std::this_thread::sleep_for(1s);
-    fabric.stopPouring();
-    char* value = nullptr;
-    EXPECT_EQ(zel_smlGet(handle, "Oper.Switch.Colour", &value, nullptr), ZEL_SUCCESS);
-    EXPECT_STREQ(value, "Rust");
-    zel_libFreeMemory(value);
-    EXPECT_LT(residentBytes(), before + 8 * 1024 * 1024);
+    for (const zel::sim::Flow flow : {zel::sim::Flow::Zeros, zel::sim::Flow::MessageStarts}) {
+        fabric.pour(flow);
+        std::this_thread::sleep_for(1s);
+        fabric.stopPouring();
+        char* value = nullptr;
+        EXPECT_EQ(zel_smlGet(handle, "Oper.Switch.Colour", &value, nullptr), ZEL_SUCCESS)
+            << static_cast<int>(flow);
+        EXPECT_STREQ(value, "Rust");
+        zel_libFreeMemory(value);
+        // Written by the agent thread before it posted the answer, and not since.
+        EXPECT_EQ(handle->session->agent->readBufferAllocated, 2 * 2048) << static_cast<int>(flow);
+    }
 }
 
 }  // namespace

@@ -132,24 +132,6 @@ TEST_F(Pings, AnIdleAgentWakesOnlyForItsTimersAndTheLink) {
     EXPECT_LE(passes, 2 * crossed + 2) << crossed << " messages";
 }
 
-using Poured = Supervised<10>;
-
-// Junk made of message starts, each declaring up to 1,464 bytes whose checksum must be tested, holds the
-// handle no longer than it takes to read: the request asked once the flow stops is answered within its
-// own deadline, about a second at this clock.
-TEST_F(Poured, MessageStartsHoldTheHandleNoLongerThanTheirReading) {
-    connect();
-    zel::sim::Switch gateway = fabric.gateway();
-    gateway.set("Oper.Switch.Colour", "Rust");
-    fabric.pour(zel::sim::Flow::MessageStarts);
-    std::this_thread::sleep_for(1s);
-    fabric.stopPouring();
-    char* value = nullptr;
-    EXPECT_EQ(zel_smlGet(handle, "Oper.Switch.Colour", &value, nullptr), ZEL_SUCCESS);
-    EXPECT_STREQ(value, "Rust");
-    zel_libFreeMemory(value);
-}
-
 using BusyPings = Supervised<100>;
 
 TEST_F(BusyPings, TheHundredAndFirstGivesUpOnTheRequest) {
