@@ -20,7 +20,7 @@ namespace zel::bench {
 namespace {
 
 constexpr int kAddressesTried = 16;
-constexpr auto kStopGrace = std::chrono::seconds(5);
+constexpr std::chrono::milliseconds kStopGrace{5000};
 
 }  // namespace
 
@@ -33,7 +33,7 @@ Simulator::Simulator(int octet, std::vector<std::string> options) : options_(std
 }
 
 Simulator::~Simulator() {
-    stop();
+    stop(kStopGrace);
 }
 
 bool Simulator::start(const std::string& address) {
@@ -61,7 +61,7 @@ bool Simulator::start(const std::string& address) {
     if (spawned != 0) {
         pid_ = -1;
         ::close(out[0]);
-        stop();
+        stop(kStopGrace);
         return false;
     }
     // Its last line before serving is "ready"; without it the address was taken.
@@ -80,7 +80,7 @@ bool Simulator::start(const std::string& address) {
         ::close(out[0]);
     }
     if (!ready) {
-        stop();
+        stop(kStopGrace);
         return false;
     }
     address_ = address;
@@ -92,21 +92,24 @@ bool Simulator::tell(const std::string& line) {
     return input_ >= 0 && ::write(input_, text.data(), text.size()) == static_cast<ssize_t>(text.size());
 }
 
-void Simulator::stop() {
+bool Simulator::stop(std::chrono::milliseconds grace) {
     if (input_ >= 0) ::close(input_);
     input_ = -1;
-    if (pid_ < 0) return;
-    const auto deadline = std::chrono::steady_clock::now() + kStopGrace;
+    if (pid_ < 0) return false;
+    const auto deadline = std::chrono::steady_clock::now() + grace;
     int status = 0;
+    bool ended = true;
     while (::waitpid(pid_, &status, WNOHANG) == 0) {
         if (std::chrono::steady_clock::now() >= deadline) {
             ::kill(pid_, SIGKILL);
             ::waitpid(pid_, &status, 0);
+            ended = false;
             break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     pid_ = -1;
+    return ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 }  // namespace zel::bench

@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -28,9 +29,12 @@ class Simulator {
     // Hands the simulator one line of its standard input (see zel_simd.cpp); false when it is gone.
     bool tell(const std::string& line);
 
+    // Closes its standard input and waits up to `grace` for it to end, then kills it. Whether it ended
+    // by itself with status 0.
+    bool stop(std::chrono::milliseconds grace);
+
   private:
     bool start(const std::string& address);
-    void stop();
 
     std::vector<std::string> options_;
     std::string address_;

@@ -48,14 +48,14 @@ ZEL_FUZZ_TARGET(convert) {
             break;
         case 1:
             roundTrip<ZEL_MAC_T>(text, room, zel_strToMACArray,
-                                 [](char* buf, unsigned int buflen, const ZEL_MAC_T* array, int count) {
+                                 [](char* buf, unsigned int buflen, ZEL_MAC_T* array, int count) {
                                      return zel_MACArrayToStr(buf, buflen, array,
                                                               static_cast<uint16_t>(count), 1);
                                  });
             break;
         case 2:
             roundTrip<ZEL_WWN_T>(text, room, zel_strToWWNArray,
-                                 [](char* buf, unsigned int buflen, const ZEL_WWN_T* array, int count) {
+                                 [](char* buf, unsigned int buflen, ZEL_WWN_T* array, int count) {
                                      return zel_WWNArrayToStr(buf, buflen, array,
                                                               static_cast<uint16_t>(count), 1);
                                  });
@@ -73,7 +73,7 @@ ZEL_FUZZ_TARGET(convert) {
                 [](ZEL_FCADDR_T* array, unsigned int arraylen, const char* str) {
                     return zel_strToFcaddrArray(array, arraylen, str);
                 },
-                [](char* buf, unsigned int buflen, const ZEL_FCADDR_T* array, int count) {
+                [](char* buf, unsigned int buflen, ZEL_FCADDR_T* array, int count) {
                     return zel_fcaddrArrayToStr(buf, buflen, array, static_cast<std::size_t>(count), 1);
                 });
             break;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <memory>
 
 #include "sim/core.h"
 #include "sim/events.h"
@@ -161,6 +162,21 @@ void Switch::answers(const std::string& key, std::vector<Answer> sequence) {
 void Switch::answerFrom(const std::string& key, AnswerSource source) {
     Lock lock(core_->mutex);
     state(core_, index_).sources[key] = std::move(source);
+}
+
+void Switch::answerEndlessly(const std::string& key, size_t perAnswer, size_t digits) {
+    auto given = std::make_shared<uint64_t>(0);
+    const int width = static_cast<int>(std::min<size_t>(digits, 16));
+    answerFrom(key, [given, perAnswer, width](const std::string&) -> std::optional<Answer> {
+        std::string text;
+        for (size_t i = 0; i < perAnswer; ++i) {
+            char entry[17];
+            std::snprintf(entry, sizeof entry, "%0*llx", width, static_cast<unsigned long long>((*given)++));
+            text += entry;
+            if (perAnswer > 1) text += ',';
+        }
+        return Answer::of(text);
+    });
 }
 
 void Switch::unscript(const std::string& key) {

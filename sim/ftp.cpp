@@ -32,6 +32,7 @@ constexpr int kSlice = 100;                     // ms between looks at the stop 
 constexpr milliseconds kDataTimeout{10000};     // a data connection that stalls longer is given up
 constexpr milliseconds kCommandTimeout{60000};  // an idle command connection is closed
 constexpr size_t kMaxLine = 512;
+constexpr size_t kEndlessLimit = size_t{64} << 20;  // far more than a client may hold of one reply
 
 struct Refusal {
     int code = 0;
@@ -106,6 +107,12 @@ class FtpCore {
         changed.notify_all();
     }
 
+    void setCommandOpen(bool open) {
+        std::lock_guard lock(mutex);
+        commandOpen = open;
+        touch();
+    }
+
     // Guarded by `mutex`.
     mutable std::mutex mutex;
     std::condition_variable changed;
@@ -116,6 +123,10 @@ class FtpCore {
     std::map<std::string, Refusal> refusals;
     std::optional<size_t> cut;
     bool dataFirst = false;
+    std::string endlessVerb;
+    int endlessCode = 0;
+    size_t endlessSent = 0;
+    bool commandOpen = false;
     std::vector<std::string> log;
     std::string lastPort;
 
@@ -125,6 +136,8 @@ class FtpCore {
     bool waitFor(int fd, short events, milliseconds timeout);
     bool readLine(int fd, Bytes& pending, std::string& line);
     bool reply(int fd, int code, const std::string& text);
+    // False once the client has gone.
+    bool replyEndlessly(int fd, int code);
     bool sendAll(int fd, const uint8_t* data, size_t size);
     // The data connection comes from the address the client reached, as a real server's does.
     Fd connectData(int control, const sockaddr_storage& to);
@@ -165,7 +178,11 @@ void FtpCore::run() {
         pollfd entries[2] = {{listener_.get(), POLLIN, 0}, {wakeRead_.get(), POLLIN, 0}};
         if (::poll(entries, 2, -1) <= 0 || (entries[0].revents & POLLIN) == 0) continue;
         Fd control(::accept4(listener_.get(), nullptr, nullptr, SOCK_CLOEXEC));
-        if (control) serve(control.get());
+        if (!control) continue;
+        setCommandOpen(true);
+        serve(control.get());
+        control.reset();
+        setCommandOpen(false);
     }
 }
 
@@ -210,6 +227,18 @@ bool FtpCore::sendAll(int fd, const uint8_t* data, size_t size) {
 bool FtpCore::reply(int fd, int code, const std::string& text) {
     std::string line = std::to_string(code) + " " + text + "\r\n";
     return sendAll(fd, reinterpret_cast<const uint8_t*>(line.data()), line.size());
+}
+
+bool FtpCore::replyEndlessly(int fd, int code) {
+    const std::string start = std::to_string(code) + " ";
+    Bytes part(start.begin(), start.end());
+    for (size_t sent = 0; sent < kEndlessLimit; sent += part.size()) {
+        if (sent > 0) part.assign(4096, 'x');
+        if (!sendAll(fd, part.data(), part.size())) return false;
+        std::lock_guard lock(mutex);
+        endlessSent += part.size();
+    }
+    return true;
 }
 
 Fd FtpCore::connectData(int control, const sockaddr_storage& to) {
@@ -322,10 +351,15 @@ void FtpCore::serve(int control) {
         std::string verb = upper(line.substr(0, space));
         std::string argument = space == std::string::npos ? "" : line.substr(space + 1);
         std::optional<Refusal> refusal;
+        int endless = 0;
         {
             std::lock_guard lock(mutex);
             log.push_back(line);
             if (verb == "PORT" || verb == "EPRT") lastPort = argument;
+            if (!endlessVerb.empty() && verb == endlessVerb) {
+                endless = endlessCode;
+                endlessVerb.clear();
+            }
             auto it = refusals.find(verb);
             if (it != refusals.end() && it->second.times != 0) {
                 refusal = it->second;
@@ -333,7 +367,9 @@ void FtpCore::serve(int control) {
             }
             touch();
         }
-        if (refusal) {
+        if (endless != 0) {
+            if (!replyEndlessly(control, endless)) return;
+        } else if (refusal) {
             reply(control, refusal->code, "Refused");
         } else if (verb == "USER") {
             userGiven = argument;
@@ -413,6 +449,22 @@ void Ftp::cutDownloads(std::optional<size_t> bytes) {
 void Ftp::connectBeforeReady(bool first) {
     std::lock_guard lock(core_->mutex);
     core_->dataFirst = first;
+}
+
+void Ftp::endlessReply(const std::string& verb, int code) {
+    std::lock_guard lock(core_->mutex);
+    core_->endlessVerb = upper(verb);
+    core_->endlessCode = code;
+}
+
+size_t Ftp::endlessBytes() const {
+    std::lock_guard lock(core_->mutex);
+    return core_->endlessSent;
+}
+
+bool Ftp::commandOpen() const {
+    std::lock_guard lock(core_->mutex);
+    return core_->commandOpen;
 }
 
 std::vector<std::string> Ftp::commands() const {

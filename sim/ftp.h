@@ -37,6 +37,13 @@ class Ftp {
     void cutDownloads(std::optional<size_t> bytes);
     // Opens the data connection before the 150 reply instead of after it.
     void connectBeforeReady(bool first);
+    // Answers the next command of this verb with a line that never ends: the code, a blank and text
+    // without CR LF for as long as the client takes it, up to 64 MiB.
+    void endlessReply(const std::string& verb, int code);
+    // The bytes of endless lines sent so far.
+    size_t endlessBytes() const;
+    // True while a command connection is open.
+    bool commandOpen() const;
 
     // Every command line received, without its CR LF, the password of PASS included.
     std::vector<std::string> commands() const;

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include "sim/transceiver.h"
+
 namespace zel::sim {
 
 namespace {
@@ -29,6 +31,9 @@ void seedPortAttributes(Switch sw, int ports) {
         sw.set(stem + "LinkState", online ? "Active" : "Inactive");
         sw.set(stem + "LinkSpeed", online ? "8Gb/s" : "Auto");
         sw.set(stem + "EpConnState", "None");
+        // The single-port read asks the E_Port's isolation reason under this key, the batched one under
+        // IsoReason.
+        sw.set(stem + "EpIsoReason", "NotApplicable");
         sw.set(stem + "IsoReason", "NotApplicable");
         sw.set(stem + "MaxCredit", "16");
         sw.set(stem + "DonatedToPort", "None");
@@ -42,6 +47,11 @@ void seedPortAttributes(Switch sw, int ports) {
         // A port without a pass-through partner: the operation is not allowed on it.
         sw.fail(stem + "LinkedPort", kOperationNotAllowed);
         sw.set(stem + "MediaModuleType", online ? "SFPWithSerialID" : "NotInstalled");
+        if (online) {
+            seedTransceiver(sw, port);
+        } else {
+            seedEmptyCage(sw, port);
+        }
     }
 }
 

@@ -1,14 +1,16 @@
 // Serves a simulated fabric on one address for the demo and the benchmarks:
 //   zel_simd ADDRESS [IN-BAND-SWITCHES] [--user NAME --password WORD] [--port-events SECONDS]
-//            [--port-attributes PORTS] [--ns-devices COUNT[,COUNT...]]
+//            [--port-attributes PORTS] [--ns-devices COUNT[,COUNT...]] [--slow-key KEY MILLISECONDS]
 // It prints the address, the gateway's WWN and domain and those of the in-band switches, then "ready",
-// and serves until it is killed or its standard input closes. A line "pour zeros" or "pour starts" on
-// its standard input pours that flow over every TCP and TLS link open then, until a line "stop". With
-// --port-events every switch pushes a port state change to the sessions registered for it every SECONDS,
-// going round its ports and taking each one offline and online again. With --port-attributes every switch
-// answers the operational attributes of that many user ports (up to 256) with values. With --ns-devices the
-// switches' name servers hold that many devices, the first count for the gateway, the next for the first
-// in-band switch and so on.
+// and serves until its standard input closes (or it is killed), also while clients are connected. A
+// line "pour zeros" or "pour starts" on its standard input pours that flow over every TCP and TLS link
+// open then, until a line "stop". With
+// --port-events every switch pushes a port state change to the sessions registered for it every
+// SECONDS, going round its ports and taking each one offline and online again. Every switch answers
+// the operational attributes of its 20 user ports, and the transceivers of those online, with values;
+// --port-attributes sets how many ports do (0 to 256). With --ns-devices the switches' name
+// servers hold that many devices, the first count for the gateway, the next for the first in-band switch
+// and so on. With --slow-key every switch answers each request that holds KEY only after MILLISECONDS.
 #include <poll.h>
 #include <unistd.h>
 
@@ -32,11 +34,13 @@ using Clock = std::chrono::steady_clock;
 constexpr int kPortStateChange = 13;
 constexpr int kPorts = 20;  // the simulated switches' Oper.Switch.MaxPorts
 constexpr double kLongestPeriod = 3600;
+constexpr long kLongestDelayMs = 600000;
 
 int usage() {
     std::fprintf(stderr,
                  "usage: zel_simd ADDRESS [IN-BAND-SWITCHES] [--user NAME --password WORD] "
-                 "[--port-events SECONDS] [--port-attributes PORTS] [--ns-devices COUNT[,COUNT...]]\n");
+                 "[--port-events SECONDS] [--port-attributes PORTS] [--ns-devices COUNT[,COUNT...]] "
+                 "[--slow-key KEY MILLISECONDS]\n");
     return 2;
 }
 
@@ -94,23 +98,29 @@ void command(zel::sim::Fabric& fabric, const std::string& line) {
     }
 }
 
+// Reads what standard input has and carries out each whole line of it; whether the input has closed:
+// its end is read, or it cannot be read at all.
+bool readInput(zel::sim::Fabric& fabric, std::string& pending) {
+    char buffer[256];
+    const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+    if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) return true;
+    if (got > 0) pending.append(buffer, static_cast<size_t>(got));
+    for (size_t end = pending.find('\n'); end != std::string::npos; end = pending.find('\n')) {
+        command(fabric, pending.substr(0, end));
+        pending.erase(0, end + 1);
+    }
+    if (pending.size() > sizeof buffer) pending.clear();  // longer than any command
+    return false;
+}
+
 // Serves until standard input closes, pushing port events when they are due and carrying out the lines
 // that come in.
 void serve(zel::sim::Fabric& fabric, std::optional<PortEvents>& events) {
-    char buffer[256];
     std::string pending;
     for (;;) {
         pollfd input{STDIN_FILENO, POLLIN, 0};
         int ready = ::poll(&input, 1, events ? events->wait() : -1);
-        if (ready > 0) {
-            const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
-            if (got <= 0) return;
-            pending.append(buffer, static_cast<size_t>(got));
-            for (size_t end = pending.find('\n'); end != std::string::npos; end = pending.find('\n')) {
-                command(fabric, pending.substr(0, end));
-                pending.erase(0, end + 1);
-            }
-        }
+        if (ready > 0 && readInput(fabric, pending)) return;
         if (ready < 0 && errno != EINTR) return;
         if (events) events->pushIfDue(fabric);
     }
@@ -125,8 +135,10 @@ int main(int argc, char** argv) {
     std::string user;
     std::string password;
     std::optional<PortEvents> events;
-    int attributePorts = 0;
+    int attributePorts = kPorts;
     std::vector<long> devices;
+    std::string slowKey;
+    long slowMs = 0;
     for (int i = 2; i < argc; ++i) {
         if (std::strcmp(argv[i], "--user") == 0 && i + 1 < argc) {
             user = argv[++i];
@@ -152,6 +164,11 @@ int main(int argc, char** argv) {
                 devices.push_back(count);
             } while (*end == ',');
             if (*end != '\0') return usage();
+        } else if (std::strcmp(argv[i], "--slow-key") == 0 && i + 2 < argc) {
+            slowKey = argv[++i];
+            char* end = nullptr;
+            slowMs = std::strtol(argv[++i], &end, 10);
+            if (slowKey.empty() || *end != '\0' || slowMs <= 0 || slowMs > kLongestDelayMs) return usage();
         } else {
             char* end = nullptr;
             long count = std::strtol(argv[i], &end, 10);
@@ -169,6 +186,10 @@ int main(int argc, char** argv) {
             zel::sim::seedPortAttributes(sw, attributePorts);
             const long count = static_cast<size_t>(i) < devices.size() ? devices[static_cast<size_t>(i)] : 0;
             for (long n = 0; n < count; ++n) sw.addDevice(nsDevice(sw, n));
+            if (!slowKey.empty()) {
+                sw.fault(zel::sim::Match::sml(slowKey),
+                         zel::sim::Fault::delayed(std::chrono::milliseconds(slowMs), -1));
+            }
             std::printf("%s %s domain %u\n", i == 0 ? "gateway" : "inband",
                         zel::sim::wwnText(sw.wwn()).c_str(), sw.domain());
         }

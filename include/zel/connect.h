@@ -47,10 +47,12 @@ ZEL_API ZEL_RESULT_T zel_FabricConnect(ZEL_SWITCH_HANDLE_T gatewayHandle, const 
                                        const char* userName, const char* userPassword,
                                        ZEL_SWITCH_HANDLE_T* phSwitch);
 
-/** Releases the handle: its event registrations end, its waiting requests fail with
- *  ZEL_ERR_CONNECTION_LOST, and with the last handle of a link the login and the link close. The handle is
- *  invalid afterwards, also when an error is returned. Refused with ZEL_ERR_FAILED on the handle's own
- *  event callback thread. */
+/** Releases the handle. First the requests that other threads have waiting on it fail with
+ *  ZEL_ERR_CONNECTION_LOST, queued or waiting for their turn, the one on the wire included, so that the
+ *  release does not wait behind them; then its event registrations end, and with the last handle of a
+ *  link the login and the link close. It returns once those threads have left the handle; no call may be
+ *  begun on it after the release has begun. The handle is invalid afterwards, also when an error is
+ *  returned. Refused with ZEL_ERR_FAILED on the handle's own event callback thread. */
 ZEL_API ZEL_RESULT_T zel_Disconnect(ZEL_SWITCH_HANDLE_T hSwitch);
 
 /** Asks the switch to cancel the admin mode it holds (for any session). */

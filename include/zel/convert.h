@@ -5,6 +5,8 @@
  * Port, MAC and WWN lists are cut between items (a cut list never ends with ','), byte and FC-address
  * texts between two-digit pieces and separators. -1, with buf untouched: the array is NULL while the
  * count is not 0 (errno EINVAL), or the text would be longer than an int counts (errno EOVERFLOW).
+ * The array is only read. A MAC, WWN or FC-address array is taken without const all the same: before
+ * C23, C sees a const pointer to an array of a client's own type as incompatible with it.
  *
  * From text: array (may be NULL) receives at most arraylen items; the result is the number of items in
  * the text, which may exceed arraylen. A NULL text gives 0; -1 means the text is malformed (or holds
@@ -31,13 +33,13 @@ ZEL_API int zel_portArrayToStr(char* buf, unsigned int buflen, const uint16_t* a
 ZEL_API int zel_strToPortArray(uint16_t* array, unsigned int arraylen, const char* str);
 
 /** Each MAC address as six bytes of byte text, ':' between them when delimited is nonzero. */
-ZEL_API int zel_MACArrayToStr(char* buf, unsigned int buflen, const ZEL_MAC_T* array, uint16_t arraylen,
+ZEL_API int zel_MACArrayToStr(char* buf, unsigned int buflen, ZEL_MAC_T* array, uint16_t arraylen,
                               int delimited);
 /** Items of exactly 6 bytes; blanks and commas between items are skipped. */
 ZEL_API int zel_strToMACArray(ZEL_MAC_T* array, unsigned int arraylen, const char* str);
 
 /** Each WWN as eight bytes of byte text, ':' between them when delimited is nonzero. */
-ZEL_API int zel_WWNArrayToStr(char* buf, unsigned int buflen, const ZEL_WWN_T* array, uint16_t arraylen,
+ZEL_API int zel_WWNArrayToStr(char* buf, unsigned int buflen, ZEL_WWN_T* array, uint16_t arraylen,
                               int delimited);
 /** Items of exactly 8 bytes; blanks and commas between items are skipped. */
 ZEL_API int zel_strToWWNArray(ZEL_WWN_T* array, unsigned int arraylen, const char* str);
@@ -49,8 +51,7 @@ ZEL_API int zel_byteArrayToStr(char* buf, unsigned int buflen, const unsigned ch
 ZEL_API int zel_strToByteArray(unsigned char* array, unsigned int arraylen, const char* hexstr);
 
 /** Each address as six digits, preceded by "0x" when prefix is nonzero. */
-ZEL_API int zel_fcaddrArrayToStr(char* buf, size_t buflen, const ZEL_FCADDR_T* array, size_t arraylen,
-                                 int prefix);
+ZEL_API int zel_fcaddrArrayToStr(char* buf, size_t buflen, ZEL_FCADDR_T* array, size_t arraylen, int prefix);
 /** Six hexadecimal digits an address, "0x" optional; blanks and commas between items are skipped. */
 ZEL_API int zel_strToFcaddrArray(ZEL_FCADDR_T* array, size_t arraylen, const char* str);
 

@@ -1,11 +1,12 @@
-/* Switch events: their codes and names. */
+/* Switch events: their codes and names. The text of a code, as zel_streventcode() gives it, is the name of
+ * its enumerator. */
 #ifndef ZEL_EVENTS_H
 #define ZEL_EVENTS_H
 
 #include "zel/base.h"
 #include "zel/result.h"
 
-/* The event codes: value and enumerator. */
+/** The event codes as rows X(value, enumerator), in value order. */
 /* clang-format off */
 #define ZEL_EVENT_CODES(X) \
     X(0, ZEL_EVENT_UNKNOWN) \
@@ -125,6 +126,8 @@
 ZEL_EXTERN_C_BEGIN
 
 #define ZEL_EVENT_ENUMERATOR_(value, name) name = value,
+/** The code of a switch event, listed at the top of this page; zel_streventcode() gives the enumerator's
+ *  name as its text. */
 typedef enum zel_eventcode_e ZEL_ENUM_BASE { ZEL_EVENT_CODES(ZEL_EVENT_ENUMERATOR_) } ZEL_EVENTCODE_T;
 #undef ZEL_EVENT_ENUMERATOR_
 
@@ -169,7 +172,10 @@ ZEL_API ZEL_RESULT_T zel_enRegisterForEventList(ZEL_SWITCH_HANDLE_T hSwitch, ZEL
                                                 int eventBlockCount);
 
 /** Ends the handle's event registrations; events stop at once, also those still queued. Refused with
- *  ZEL_ERR_FAILED from inside the handle's own callback. */
+ *  ZEL_ERR_FAILED from inside the handle's own callback. While the handle's login is lost or being
+ *  re-opened the switch cannot be told: the call then gives ZEL_ERR_CONNECTION_LOST, yet the handle's
+ *  events stop all the same and its registrations are dropped, so that none is renewed when the login
+ *  comes back and the callback is never called again. */
 ZEL_API ZEL_RESULT_T zel_enDeregisterForEvents(ZEL_SWITCH_HANDLE_T hSwitch);
 
 /** The enumerator's own name of an event code ("ZEL_EVENT_FABRIC_CHANGE" for 1), or

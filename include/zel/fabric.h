@@ -55,14 +55,15 @@ typedef struct zel_fcs_attached_node_s {
 
 /** Every user port of the fabric switch named by its WWN, in port order. A switch other than the
  *  connected one is reached in-band for the call only. Free *ppPortList with zel_libFreeMemory(); on
- *  failure the count is 0 and the list NULL. */
+ *  failure the count is 0 and the list NULL. A port count above 4,096, more than any switch has, gives
+ *  ZEL_ERR_INVALID_RESPONSE with no port asked. */
 ZEL_API ZEL_RESULT_T zel_fcsGetPortList(ZEL_SWITCH_HANDLE_T hSwitch, const unsigned char* switchName,
                                         int* pPortCount, ZEL_FCS_PORT_T** ppPortList);
 
 /** The remote ports attached to the switch port named by its WWN (whose name must be of a format that
  *  names its switch, else ZEL_ERR_FAILED). A switch other than the connected one is reached in-band for
  *  the call only. Free *ppNodeList with zel_libFreeMemory(); on failure the count is 0 and the list
- *  NULL. */
+ *  NULL. More than 32,767 remote ports give ZEL_ERR_INVALID_RESPONSE. */
 ZEL_API ZEL_RESULT_T zel_fcsGetPortTopology(ZEL_SWITCH_HANDLE_T hSwitch, const unsigned char* portName,
                                             int* pNodeCount, ZEL_FCS_ATTACHED_NODE_T** ppNodeList);
 
@@ -210,7 +211,8 @@ ZEL_API ZEL_FCS_SWLIST_T* zel_FCSFabricSwList(ZEL_FCS_FABRIC_T* fabric);
 /** The whole fabric as the connected switch sees it: its name, and every reachable switch with its ports
  *  and the remote ports attached to them. Needs firmware 9.7.2.0.196 or later (else
  *  ZEL_ERR_COMMAND_NOT_SUPPORTED, *fabric untouched). Free *fabric with zel_FCSFabricDestroy(); on other
- *  failures it is NULL. */
+ *  failures it is NULL. More than 32,767 remote ports of one port, more than its element can count,
+ *  give ZEL_ERR_INVALID_RESPONSE. */
 ZEL_API ZEL_RESULT_T zel_fcsGetFCSFabric(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_FCS_FABRIC_T** fabric);
 
 /** The switches of the given domains (at most 32767), in the order given, as zel_fcsGetFCSFabric()

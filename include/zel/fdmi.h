@@ -43,7 +43,8 @@ typedef struct zel_fdmi_port_entry_s {
 } ZEL_FDMI_PORT_ENTRY_T;
 
 /** Every registered HBA with its details. Free *ppHBAEntries with zel_libFreeMemory(); on failure the
- *  count is 0 and the list NULL. */
+ *  count is 0 and the list NULL. More than 65,536, more than a fabric holds, give
+ *  ZEL_ERR_INVALID_RESPONSE. */
 ZEL_API ZEL_RESULT_T zel_fdmiGetHBAEntries(ZEL_SWITCH_HANDLE_T hSwitch, unsigned int* pEntryCount,
                                            ZEL_FDMI_HBA_ENTRY_T** ppHBAEntries);
 
@@ -52,7 +53,7 @@ ZEL_API ZEL_RESULT_T zel_fdmiGetHBAEntry(ZEL_SWITCH_HANDLE_T hSwitch, const unsi
                                          ZEL_FDMI_HBA_ENTRY_T* hbaEntry);
 
 /** Every port of one HBA with its details. Free *ppPortEntries with zel_libFreeMemory(); on failure the
- *  count is 0 and the list NULL. */
+ *  count is 0 and the list NULL. More than 65,536 give ZEL_ERR_INVALID_RESPONSE. */
 ZEL_API ZEL_RESULT_T zel_fdmiGetHBAPortEntries(ZEL_SWITCH_HANDLE_T hSwitch,
                                                const unsigned char* hbaIdentifier, unsigned int* pEntryCount,
                                                ZEL_FDMI_PORT_ENTRY_T** ppPortEntries);

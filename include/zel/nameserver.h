@@ -51,7 +51,9 @@ typedef struct zel_uns_stats_s {
 } ZEL_UNS_STATISTICS_T;
 
 /* The record lists below are freed with zel_libFreeMemory(); on failure the count is 0 and the list
- * NULL. A port whose entry the switch cannot decode, or whose domain is not in the fabric, is left out. */
+ * NULL. A port whose entry the switch cannot decode, or whose domain is not in the fabric, is left out.
+ * A domain listing more than 65,536 port IDs (its area and port bytes allow no more) gives
+ * ZEL_ERR_INVALID_RESPONSE. */
 
 /** The records of the connected switch. */
 ZEL_API ZEL_RESULT_T zel_unsGetSwitchNameserverData(ZEL_SWITCH_HANDLE_T hSwitch, int* pRecordCount,
@@ -73,7 +75,8 @@ ZEL_API ZEL_RESULT_T zel_unsGetFabricNameserverEntryList(ZEL_SWITCH_HANDLE_T hSw
                                                          ZEL_UNS_RECORD_T** records);
 
 /** The port WWNs the device can see. Free *wwpns with zel_libFreeMemory(); on failure the count is 0 and
- *  the list NULL. ZEL_ERR_COMMAND_NOT_SUPPORTED from a switch without visibility lists. */
+ *  the list NULL. ZEL_ERR_COMMAND_NOT_SUPPORTED from a switch without visibility lists;
+ *  ZEL_ERR_INVALID_RESPONSE for more than 65,536, more than a fabric holds. */
 ZEL_API ZEL_RESULT_T zel_unsGetVisibilityList(ZEL_SWITCH_HANDLE_T hSwitch, const unsigned char* devWwpn,
                                               int* wwpnCount, ZEL_WWN_T** wwpns);
 

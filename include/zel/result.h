@@ -6,7 +6,8 @@
 
 #include "zel/base.h"
 
-/* The result codes: value, enumerator and the text that zel_strerror() gives. */
+/** The result codes as rows X(value, enumerator, text), in value order; the text is what zel_strerror()
+ *  gives. */
 /* clang-format off */
 #define ZEL_RESULT_CODES(X) \
     X(0, ZEL_SUCCESS, "No Error") \
@@ -629,6 +630,7 @@
 ZEL_EXTERN_C_BEGIN
 
 #define ZEL_RESULT_ENUMERATOR_(value, name, text) name = value,
+/** The outcome of a call; the table at the top of this page gives each code's value, enumerator and text. */
 typedef enum ZEL_ENUM_BASE { ZEL_RESULT_CODES(ZEL_RESULT_ENUMERATOR_) } ZEL_RESULT_T;
 #undef ZEL_RESULT_ENUMERATOR_
 

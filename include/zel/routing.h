@@ -65,14 +65,17 @@ ZEL_API ZEL_RESULT_T zel_rtGetCapabilities(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_ROUT
 
 /** The switch's link state database: one block holding the records followed by their links, freed
  *  once with zel_libFreeMemory(); never free a record's Links. An empty database, and every failure,
- *  gives 0 and NULL. A switch name other than 16 hexadecimal digits gives ZEL_ERR_INVALID_RESPONSE. */
+ *  gives 0 and NULL. A switch name other than 16 hexadecimal digits gives ZEL_ERR_INVALID_RESPONSE, and
+ *  so do more than 255 records, more than a fabric has domains, and a record of more than 4,096 links,
+ *  more than a switch has ports. */
 ZEL_API ZEL_RESULT_T zel_rtGetLinkStateDB(ZEL_SWITCH_HANDLE_T hSwitch, int* pRecordCount,
                                           ZEL_LSDB_RECORD_T** ppRecords);
 
 /** The steering table of every remote domain (the switch's own domain is left out), in one block as
  *  zel_rtGetLinkStateDB() hands it out. Not available on the bladed director:
  *  ZEL_ERR_COMMAND_NOT_SUPPORTED. A switch answer that cannot be represented (more than 16 distinct
- *  egress ports for one ingress port) gives ZEL_ERR_INVALID_RESPONSE. */
+ *  egress ports for one ingress port) gives ZEL_ERR_INVALID_RESPONSE, as do more than 255 domains or
+ *  more than 4,096 ingress ports of one domain. */
 ZEL_API ZEL_RESULT_T zel_rtGetSteeringTable(ZEL_SWITCH_HANDLE_T hSwitch, int* pRecordCount,
                                             ZEL_STEERING_T** ppRecords);
 

@@ -130,7 +130,8 @@ ZEL_API ZEL_RESULT_T zel_secDeactivateSecuritySet(ZEL_SWITCH_HANDLE_T hSwitch);
 
 /* The reads below hand out lists that the caller frees with zel_libFreeMemory(); an empty list, and
  * every failure, is a count of 0 and NULL. A name, member or secret from the switch that the records
- * cannot hold gives ZEL_ERR_INVALID_RESPONSE. */
+ * cannot hold gives ZEL_ERR_INVALID_RESPONSE, and so does a list longer than a security database holds:
+ * more than 65,536 sets or groups, or more than 65,536 members of one group. */
 
 /** The names of the configured security sets. */
 ZEL_API ZEL_RESULT_T zel_secGetSecuritySetList(ZEL_SWITCH_HANDLE_T hSwitch, int* pNameCount,

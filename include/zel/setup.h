@@ -235,7 +235,7 @@ ZEL_API ZEL_RESULT_T zel_swSetHarvon239DomainsEnabled(ZEL_SWITCH_HANDLE_T hSwitc
  * activation. */
 
 /** Lists the switch's accounts. Free *ppUserList with zel_libFreeMemory(); on failure the count is 0
- *  and the list NULL. */
+ *  and the list NULL. More than 4,096 accounts give ZEL_ERR_INVALID_RESPONSE. */
 ZEL_API ZEL_RESULT_T zel_swUserGetList(ZEL_SWITCH_HANDLE_T hSwitch, int* pUserCount,
                                        ZEL_USER_INFO_T** ppUserList);
 
@@ -264,7 +264,8 @@ ZEL_API ZEL_RESULT_T zel_swUserChangeAdminAccess(ZEL_SWITCH_HANDLE_T hSwitch, co
                                                  ZEL_BOOLEAN_T adminAccess);
 
 /** The names of the users logged in now, as often as the switch lists each. Free *ppUserList with
- *  zel_libFreeMemory(); on failure the count is 0 and the list NULL. */
+ *  zel_libFreeMemory(); on failure the count is 0 and the list NULL. More than 4,096 give
+ *  ZEL_ERR_INVALID_RESPONSE. */
 ZEL_API ZEL_RESULT_T zel_swCurrUserList(ZEL_SWITCH_HANDLE_T hSwitch, int* pUserCount,
                                         ZEL_USERNAME_T** ppUserList);
 
@@ -291,7 +292,8 @@ ZEL_API ZEL_RESULT_T zel_swGetSwitchTimeZoneID(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_
 ZEL_API ZEL_RESULT_T zel_swSetSwitchTimeZoneID(ZEL_SWITCH_HANDLE_T hSwitch, const char* timeZoneID);
 
 /** The time-zone identifiers the switch knows; needs firmware 5.0 or later. Free *ppIdentifiers with
- *  zel_libFreeMemory(); on failure the count is 0 and the list NULL. */
+ *  zel_libFreeMemory(); on failure the count is 0 and the list NULL. More than 16,384, far more than
+ *  the time zones there are, give ZEL_ERR_INVALID_RESPONSE. */
 ZEL_API ZEL_RESULT_T zel_swGetTimeZoneIdentifiers(ZEL_SWITCH_HANDLE_T hSwitch, int* pIdentifierCount,
                                                   ZEL_STRING_T** ppIdentifiers);
 

@@ -42,11 +42,13 @@ typedef struct zel_switch_attributes_s {
     long Uptime; /* as the switch reports it */
 } ZEL_SWITCH_ATTRIBUTES_T;
 
-/** The date record with every field zero, `unused` included: no date. */
+/** The date record with every field zero, `unused` included: no date. An exported constant of the
+ *  library (a symbol to link against, not a macro). */
 ZEL_API extern const ZEL_DATETIME_T G_NIL_DATETIME;
 
-/** ZEL_TRUE when *dateTime equals G_NIL_DATETIME in every field, `unused` included. dateTime must not
- *  be NULL. */
+/** ZEL_TRUE when *dateTime equals G_NIL_DATETIME in every field, `unused` included. A function of the
+ *  library despite its name in capitals, not a macro (`#ifdef` does not see it). dateTime must not be
+ *  NULL. */
 ZEL_API ZEL_BOOLEAN_T ZEL_DATETIME_ISNULL(ZEL_DATETIME_T* dateTime);
 
 /** The optional functions the switch reported at login; sends nothing. ZEL_ERR_SYNCH_FAILURE leaves the
@@ -120,7 +122,7 @@ typedef struct zel_interconnect_status_e {
 
 /** The switch's active faults (switches with enhanced fault monitoring). Free *pFaultList with
  *  zel_libFreeMemory(); on failure the count is 0 and the list NULL, and with no fault the list may be
- *  NULL. */
+ *  NULL. A count above 65,536 gives ZEL_ERR_INVALID_RESPONSE with no fault asked. */
 ZEL_API ZEL_RESULT_T zel_swSwitchGetFaultList(ZEL_SWITCH_HANDLE_T hSwitch, int* pFaultCount,
                                               ZEL_FAULT_RECORD_T** pFaultList);
 
@@ -130,7 +132,8 @@ ZEL_API ZEL_RESULT_T zel_swBladeGetFaultList(ZEL_SWITCH_HANDLE_T hSwitch, int sl
                                              ZEL_FAULT_RECORD_T** pFaultList);
 
 /** The interconnect links of both CPU blades, those of slot 8 first. Free *pStatus with
- *  zel_libFreeMemory(); on failure the count is 0 and the list NULL. */
+ *  zel_libFreeMemory(); on failure the count is 0 and the list NULL. Counts above 1,024 links together
+ *  give ZEL_ERR_INVALID_RESPONSE with no link asked. */
 ZEL_API ZEL_RESULT_T zel_swGetInterconnectStatus(ZEL_SWITCH_HANDLE_T hSwitch,
                                                  ZEL_INTERCONNECT_STATUS_T** pStatus, int* pCnt);
 

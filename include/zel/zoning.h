@@ -245,6 +245,10 @@ ZEL_API ZEL_FZS_ZONESET_T zel_ZonesetCreateFromXML(int bufferSize, const char* b
 
 /* ---- Lists from the switch ---- */
 
+/* A list longer than any zoning database holds, more than 65,536 names or more than 262,144 members of
+ * one zone or alias, is a switch that does not end it: the call gives ZEL_ERR_INVALID_RESPONSE, with a
+ * count of 0 and no list, and the zoning context is put back as after any failure. */
+
 /** The names of the zone sets of the configured database. */
 ZEL_API ZEL_RESULT_T zel_fzsGetZonesetList(ZEL_SWITCH_HANDLE_T hSwitch, int* pNameCount,
                                            ZEL_FZS_ZONESET_NAME_T** ppZonesetNames);
@@ -368,10 +372,11 @@ ZEL_API ZEL_RESULT_T zel_fzsRemoveZoneAliasMembers(ZEL_SWITCH_HANDLE_T hSwitch, 
                                                    int memberCount,
                                                    const ZEL_FZS_ZONEMEMBER_TYPE_T* pMemberTypes,
                                                    const ZEL_FZS_ZONEMEMBER_IDENTIFIER_T* pMemberIDs);
-/** Alias names longer than 64 characters are cut. */
+/** Alias names longer than 64 characters are cut. At most 65,536, as the lists above. */
 ZEL_API ZEL_RESULT_T zel_fzsGetZoneAliasList(ZEL_SWITCH_HANDLE_T hSwitch, int* pNameCount,
                                              ZEL_FZS_ALIAS_NAME_T** ppZoneAliasNames);
-/** The members of an alias. ZEL_ERR_FAILED when the switch repeats a member, with nothing handed out. */
+/** The members of an alias. ZEL_ERR_FAILED when the switch repeats a member, with nothing handed out.
+ *  More than 262,144 give ZEL_ERR_INVALID_RESPONSE, as the lists above. */
 ZEL_API ZEL_RESULT_T zel_fzsGetZoneAliasMemberList(ZEL_SWITCH_HANDLE_T hSwitch, const char* zoneAliasName,
                                                    int* pMemberCount,
                                                    ZEL_FZS_ZONEMEMBER_TYPE_T** ppMemberTypes,

@@ -333,6 +333,13 @@ ZEL_API ZEL_RESULT_T zel_Disconnect(ZEL_SWITCH_HANDLE_T hSwitch) {
         agent = session->agent;
         ZEL_TRY(zel::conn::notOnOwnEventThread(hSwitch, kName));
     }
+    // Nothing the handle had waiting goes out any more, so that the release's own exchanges need not
+    // wait behind it: its queued requests fail now, and the threads still waiting for its exchange lock
+    // fail as they get it. The connection is freed only once they have left.
+    if (const ZEL_RESULT_T rc = zel::session::beginRelease(session, hSwitch); rc != ZEL_SUCCESS) {
+        error(rc, kName, "failed to lock session");
+        return rc;
+    }
     zel_smlDeRegisterForEvents(hSwitch);  // its failure (a lost session) does not stop the release
     bool destroyAgent = false;
     {

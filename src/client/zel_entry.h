@@ -76,6 +76,17 @@ ZEL_RESULT_T entry(const char* functionName, ZEL_CONNECTION_T* connection, Body&
     return guarded([&] { return body(call); });
 }
 
+// A public call that still has work when the handle's session is not open: `body(call, status)` runs
+// with the handle check's ZEL_SUCCESS or ZEL_ERR_CONNECTION_LOST; ZEL_ERR_INVALID_HANDLE returns at once.
+template <typename Body>
+ZEL_RESULT_T entryEvenIfLost(const char* functionName, ZEL_CONNECTION_T* connection, Body&& body) noexcept {
+    trace::call(functionName);
+    const ZEL_RESULT_T status = zel_connCheckStatus(connection);
+    if (status != ZEL_SUCCESS && status != ZEL_ERR_CONNECTION_LOST) return status;
+    Call call(functionName, connection);
+    return guarded([&] { return body(call, status); });
+}
+
 // A public call without a handle to check.
 template <typename Body>
 ZEL_RESULT_T entryWithoutHandle(const char* functionName, Body&& body) noexcept {

@@ -43,10 +43,14 @@ ZEL_API ZEL_RESULT_T zel_enRegisterForEventList(ZEL_SWITCH_HANDLE_T hSwitch, ZEL
     });
 }
 
+// A session that is not open cannot tell the switch, but the handle's events stop all the same: the
+// re-open then renews nothing of this handle, and its callback is never called again.
 ZEL_API ZEL_RESULT_T zel_enDeregisterForEvents(ZEL_SWITCH_HANDLE_T hSwitch) {
-    return zel::entry(__func__, hSwitch, [&](zel::Call& call) {
+    return zel::entryEvenIfLost(__func__, hSwitch, [&](zel::Call& call, ZEL_RESULT_T status) {
         ZEL_TRY(zel::conn::notOnOwnEventThread(hSwitch, call.name()));
-        return zel_smlDeRegisterForEvents(hSwitch);
+        if (status == ZEL_SUCCESS) return zel_smlDeRegisterForEvents(hSwitch);
+        ZEL_TRY(zel_connStopEventHandler(hSwitch));
+        return status;
     });
 }
 

@@ -8,6 +8,7 @@
 //     std::vector<std::string> names;
 //     const PagedList zones{
 //         .first = key("Oper.Zoning.ZoneList.%i", kPageSize).text,
+//         .most = most::kZoningNames,
 //         .take = [&](Page& page) {
 //             for (std::string_view name : page.items) names.emplace_back(name);
 //             return ZEL_SUCCESS;
@@ -23,6 +24,7 @@
 //
 //     const Walk users{
 //         .first = "Oper.Switch.FirstPotentialUser",
+//         .most = most::kAccounts,
 //         .step = [&](const std::string& name, std::string& next) {
 //             ZEL_USER_INFO_T user{};
 //             Query query{connection};
@@ -42,6 +44,7 @@
 #include <string_view>
 #include <vector>
 
+#include "client/zel_listbounds.h"
 #include "client/zel_query.h"
 
 namespace zel {
@@ -75,7 +78,8 @@ struct Page {
 };
 
 struct PagedList {
-    std::string first;  // the first page's key
+    std::string first;     // the first page's key
+    std::size_t most = 0;  // the most items it can hold, a bound of zel::most; none unless given
     PageEnd end = PageEnd::kEmptyPage;
     EmptyItems emptyItems = EmptyItems::kKept;
     LaterPage laterPage = LaterPage::kFailureFails;
@@ -87,7 +91,8 @@ struct PagedList {
 
 // Reads the pages of `list`, from its first key on. A page that is not the last gives
 // ZEL_ERR_INVALID_RESPONSE when its cursor is empty or missing, when `next` gives nothing, or when the
-// next key equals the key just asked: the switch would answer the same page for ever.
+// next key equals the key just asked: the switch would answer the same page for ever. So does a page
+// that would bring the items past `list.most`, before `take` sees it, and no further page is asked.
 ZEL_RESULT_T readPages(ZEL_CONNECTION_T* connection, const PagedList& list);
 // The same, with the first page already in hand as the answer to `list.first`.
 ZEL_RESULT_T readPagesFrom(ZEL_CONNECTION_T* connection, const PagedList& list, std::string_view firstPage);
@@ -96,14 +101,16 @@ ZEL_RESULT_T readPagesFrom(ZEL_CONNECTION_T* connection, const PagedList& list, 
 std::vector<std::string_view> splitItems(std::string_view text, EmptyItems emptyItems);
 
 struct Walk {
-    std::string first;  // the key that names the first entry
+    std::string first;     // the key that names the first entry
+    std::size_t most = 0;  // the most entries it can hold, a bound of zel::most; none unless given
     // Reads the entry named `cursor` and stores the next entry's name in `next` (empty: the last entry);
     // its failure ends the walk with that result.
     std::function<ZEL_RESULT_T(const std::string& cursor, std::string& next)> step;
 };
 
 // Walks from the first entry to the last. No entry when the first key answers 103 or an empty name; a
-// step that names its own entry as the next gives ZEL_ERR_INVALID_RESPONSE.
+// step that names its own entry as the next gives ZEL_ERR_INVALID_RESPONSE, and so does a next entry
+// past `walk.most`, which is not read.
 ZEL_RESULT_T walk(ZEL_CONNECTION_T* connection, const Walk& walk);
 // The same from a first entry already named (by an answer of an enclosing walk); `walk.first` is unused.
 ZEL_RESULT_T walkFrom(const Walk& walk, std::string firstCursor);

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "client/zel_entry.h"
+#include "foundation/zel_trace.h"
 #include "sml/zel_smlcnv.h"
 #include "zel/convert.h"
 
@@ -135,8 +136,12 @@ ZEL_RESULT_T Query::readAll() {
     return ZEL_SUCCESS;
 }
 
-ZEL_RESULT_T readEntries(ZEL_CONNECTION_T* connection, int count, const std::function<void(Query&, int)>& ask,
-                         Judged judged) {
+ZEL_RESULT_T readEntries(ZEL_CONNECTION_T* connection, int count, std::size_t most,
+                         const std::function<void(Query&, int)>& ask, Judged judged) {
+    if (count > 0 && static_cast<std::size_t>(count) > most) {
+        trace::error(ZEL_ERR_INVALID_RESPONSE, "zel::readEntries", "%d entries, more than %zu", count, most);
+        return ZEL_ERR_INVALID_RESPONSE;
+    }
     for (int first = 0; first < count;) {
         Query query{connection};
         const int end = count - first > kEntriesAsked ? first + kEntriesAsked : count;

@@ -9,11 +9,13 @@
 //     return query.run();
 #pragma once
 
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "client/zel_listbounds.h"
 #include "session/zel_records.h"
 #include "sml/zel_smlcnv.h"
 #include "sml/zel_smlmsg.h"
@@ -118,10 +120,11 @@ class Query {
 // so that what is held grows with the entries the switch answers and not with the number it claims:
 // `ask(query, entry)` adds the keys of one entry (and makes room for its record). Each query's answers
 // are judged in key order, or with kRefusalsFirst every refusal of the query before its readers run
-// (Query::verify). The first failure is the result, and no later entry is asked.
+// (Query::verify). The first failure is the result, and no later entry is asked. A count above `most`
+// (a bound of zel::most: more than a real switch has) gives ZEL_ERR_INVALID_RESPONSE with nothing asked.
 inline constexpr int kEntriesAsked = 256;
 enum class Judged : unsigned char { kInOrder, kRefusalsFirst };
-ZEL_RESULT_T readEntries(ZEL_CONNECTION_T* connection, int count, const std::function<void(Query&, int)>& ask,
-                         Judged judged = Judged::kInOrder);
+ZEL_RESULT_T readEntries(ZEL_CONNECTION_T* connection, int count, std::size_t most,
+                         const std::function<void(Query&, int)>& ask, Judged judged = Judged::kInOrder);
 
 }  // namespace zel

@@ -63,8 +63,11 @@ zel::Reader portField(Use use) {
 ZEL_RESULT_T remotePorts(ZEL_CONNECTION_T* connection, const std::string& listKey, const char* firstPage,
                          ZEL_FCS_PORT_ELEMENT_T& port) {
     std::vector<ZelWwn> wwns;
+    // The port element counts its remote ports in 16 signed bits.
+    static_assert(zel::most::kPortDevices <= INT16_MAX);
     const zel::PagedList list{
         .first = listKey,
+        .most = zel::most::kPortDevices,
         .end = zel::PageEnd::kNoTrailingComma,
         .take =
             [&wwns](zel::Page& page) {
@@ -81,7 +84,6 @@ ZEL_RESULT_T remotePorts(ZEL_CONNECTION_T* connection, const std::string& listKe
         },
     };
     ZEL_TRY(zel::readPagesFrom(connection, list, firstPage));
-    if (wwns.size() > static_cast<std::size_t>(INT16_MAX)) return ZEL_ERR_INVALID_RESPONSE;
     std::vector<ZEL_WWN_T> copies(wwns.size());
     for (std::size_t i = 0; i < wwns.size(); ++i) std::memcpy(copies[i], wwns[i].data(), sizeof(ZEL_WWN_T));
     return zel_FCSPortElementSetRemotePorts(&port, static_cast<int16_t>(copies.size()), copies.data()) !=

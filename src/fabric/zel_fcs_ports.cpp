@@ -47,7 +47,7 @@ ZEL_RESULT_T portList(ZEL_CONNECTION_T* connection, std::vector<ZEL_FCS_PORT_T>&
     // A deque keeps each record in place while the readers of later ports are added.
     std::deque<ZEL_FCS_PORT_T> read;
     const ZEL_RESULT_T rc = zel::readEntries(
-        connection, *count,
+        connection, *count, zel::most::kSwitchPorts,
         [&](Query& query, int number) {
             const auto i = static_cast<unsigned int>(number);
             ZEL_FCS_PORT_T& port = read.emplace_back();
@@ -92,6 +92,7 @@ ZEL_RESULT_T topology(ZEL_CONNECTION_T* connection, int portNo, std::vector<ZEL_
     const bool remotePortNo = zel_connGetRevision(connection) >= kRemotePortNoRevision;
     const zel::Walk remotes{
         .first = key("Oper.Topology.%i.%i.FirstRemoteEntry", 0, portNo).text,
+        .most = zel::most::kPortDevices,
         .step =
             [&](const std::string& entry, std::string& next) {
                 ZEL_FCS_ATTACHED_NODE_T node{};

@@ -129,6 +129,7 @@ ZEL_RESULT_T identifiers(ZEL_CONNECTION_T* connection, const std::string& first,
                          unsigned char (Entry::*id)[8], Next next, std::vector<Entry>& entries) {
     const zel::PagedList list{
         .first = first,
+        .most = zel::most::kDevices,
         .end = zel::PageEnd::kEmptyPage,
         .laterPage = zel::LaterPage::kRefusalEnds,
         .take =

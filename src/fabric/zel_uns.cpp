@@ -82,6 +82,7 @@ ZEL_RESULT_T domainPortIds(ZEL_CONNECTION_T* connection, int domain, std::vector
     const std::string first = key("Oper.NameServerAll.%d.NsEntryList.0", domain).text;
     const zel::PagedList list{
         .first = first,
+        .most = zel::most::kDevices,
         .end = zel::PageEnd::kNoTrailingComma,
         .take =
             [&ids](zel::Page& page) {

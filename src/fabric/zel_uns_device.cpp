@@ -38,6 +38,7 @@ ZEL_RESULT_T visibility(ZEL_CONNECTION_T* connection, const unsigned char* devic
     const std::string first = key("Oper.NameServer.PortWwn.%s.VisibilityList.99", hex(device).text).text;
     const zel::PagedList list{
         .first = first,
+        .most = zel::most::kDevices,
         .end = zel::PageEnd::kNoTrailingComma,
         .take =
             [&seen](zel::Page& page) {

@@ -69,6 +69,7 @@ ZEL_RESULT_T readMacs(ZEL_CONNECTION_T* connection, const char* functionName, co
     bool pageQueried = false;
     const zel::PagedList pages{
         .first = asked,
+        .most = zel::most::kEnodeMacs,
         .end = zel::PageEnd::kNoTrailingComma,
         .take = [&](zel::Page& page) -> ZEL_RESULT_T {
             pageQueried = false;

@@ -247,7 +247,7 @@ ZEL_API int zel_strToPortArray(uint16_t* array, unsigned int arraylen, const cha
     return range ? -1 : ports.result();
 }
 
-ZEL_API int zel_MACArrayToStr(char* buf, unsigned int buflen, const ZEL_MAC_T* array, uint16_t arraylen,
+ZEL_API int zel_MACArrayToStr(char* buf, unsigned int buflen, ZEL_MAC_T* array, uint16_t arraylen,
                               int delimited) {
     return addressesToText(buf, buflen, array, arraylen, delimited);
 }
@@ -256,7 +256,7 @@ ZEL_API int zel_strToMACArray(ZEL_MAC_T* array, unsigned int arraylen, const cha
     return textToAddresses(array, arraylen, str);
 }
 
-ZEL_API int zel_WWNArrayToStr(char* buf, unsigned int buflen, const ZEL_WWN_T* array, uint16_t arraylen,
+ZEL_API int zel_WWNArrayToStr(char* buf, unsigned int buflen, ZEL_WWN_T* array, uint16_t arraylen,
                               int delimited) {
     return addressesToText(buf, buflen, array, arraylen, delimited);
 }
@@ -281,8 +281,7 @@ ZEL_API int zel_strToByteArray(unsigned char* array, unsigned int arraylen, cons
     return readBytes(hexstr, array, arraylen);
 }
 
-ZEL_API int zel_fcaddrArrayToStr(char* buf, size_t buflen, const ZEL_FCADDR_T* array, size_t arraylen,
-                                 int prefix) {
+ZEL_API int zel_fcaddrArrayToStr(char* buf, size_t buflen, ZEL_FCADDR_T* array, size_t arraylen, int prefix) {
     const std::size_t itemLength = prefix != 0 ? 8 : 6;
     if (missingArray(array, arraylen) || tooLong(arraylen, itemLength, 1)) return -1;
     BoundedText text(buf, buflen);

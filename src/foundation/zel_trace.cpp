@@ -149,13 +149,16 @@ ZEL_API char* zel_timestamp(char* dest) {
     return dest;
 }
 
+// Each writer tests the level itself: a caller that forgot to ask must not write while the trace is off.
 ZEL_API void zel__trace(ZEL_TRACELEVEL_T level, const char* functionName, const char* str) {
+    if (!zel::trace::at(level)) return;
     withStream([&](FILE* stream, const char* stamp) {
         std::fprintf(stream, "%s %9s %s: %s\n", stamp, levelText(level), orEmpty(functionName), orEmpty(str));
     });
 }
 
 ZEL_API void zel__trace_call(const char* functionName) {
+    if (!zel::trace::at(ZEL_TRACE_INFO)) return;
     withStream([&](FILE* stream, const char* stamp) {
         std::fprintf(stream, "%s    [CALL] 0x%lx. %s.\n", stamp, zel_mtCurrentThreadID(),
                      orEmpty(functionName));
@@ -163,6 +166,7 @@ ZEL_API void zel__trace_call(const char* functionName) {
 }
 
 ZEL_API void zel__trace_err(ZEL_RESULT_T rc, const char* functionName, const char* str) {
+    if (!zel::trace::at(ZEL_TRACE_ERRS)) return;
     withStream([&](FILE* stream, const char* stamp) {
         std::fprintf(stream, "%s   [ERROR] %s: 0x%X '%s' %s\n", stamp, orEmpty(functionName),
                      static_cast<unsigned>(rc), zel_strerror(rc), orEmpty(str));
@@ -170,6 +174,7 @@ ZEL_API void zel__trace_err(ZEL_RESULT_T rc, const char* functionName, const cha
 }
 
 ZEL_API void zel__trace_rc(ZEL_TRACELEVEL_T level, const char* functionName, const char* str, int rc) {
+    if (!zel::trace::at(level)) return;
     char text[256];
     const char* errorText = zel::trace::systemText(rc, text, sizeof text);
     withStream([&](FILE* stream, const char* stamp) {
@@ -180,6 +185,7 @@ ZEL_API void zel__trace_rc(ZEL_TRACELEVEL_T level, const char* functionName, con
 
 ZEL_API void zel__trace_errorstring(ZEL_TRACELEVEL_T level, const char* functionName, const char* str,
                                     const char* errorstring) {
+    if (!zel::trace::at(level)) return;
     withStream([&](FILE* stream, const char* stamp) {
         std::fprintf(stream, "%s %9s %s: %s: %s\n", stamp, levelText(level), orEmpty(functionName),
                      orEmpty(str), orEmpty(errorstring));
@@ -187,7 +193,7 @@ ZEL_API void zel__trace_errorstring(ZEL_TRACELEVEL_T level, const char* function
 }
 
 ZEL_API void zel__trace_msgdump(const unsigned char* msg, int msglen, int incoming) {
-    if (msg == nullptr) return;
+    if (msg == nullptr || !zel::trace::at(ZEL_TRACE_MSGS)) return;
     withStream([&](FILE* stream, const char* stamp) {
         for (int offset = 0; offset < msglen; offset += kDumpRowBytes) {
             const int n = msglen - offset < kDumpRowBytes ? msglen - offset : kDumpRowBytes;
@@ -266,15 +272,15 @@ void error(ZEL_RESULT_T rc, const char* functionName, const char* format, ...) {
 }
 
 void withText(ZEL_TRACELEVEL_T level, const char* functionName, const char* str, const char* text) {
-    if (at(level)) zel__trace_errorstring(level, functionName, str, text);
+    zel__trace_errorstring(level, functionName, str, text);
 }
 
 void withErrno(ZEL_TRACELEVEL_T level, const char* functionName, const char* str, int rc) {
-    if (at(level)) zel__trace_rc(level, functionName, str, rc);
+    zel__trace_rc(level, functionName, str, rc);
 }
 
 void call(const char* functionName) {
-    if (at(ZEL_TRACE_INFO)) zel__trace_call(functionName);
+    zel__trace_call(functionName);
 }
 
 const char* systemText(int error, char* buffer, std::size_t size) {

@@ -1,8 +1,10 @@
 // The trace writers and the helpers that call sites use.
 //
-// The writers do not filter by level: a call site asks first, so that no text is formatted while the
-// trace is off. The helpers in zel::trace ask for it: a line of level n is written when the process level
-// is at least n (errors at 1, warnings at 2, calls and information at 3, message dumps at 4).
+// A line of level n is written when the process level is at least n and above ZEL_TRACE_NONE, at which
+// nothing is written at all (errors at 1, warnings at 2, calls and information at 3, message dumps at 4).
+// Every writer tests this itself, so that no way of calling one writes past the level. A call site that
+// builds a text asks first all the same, so that no text is formatted while the trace is off; the
+// helpers in zel::trace do so.
 #pragma once
 
 #include <cstddef>
@@ -27,8 +29,10 @@ namespace zel::trace {
 // The level lines are filtered by: the client's, held at ZEL_TRACE_INFO while any quiet scope lives.
 ZEL_TRACELEVEL_T effectiveLevel();
 
+// Whether a line of `level` is written now.
 inline bool at(ZEL_TRACELEVEL_T level) {
-    return effectiveLevel() >= level;
+    const ZEL_TRACELEVEL_T current = effectiveLevel();
+    return current > ZEL_TRACE_NONE && current >= level;
 }
 
 // Keeps message dumps out of the trace while it lives, without touching the client's level: for polls

@@ -85,6 +85,7 @@ ZEL_RESULT_T linkStateDB(ZEL_CONNECTION_T* connection, int* recordCount, ZEL_LSD
     std::vector<ZEL_LSDB_LINK_T> links;
     const zel::Walk walk{
         .first = "Oper.Eport.FirstLsdbRecord",
+        .most = zel::most::kDomains,
         .step =
             [&](const std::string& id, std::string& next) {
                 ZEL_LSDB_RECORD_T record{};
@@ -105,6 +106,12 @@ ZEL_RESULT_T linkStateDB(ZEL_CONNECTION_T* connection, int* recordCount, ZEL_LSD
                     return ZEL_SUCCESS;
                 });
                 ZEL_TRY(query.run());
+                // Every link leaves through a port of the switch; a count beyond them would be asked
+                // link by link for ever.
+                if (record.LinkCount > static_cast<int>(zel::most::kSwitchPorts)) {
+                    return invalid("zel_smlGetLinkStateDB", "More links than a switch has ports",
+                                   std::to_string(record.LinkCount));
+                }
                 for (int i = 0; i < record.LinkCount; ++i) {
                     ZEL_LSDB_LINK_T link{};
                     Query linkQuery{connection};
@@ -156,6 +163,7 @@ ZEL_RESULT_T steeringTable(ZEL_CONNECTION_T* connection, int* recordCount, ZEL_S
     std::vector<ZEL_PORT_ROUTE_T> routes;
     const zel::Walk walk{
         .first = "Oper.Steering.FirstTableEntry",
+        .most = zel::most::kDomains,
         .step =
             [&](const std::string& id, std::string& next) {
                 const char* e = id.c_str();
@@ -173,6 +181,7 @@ ZEL_RESULT_T steeringTable(ZEL_CONNECTION_T* connection, int* recordCount, ZEL_S
                     entry.RemoteDomainID = static_cast<ZEL_DOMAINID_T>(domain);
                     const zel::Walk ingress{
                         .first = {},
+                        .most = zel::most::kSwitchPorts,
                         .step =
                             [&](const std::string& in, std::string& nextIn) {
                                 std::vector<int> egress;

@@ -74,6 +74,7 @@ ZEL_RESULT_T readNames(ZEL_CONNECTION_T* connection, const char* functionName, c
                        const std::string& set, std::vector<std::string>& names) {
     const zel::PagedList list{
         .first = pages.first,
+        .most = zel::most::kSecurityNames,
         .end = zel::PageEnd::kEmptyPage,
         .emptyItems = zel::EmptyItems::kKept,
         .laterPage = zel::LaterPage::kFailureFails,
@@ -121,6 +122,7 @@ ZEL_RESULT_T readMembers(ZEL_CONNECTION_T* connection, const char* functionName,
     const zel::Walk walk{
         .first = active ? key("Oper.Security.ActiveGroup.%s.FirstGroupMember", group).text
                         : key("Oper.Security.Group.%s.FirstGroupMember", group).text,
+        .most = zel::most::kDevices,
         .step =
             [&](const std::string& m, std::string& next) {
                 if (m.size() > kMaxMemberText) return tooLong(functionName, "Member", m);

@@ -23,6 +23,9 @@ constexpr unsigned int kTimeoutCap = 60000;
 constexpr int kEventQueueLimit = 128;
 constexpr unsigned int kTryMarginMs = 100;      // added to each try's time-out
 constexpr unsigned int kAnswerMarginMs = 2000;  // for the last answer to come in
+// How often the release of a connection looks again whether the threads inside its exchange have left,
+// should a wake-up go astray; each leaves at once once its requests have failed.
+constexpr unsigned int kDrainStepMs = 1000;
 
 // The most a caller waits: every try of its request and a margin for the answer to come in.
 unsigned int deadlineMs(unsigned int timeout, int maxretries) {
@@ -56,7 +59,40 @@ constexpr Part kParts[] = {
     {[](ZEL_CONNECTION_T* c) { return zel_FIFOCreate(&c->eventStack, kEventQueueLimit, ZEL_FALSE) != 0; },
      [](ZEL_CONNECTION_T* c) { zel_FIFODestroy(c->eventStack, 1); }, ZEL_ERR_MEMORY_ALLOC_ERROR,
      "Create eventStack Failed"},
+    {[](ZEL_CONNECTION_T* c) { return zel_mtCreateSignal(&c->drainSignal) != 0; },
+     [](ZEL_CONNECTION_T* c) { zel_mtDestroySignal(c->drainSignal); }, ZEL_ERR_SYNCH_FAILURE,
+     "Init Drain Signal Failed"},
 };
+
+// Counts the calling thread inside the connection's exchange for as long as it lives, so that the
+// connection is not freed while the thread waits for the exchange lock or for its answer.
+class Inside {
+  public:
+    explicit Inside(ZEL_CONNECTION_T* connection) : connection_(connection) {
+        HeldSignal drain(connection_->drainSignal);
+        counted_ = drain.ok();
+        if (counted_) ++connection_->threadsInside;
+    }
+    // The thread's last touch of the record: once the mutex is released, the connection may be freed.
+    ~Inside() {
+        if (!counted_) return;
+        HeldSignal drain(connection_->drainSignal);
+        if (--connection_->threadsInside == 0) zel_mtBroadCastSignal(connection_->drainSignal);
+    }
+    Inside(const Inside&) = delete;
+    Inside& operator=(const Inside&) = delete;
+
+  private:
+    ZEL_CONNECTION_T* connection_;
+    bool counted_ = false;
+};
+
+// Returns once no client thread is inside the connection's exchange any more.
+void awaitThreadsInside(ZEL_CONNECTION_T* connection) {
+    HeldSignal drain(connection->drainSignal);
+    if (!drain.ok()) return;
+    while (connection->threadsInside > 0) zel_mtWaitForSignal(connection->drainSignal, kDrainStepMs);
+}
 
 ZEL_EVENT_T* popEvent(ZEL_CONNECTION_T* connection) {
     void* event = nullptr;
@@ -100,6 +136,9 @@ ZEL_API ZEL_RESULT_T zel_connDestroy(ZEL_CONNECTION_T* pConnection) {
         return ZEL_ERR_INVALID_PARAMETER;
     }
     zel_connStopEventHandler(pConnection);
+    // The release of the handle has failed the requests of threads still inside its exchange; they leave
+    // before anything they touch is freed.
+    awaitThreadsInside(pConnection);
     if (zel_mtCloseLock(&pConnection->dataLock) == 0) {
         error(ZEL_ERR_SYNCH_FAILURE, __func__, "Failed to lock datalock - can't destroy connection!");
         return ZEL_ERR_SYNCH_FAILURE;
@@ -109,6 +148,7 @@ ZEL_API ZEL_RESULT_T zel_connDestroy(ZEL_CONNECTION_T* pConnection) {
     zel_FIFODestroy(pConnection->eventStack, 1);
     zel_mtDestroyLock(&pConnection->adminLock);
     zel_mtDestroySignal(pConnection->recvMsgSignal);
+    zel_mtDestroySignal(pConnection->drainSignal);
     std::free(pConnection->registeredEvents);
     zel_mtOpenLock(&pConnection->dataLock);
     zel_mtDestroyLock(&pConnection->dataLock);
@@ -351,6 +391,7 @@ ZEL_RESULT_T exchange(ZEL_CONNECTION_T* connection, void* sendbuf, unsigned int 
     }
     if (timeout > kTimeoutCap) timeout = kTimeoutCap;
 
+    const Inside inside(connection);
     Held exchange(connection->exchangeLock);
     if (!exchange.ok()) {
         error(ZEL_ERR_SYNCH_FAILURE, kName, "CloseLock (exchangelock) failed");

@@ -3,8 +3,8 @@
 //
 // Lock order, everywhere: an agent's lifecycle mutex; a connection's adminLock; a connection's
 // exchangeLock; the agent's dataLock; a session's dataLock (an in-band session's before the proxy's); a
-// connection's dataLock; a connection's receive-signal or event-signal mutex. The agent's seqNumLock is a
-// leaf, and the trace lock is innermost of all.
+// connection's dataLock; a connection's receive-signal or event-signal mutex. The agent's seqNumLock and
+// a connection's drain-signal mutex are leaves, and the trace lock is innermost of all.
 #pragma once
 
 #include <sys/socket.h>
@@ -95,6 +95,14 @@ struct zel_connection_s {
     // The operating mode before a mode change made inside the open deferred edit, put back when that
     // edit is cancelled; ZEL_OM_UNKNOWN when none was made. Under adminLock.
     ZEL_OPERATING_MODE_T modeBeforeDeferred;
+    // Set when the release of the handle begins: from then on the session queues only the releasing
+    // thread's own requests (its deregistration). Under the session's dataLock.
+    bool releasing;
+    pthread_t releaser;
+    // Client threads inside zel_connExchangeMsgs, waiting for the exchange lock or for an answer; the
+    // record is freed only once the last has left. Under drainSignal's mutex, which is taken alone.
+    int threadsInside;
+    ZEL_SIGNAL_T* drainSignal;
 };
 
 typedef enum zel_async_process ZEL_ENUM_BASE {

@@ -54,6 +54,23 @@ void addressOfDomain(const ZEL_SESSION_T* session, ZEL_DOMAINID_T domain, unsign
     address[2] = 0;
 }
 
+// Answers every queued request of the connection, the one on the wire included, with
+// ZEL_ERR_CONNECTION_LOST and drops it, newest first; the caller holds the session's lock. A request
+// behind a removed head is due now, and the agent thread sleeps until told.
+void failRequests(ZEL_SESSION_T* session, ZEL_CONNECTION_T* connection) {
+    ZEL_PTRLIST_T* list = session->exchangeList;
+    bool removed = false;
+    for (int i = list->count - 1; i >= 0; --i) {
+        auto* exchange = static_cast<ZEL_EXCHANGE_T*>(list->items[i]);
+        if (exchange->connection != connection) continue;
+        zel_connHandleResponse(connection, nullptr, 0, ZEL_ERR_CONNECTION_LOST);
+        zel_PtrListRemoveItem(list, exchange);
+        zel::session::freeExchange(exchange);
+        removed = true;
+    }
+    if (removed) zel::agent::wake(session->agent);
+}
+
 // Re-addresses every queued request; the caller holds the session's lock.
 void readdressQueue(ZEL_SESSION_T* session) {
     for (int i = 0; i < session->exchangeList->count; ++i) {
@@ -145,26 +162,15 @@ ZEL_API ZEL_RESULT_T zel_sessionAddConnection(ZEL_SESSION_T* pSession, ZEL_CONNE
 }
 
 ZEL_API ZEL_RESULT_T zel_sessionDeleteConnection(ZEL_SESSION_T* pSession, ZEL_CONNECTION_T* pConnection) {
-    bool removed = false;
     {
         Held data(pSession->dataLock);
         if (!data.ok()) {
             error(ZEL_ERR_SYNCH_FAILURE, __func__, "Close dataLock failed");
             return ZEL_ERR_SYNCH_FAILURE;
         }
-        ZEL_PTRLIST_T* list = pSession->exchangeList;
-        for (int i = list->count - 1; i >= 0; --i) {
-            auto* exchange = static_cast<ZEL_EXCHANGE_T*>(list->items[i]);
-            if (exchange->connection != pConnection) continue;
-            zel_connHandleResponse(pConnection, nullptr, 0, ZEL_ERR_CONNECTION_LOST);
-            zel_PtrListRemoveItem(list, exchange);
-            zel::session::freeExchange(exchange);
-            removed = true;
-        }
+        failRequests(pSession, pConnection);
         zel_PtrListRemoveItem(pSession->connectionList, pConnection);
     }
-    // A request behind a removed head is due now; the agent thread sleeps until told.
-    if (removed) zel::agent::wake(pSession->agent);
     // Destroyed without the session's lock: that joins the connection's event thread, which takes it.
     zel_connDestroy(pConnection);
     return ZEL_SUCCESS;
@@ -346,3 +352,21 @@ ZEL_API ZEL_RESULT_T zel_sessionSetDomainID(ZEL_SESSION_T* pSession, ZEL_DOMAINI
 }
 
 }  // extern "C"
+
+namespace zel::session {
+
+ZEL_RESULT_T beginRelease(ZEL_SESSION_T* session, ZEL_CONNECTION_T* connection) {
+    Held data(session->dataLock);
+    if (!data.ok()) return ZEL_ERR_SYNCH_FAILURE;
+    connection->releasing = true;
+    connection->releaser = pthread_self();
+    failRequests(session, connection);
+    return ZEL_SUCCESS;
+}
+
+bool refusesRequestsOf(const ZEL_CONNECTION_T* connection) {
+    return connection != nullptr && connection->releasing &&
+           pthread_equal(connection->releaser, pthread_self()) == 0;
+}
+
+}  // namespace zel::session

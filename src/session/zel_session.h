@@ -97,6 +97,15 @@ ZEL_RESULT_T handleResponse(ZEL_SESSION_T* session, char* rspMsg, int rspMsgLen,
 // Forgets `connection` in every queued request, so that nothing is posted to it any more.
 void detachRequests(ZEL_SESSION_T* session, ZEL_CONNECTION_T* connection);
 
+// The release of a handle begins: every request of `connection` still queued, the one on the wire
+// included, fails with ZEL_ERR_CONNECTION_LOST and is dropped, and from now on the session queues only
+// the calling thread's requests of it (the release's own exchanges). ZEL_ERR_SYNCH_FAILURE when the
+// session's lock cannot be taken.
+ZEL_RESULT_T beginRelease(ZEL_SESSION_T* session, ZEL_CONNECTION_T* connection);
+// Whether the connection is being released by another thread, so that a request of it is refused;
+// under the session's dataLock.
+bool refusesRequestsOf(const ZEL_CONNECTION_T* connection);
+
 // The earliest moment at which the session's timer pass has work, for the agent thread's sleep; none
 // while no timer of the session runs.
 std::optional<ZEL_REALTIME_T> nextDeadline(ZEL_SESSION_T* session, const ZEL_REALTIME_T& now);

@@ -121,6 +121,12 @@ ZEL_RESULT_T queue(ZEL_SESSION_T* session, ZEL_CONNECTION_T* connection, void* s
             error(ZEL_ERR_CONNECTION_LOST, "zel_sessionSendRequest", "unable to send, session disabled");
             return ZEL_ERR_CONNECTION_LOST;
         }
+        // Likewise for a handle being released: a thread that waited for its exchange lock sends nothing.
+        if (onlyWhenOpen && zel::session::refusesRequestsOf(connection)) {
+            freeExchange(exchange);
+            error(ZEL_ERR_CONNECTION_LOST, "zel_sessionSendRequest", "unable to send, handle released");
+            return ZEL_ERR_CONNECTION_LOST;
+        }
         if (zel_PtrListAddItem(session->exchangeList, exchange) == 0) {
             freeExchange(exchange);
             error(ZEL_ERR_FAILED, kName, "zel_PtrListAddItem failed");

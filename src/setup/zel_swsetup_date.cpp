@@ -192,6 +192,7 @@ ZEL_API ZEL_RESULT_T zel_smlGetTimeZoneIdentifiers(ZEL_CONNECTION_T* pConnection
     std::vector<Zone> zones;
     const zel::PagedList pages{
         .first = "Oper.Switch.TZList.100",
+        .most = zel::most::kTimeZones,
         .take =
             [&](zel::Page& page) {
                 for (const std::string_view item : page.items) {

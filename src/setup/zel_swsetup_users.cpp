@@ -77,6 +77,7 @@ ZEL_API ZEL_RESULT_T zel_smlUserGetList(ZEL_CONNECTION_T* pConnection, int* pUse
     std::vector<ZEL_USER_INFO_T> users;
     const zel::Walk accounts{
         .first = "Oper.Switch.FirstPotentialUser",
+        .most = zel::most::kAccounts,
         .step =
             [&](const std::string& name, std::string& next) {
                 ZEL_USER_INFO_T user{};
@@ -112,6 +113,7 @@ ZEL_API ZEL_RESULT_T zel_smlCurrUserList(ZEL_CONNECTION_T* pConnection, int* pUs
     std::vector<Name> names;
     const zel::Walk current{
         .first = "Oper.Switch.FirstCurrentUser",
+        .most = zel::most::kAccounts,
         .step =
             [&](const std::string& entry, std::string& next) {
                 // A user may be listed with an at sign and where the login comes from.

@@ -67,7 +67,7 @@ ZEL_RESULT_T faultList(ZEL_CONNECTION_T* connection, const std::string& countKey
     ZEL_TRY(readCount(connection, countKey, count));
     if (count == 0) return ZEL_SUCCESS;
     std::vector<ZEL_FAULT_RECORD_T> faults;
-    ZEL_TRY(zel::readEntries(connection, count, [&](Query& query, int entry) {
+    ZEL_TRY(zel::readEntries(connection, count, zel::most::kFaults, [&](Query& query, int entry) {
         const std::size_t at = faults.size();
         faults.emplace_back();
         query.read(entryKey(entry),
@@ -177,12 +177,13 @@ ZEL_API ZEL_RESULT_T zel_smlGetInterconnectStatus(ZEL_CONNECTION_T* pConnection,
         ZEL_TRY(readCount(pConnection, "Oper.Blade.9.ICCEntries", slot9));
         if (slot8 > std::numeric_limits<int>::max() - slot9) return ZEL_ERR_INVALID_RESPONSE;
         std::vector<ZEL_INTERCONNECT_STATUS_T> records;
-        ZEL_TRY(zel::readEntries(pConnection, slot8 + slot9, [&](Query& query, int link) {
+        const auto ask = [&](Query& query, int link) {
             if (link < slot8)
                 askLink(query, zel::sw::kCpuSlot0, link, records);
             else
                 askLink(query, zel::sw::kCpuSlot1, link - slot8, records);
-        }));
+        };
+        ZEL_TRY(zel::readEntries(pConnection, slot8 + slot9, zel::most::kInterconnectLinks, ask));
         return zel::handOut(records, pStatus, pCnt);
     });
 }

@@ -18,6 +18,10 @@ constexpr uint16_t kFtpPort = 21;
 constexpr int kGreetingTimeoutMs = 40000;
 constexpr int kReplyTimeoutMs = 5000;
 constexpr std::size_t kMaxCommandLength = 79;  // the line buffer holds 80 characters with its terminator
+// The most a reply may hold before its end. The replies to the commands sent here are one short line
+// each, and the longest that servers send at all, multi-line greetings and help texts, a few KiB: a reply
+// that goes on past this is a server that never ends it, which would take the process's memory.
+constexpr std::size_t kMaxReplyBytes = 64 * 1024;
 
 constexpr int kServiceReady = 220;
 constexpr int kLoggedIn = 230;
@@ -30,16 +34,19 @@ constexpr int kNotLoggedIn = 530;
 // ends with CR LF, and numbers inside a multi-line text never end it.
 class ReplyScanner {
   public:
-    // Appends the bytes of `more` that belong to the reply and returns how many they are.
+    // Appends the bytes of `more` that belong to the reply, up to kMaxReplyBytes in all, and returns how
+    // many they are.
     std::size_t take(std::string_view more) {
         std::size_t used = 0;
-        while (used < more.size() && state_ != State::Done) {
+        while (used < more.size() && state_ != State::Done && reply_.size() < kMaxReplyBytes) {
             reply_.push_back(more[used++]);
             step(reply_.size() - 1);
         }
         return used;
     }
     bool done() const { return state_ == State::Done; }
+    // Holds all a reply may and has not ended.
+    bool overlong() const { return !done() && reply_.size() >= kMaxReplyBytes; }
     bool empty() const { return reply_.empty(); }
     const std::string& reply() const { return reply_; }
     int code() const {
@@ -135,6 +142,11 @@ ZEL_RESULT_T readReply(SOCKET socket, int timeoutMs, SOCKET listener, SOCKET* ne
         if (::recv(socket, peeked, used, MSG_WAITALL) != static_cast<ssize_t>(used)) {
             zel::trace::withText(ZEL_TRACE_WARNINGS, kName, "recv failed", zel::net::errorText().text);
             return ZEL_ERR_SOCKET_FAILURE;
+        }
+        if (scanner.overlong()) {
+            zel::trace::error(ZEL_ERR_FTP_FAILED, kName, "Reply of more than %zu bytes, giving up",
+                              kMaxReplyBytes);
+            return ZEL_ERR_FTP_FAILED;
         }
     }
     return ZEL_SUCCESS;

@@ -65,7 +65,8 @@ ZEL_API ZEL_RESULT_T zel_ftpSendCMD(const char* cmd, int hSocket);
 // call returns success with code 0 ("no reply yet") and the connection in *newsocket, which is the
 // caller's to close whatever the result. A reply that has begun is always read to its end. Until a reply
 // is complete, *responseCode is 0 and *respStr NULL. ZEL_ERR_FTP_FAILED when the server has closed the
-// command connection.
+// command connection, or when it has sent 64 KiB without ending the reply (far more than any real reply
+// holds); the caller then closes the command connection as after any failure.
 ZEL_API ZEL_RESULT_T zel_ftpReceiveResponse(SOCKET hSocket, int timeout_ms, int* responseCode,
                                             SOCKET hListener, SOCKET* newsocket, char** respStr);
 // Connects to port 21 of `ipaddr` and logs in; PASS and ACCT are sent only when the server asks, each at

@@ -51,6 +51,7 @@ ZEL_API ZEL_RESULT_T zel_smlGetZoneAliasList(ZEL_CONNECTION_T* pConnection, int*
     std::vector<std::string> names;
     PagedList list;
     list.first = key("Oper.Zoning.AliasList.%i", kAliasPage).text;
+    list.most = zel::most::kZoningNames;
     // Alias names longer than a slot are cut.
     list.take = [&names](Page& page) {
         for (std::string_view name : page.items) names.emplace_back(name.substr(0, zel::fzs::kMaxName));

@@ -51,6 +51,7 @@ ZEL_RESULT_T readNames(ZEL_CONNECTION_T* connection, std::string first, PageEnd 
                        std::vector<std::string>& names, const char* functionName) {
     PagedList list;
     list.first = std::move(first);
+    list.most = zel::most::kZoningNames;
     list.end = end;
     list.emptyItems = emptyItems;
     list.take = [&names, functionName](Page& page) { return takeNames(page, names, functionName); };
@@ -130,6 +131,7 @@ ZEL_RESULT_T readMembers(ZEL_CONNECTION_T* connection, const std::string& first,
                          MemberList& members, const char* functionName) {
     PagedList list;
     list.first = first;
+    list.most = zel::most::kZoneMembers;
     list.take = [&](Page& page) {
         for (std::size_t i = 0; i < page.items.size(); ++i) {
             ZEL_FZS_ZONEMEMBER_TYPE_T type = ZEL_ZMT_UNKNOWN;

@@ -45,6 +45,7 @@ class Pager : public zel::test::FabricTest {
     PagedList zones(PageEnd end = PageEnd::kEmptyPage) {
         PagedList list;
         list.first = "Oper.Zoning.ZoneList.2000";
+        list.most = zel::most::kZoningNames;
         list.end = end;
         list.take = [this](Page& page) {
             for (std::string_view item : page.items) names.emplace_back(item);
@@ -145,6 +146,29 @@ TEST_F(Pager, TheListDecidesItsOwnEndAndCursor) {
     EXPECT_EQ(commands().size(), 1u);
 }
 
+TEST_F(Pager, AListHoldsItsBoundAndEndsWithInvalidResponseAtAPagePastIt) {
+    struct Case {
+        std::size_t most;
+        ZEL_RESULT_T rc;
+        std::vector<std::string> taken;
+        std::size_t queries;
+    } cases[] = {
+        {3, ZEL_SUCCESS, {"a", "b", "c"}, 3},
+        {2, ZEL_ERR_INVALID_RESPONSE, {"a", "b"}, 2},  // the page past the bound is not taken
+        {1, ZEL_ERR_INVALID_RESPONSE, {}, 1},
+    };
+    for (const Case& c : cases) {
+        fabric.clearLog();
+        names.clear();
+        pages({Answer::of("a,b,"), Answer::of("c,"), Answer::of("")});
+        PagedList list = zones();
+        list.most = c.most;
+        EXPECT_EQ(readPages(handle, list), c.rc) << c.most;
+        EXPECT_EQ(names, c.taken) << c.most;
+        EXPECT_EQ(commands().size(), c.queries) << c.most;
+    }
+}
+
 TEST_F(Pager, AFirstPageInHandIsNotAskedAgain) {
     pages({Answer::of("")});
     ASSERT_EQ(readPagesFrom(handle, zones(), "x,y,"), ZEL_SUCCESS);
@@ -171,6 +195,7 @@ class Walker : public zel::test::FabricTest {
     Walk users() {
         Walk walk;
         walk.first = "Oper.Switch.FirstPotentialUser";
+        walk.most = zel::most::kAccounts;
         walk.step = [this](const std::string& name, std::string& next) {
             Query query{handle};
             std::string admin;
@@ -217,6 +242,25 @@ TEST_F(Walker, AnEntryNamingItselfAsTheNextEndsTheWalk) {
     EXPECT_EQ(commands().size(), 5u);
 }
 
+TEST_F(Walker, AWalkHoldsItsBoundAndEndsWithInvalidResponseAtAnEntryPastIt) {
+    struct Case {
+        std::size_t most;
+        ZEL_RESULT_T rc;
+        std::vector<std::string> visited;
+    } cases[] = {
+        {3, ZEL_SUCCESS, {"ann=True", "bob=True", "cy=True"}},
+        {2, ZEL_ERR_INVALID_RESPONSE, {"ann=True", "bob=True"}},  // "cy" is named but not read
+        {0, ZEL_ERR_INVALID_RESPONSE, {}},
+    };
+    for (const Case& c : cases) {
+        visited.clear();
+        Walk walk = users();
+        walk.most = c.most;
+        EXPECT_EQ(zel::walk(handle, walk), c.rc) << c.most;
+        EXPECT_EQ(visited, c.visited) << c.most;
+    }
+}
+
 TEST_F(Walker, AFailedStepOrFirstReadIsTheResult) {
     fabric.gateway().fail("Oper.Switch.NextPotentialUser.bob", zel::sim::smlerr::kBadValue);
     EXPECT_EQ(walk(handle, users()), ZEL_ERR_INVALID_VALUE);
@@ -233,6 +277,7 @@ TEST_F(Walker, AnInnerWalkStartsFromAnAnswerOfTheOuterOne) {
     sw.fail("Oper.Steering.Entry.1.NextInPort.5", kEndOfList);
     sw.fail("Oper.Steering.NextTableEntry.1", kEndOfList);
     Walk ports;
+    ports.most = zel::most::kSwitchPorts;
     std::string entry;
     ports.step = [&](const std::string& port, std::string& next) {
         visited.push_back(entry + ":" + port);
@@ -240,6 +285,7 @@ TEST_F(Walker, AnInnerWalkStartsFromAnAnswerOfTheOuterOne) {
     };
     Walk entries;
     entries.first = "Oper.Steering.FirstTableEntry";
+    entries.most = zel::most::kDomains;
     entries.step = [&](const std::string& id, std::string& next) {
         entry = id;
         std::string firstPort;

@@ -169,7 +169,7 @@ TEST_F(Ports, PortCountsAndAnswersThatCannotBeRead) {
     // The ports are asked a batch at a time: a count the switch does not back costs one batch, in which
     // a refusal still comes before a value that cannot be read.
     seedSwitch(fabric.gateway());
-    fabric.gateway().set("Oper.Switch.MaxPorts", "32767");
+    fabric.gateway().set("Oper.Switch.MaxPorts", std::to_string(zel::most::kSwitchPorts));
     fabric.gateway().set("Oper.UserPort.0.1.PortID", "port");
     fabric.clearLog();
     EXPECT_EQ(read(fabric.gateway()), ZEL_ERR_BAD_SML_CMD);

@@ -28,10 +28,11 @@ struct Buffer {
     }
 };
 
-const ZEL_MAC_T kMacs[] = {{0x00, 0x11, 0x22, 0x33, 0x44, 0x55}, {0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF}};
-const ZEL_WWN_T kWwns[] = {{0x20, 0x00, 0x00, 0x11, 0x22, 0x33, 0x44, 0x55},
-                           {0x10, 0x00, 0x00, 0x11, 0x22, 0x33, 0x44, 0x55}};
-const ZEL_FCADDR_T kFcaddrs[] = {{0x01, 0x02, 0x03}, {0xAA, 0xBB, 0xCC}};
+// Not const, as a C99 client declares them: the converters take such arrays without a cast.
+ZEL_MAC_T sampleMacs[] = {{0x00, 0x11, 0x22, 0x33, 0x44, 0x55}, {0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF}};
+ZEL_WWN_T sampleWwns[] = {{0x20, 0x00, 0x00, 0x11, 0x22, 0x33, 0x44, 0x55},
+                          {0x10, 0x00, 0x00, 0x11, 0x22, 0x33, 0x44, 0x55}};
+ZEL_FCADDR_T sampleFcaddrs[] = {{0x01, 0x02, 0x03}, {0xAA, 0xBB, 0xCC}};
 const uint16_t kPorts[] = {1, 2, 10};
 const unsigned char kBytes[] = {0xAA, 0xBB};
 
@@ -50,19 +51,19 @@ const ToTextCase kToText[] = {
      "1,2,10",
      {0, 1, 3, 6}},
     {"MACs delimited",  // the ',' goes with the item after it: a cut list never ends with one
-     [](char* b, unsigned n) { return zel_MACArrayToStr(b, n, kMacs, 2, 1); },
+     [](char* b, unsigned n) { return zel_MACArrayToStr(b, n, sampleMacs, 2, 1); },
      "00:11:22:33:44:55,aa:bb:cc:dd:ee:ff",
      {0, 17, 35}},
     {"MACs plain",
-     [](char* b, unsigned n) { return zel_MACArrayToStr(b, n, kMacs, 2, 0); },
+     [](char* b, unsigned n) { return zel_MACArrayToStr(b, n, sampleMacs, 2, 0); },
      "001122334455,aabbccddeeff",
      {0, 12, 25}},
     {"WWNs delimited",
-     [](char* b, unsigned n) { return zel_WWNArrayToStr(b, n, kWwns, 2, 1); },
+     [](char* b, unsigned n) { return zel_WWNArrayToStr(b, n, sampleWwns, 2, 1); },
      "20:00:00:11:22:33:44:55,10:00:00:11:22:33:44:55",
      {0, 23, 47}},
     {"WWNs plain",
-     [](char* b, unsigned n) { return zel_WWNArrayToStr(b, n, kWwns, 1, 0); },
+     [](char* b, unsigned n) { return zel_WWNArrayToStr(b, n, sampleWwns, 1, 0); },
      "2000001122334455",
      {0, 16}},
     {"bytes delimited",
@@ -74,11 +75,11 @@ const ToTextCase kToText[] = {
      "aabb",
      {0, 2, 4}},
     {"FC addresses with 0x",
-     [](char* b, unsigned n) { return zel_fcaddrArrayToStr(b, n, kFcaddrs, 2, 1); },
+     [](char* b, unsigned n) { return zel_fcaddrArrayToStr(b, n, sampleFcaddrs, 2, 1); },
      "0x010203,0xaabbcc",
      {0, 2, 4, 6, 8, 9, 11, 13, 15, 17}},
     {"FC addresses",
-     [](char* b, unsigned n) { return zel_fcaddrArrayToStr(b, n, kFcaddrs, 2, 0); },
+     [](char* b, unsigned n) { return zel_fcaddrArrayToStr(b, n, sampleFcaddrs, 2, 0); },
      "010203,aabbcc",
      {0, 2, 4, 6, 7, 9, 11, 13}},
 };
@@ -102,21 +103,21 @@ TEST(ArrayToText, CopiesWhatFitsAndReturnsTheWholeLength) {
 }
 
 TEST(ArrayToText, MissingArrayFailsWithoutWriting) {
-    const std::function<int(char*, const void*, unsigned)> converters[] = {
-        [](char* b, const void* a, unsigned n) {
+    const std::function<int(char*, void*, unsigned)> converters[] = {
+        [](char* b, void* a, unsigned n) {
             return zel_portArrayToStr(b, 16, static_cast<const uint16_t*>(a), static_cast<uint16_t>(n));
         },
-        [](char* b, const void* a, unsigned n) {
-            return zel_MACArrayToStr(b, 16, static_cast<const ZEL_MAC_T*>(a), static_cast<uint16_t>(n), 1);
+        [](char* b, void* a, unsigned n) {
+            return zel_MACArrayToStr(b, 16, static_cast<ZEL_MAC_T*>(a), static_cast<uint16_t>(n), 1);
         },
-        [](char* b, const void* a, unsigned n) {
-            return zel_WWNArrayToStr(b, 16, static_cast<const ZEL_WWN_T*>(a), static_cast<uint16_t>(n), 1);
+        [](char* b, void* a, unsigned n) {
+            return zel_WWNArrayToStr(b, 16, static_cast<ZEL_WWN_T*>(a), static_cast<uint16_t>(n), 1);
         },
-        [](char* b, const void* a, unsigned n) {
+        [](char* b, void* a, unsigned n) {
             return zel_byteArrayToStr(b, 16, static_cast<const unsigned char*>(a), n, 1);
         },
-        [](char* b, const void* a, unsigned n) {
-            return zel_fcaddrArrayToStr(b, 16, static_cast<const ZEL_FCADDR_T*>(a), n, 1);
+        [](char* b, void* a, unsigned n) {
+            return zel_fcaddrArrayToStr(b, 16, static_cast<ZEL_FCADDR_T*>(a), n, 1);
         },
     };
     for (const auto& convert : converters) {
@@ -136,7 +137,7 @@ TEST(ArrayToText, TextLongerThanAnIntIsRefusedBeforeWriting) {
     // Refused from the count alone: the array is never read.
     EXPECT_EQ(zel_byteArrayToStr(out.bytes, 8, kBytes, 0x40000000u, 0), -1);
     EXPECT_EQ(errno, EOVERFLOW);
-    EXPECT_EQ(zel_fcaddrArrayToStr(out.bytes, 8, kFcaddrs, static_cast<size_t>(INT_MAX) / 7 + 1, 0), -1);
+    EXPECT_EQ(zel_fcaddrArrayToStr(out.bytes, 8, sampleFcaddrs, static_cast<size_t>(INT_MAX) / 7 + 1, 0), -1);
     EXPECT_TRUE(out.untouchedFrom(0));
 }
 

@@ -36,7 +36,7 @@ std::vector<std::string> bodies(const TraceCapture& capture) {
 }
 
 TEST(Trace, LineFormatsAlignTheirTags) {
-    TraceCapture capture(ZEL_TRACE_MSGS);
+    TraceCapture capture(static_cast<ZEL_TRACELEVEL_T>(7));  // the level of the line without a tag
     zel__trace(ZEL_TRACE_INFO, "zel_fn", "text");
     zel__trace(ZEL_TRACE_WARNINGS, "zel_fn", "text");
     zel__trace(static_cast<ZEL_TRACELEVEL_T>(7), "zel_fn", "text");
@@ -75,6 +75,40 @@ TEST(Trace, HelpersWriteOnlyWhenTheLevelAllows) {
     zel::trace::error(ZEL_ERR_FAILED, "zel_fn", "error %s", "three");
     EXPECT_THAT(bodies(capture),
                 ElementsAre("T [WARNING] zel_fn: warning 2", "T   [ERROR] zel_fn: 0x1 'Error' error three"));
+}
+
+// Each writer, and the lowest process level at which it writes.
+struct Writer {
+    const char* name;
+    ZEL_TRACELEVEL_T from;
+    void (*write)();
+};
+
+TEST(Trace, NoWriterWritesPastTheLevel) {
+    static const unsigned char kBytes[] = {1, 2, 3};
+    const Writer writers[] = {
+        {"line at [NONE]", ZEL_TRACE_ERRS, [] { zel__trace(ZEL_TRACE_NONE, "zel_fn", "text"); }},
+        {"line at [INFO]", ZEL_TRACE_INFO, [] { zel__trace(ZEL_TRACE_INFO, "zel_fn", "text"); }},
+        {"call", ZEL_TRACE_INFO, [] { zel__trace_call("zel_fn"); }},
+        {"error", ZEL_TRACE_ERRS, [] { zel__trace_err(ZEL_ERR_FAILED, "zel_fn", "text"); }},
+        {"error number", ZEL_TRACE_WARNINGS, [] { zel__trace_rc(ZEL_TRACE_WARNINGS, "zel_fn", "text", 22); }},
+        {"own text", ZEL_TRACE_ERRS,
+         [] { zel__trace_errorstring(ZEL_TRACE_ERRS, "zel_fn", "Invalid Event Tag", "300_1"); }},
+        {"dump", ZEL_TRACE_MSGS, [] { zel__trace_msgdump(kBytes, sizeof kBytes, 1); }},
+    };
+    for (const Writer& writer : writers) {
+        SCOPED_TRACE(writer.name);
+        {
+            zel::test::StandardErrorCapture standardError;
+            writer.write();  // level 0, to standard error
+            EXPECT_EQ(standardError.text(), "");
+        }
+        for (int level = ZEL_TRACE_NONE; level <= ZEL_TRACE_MSGS; ++level) {
+            TraceCapture capture(static_cast<ZEL_TRACELEVEL_T>(level));
+            writer.write();
+            EXPECT_EQ(bodies(capture).size(), level >= writer.from ? 1U : 0U) << "at level " << level;
+        }
+    }
 }
 
 TEST(Trace, DumpRowsOf32BytesWithTextColumn) {
@@ -128,7 +162,9 @@ TEST(TraceFile, RotatesAtTheLimitIntoAnExactCopy) {
     old += std::string(1500 - old.size(), 'x');  // not a multiple of the copy's chunk
     zel::test::writeFile(path, old);
     zel_traceSetMaxFileSize(1500);
+    zel_traceSetLevel(ZEL_TRACE_ERRS);
     zel__trace(ZEL_TRACE_ERRS, "zel_fn", "after");
+    zel_traceSetLevel(ZEL_TRACE_NONE);
     zel_traceSetMaxFileSize(524288);
     zel_traceSetFile(nullptr);
     EXPECT_EQ(readFile(path + ".0"), old);
@@ -143,12 +179,14 @@ TEST(TraceFile, NoRotationAtLimitZeroOrBelow) {
     TempDir dir;
     const std::string path = dir.file("trace.log");
     ASSERT_EQ(zel_traceSetFile(path.c_str()), 0);
+    zel_traceSetLevel(ZEL_TRACE_ERRS);
     for (long limit : {0L, -5L}) {
         zel_traceSetMaxFileSize(limit);
         const auto before = readFile(path).size();
         zel__trace(ZEL_TRACE_ERRS, "zel_fn", "line");
         EXPECT_GT(readFile(path).size(), before);
     }
+    zel_traceSetLevel(ZEL_TRACE_NONE);
     zel_traceSetMaxFileSize(524288);
     zel_traceSetFile(nullptr);
     EXPECT_EQ(readFile(path + ".0"), "");

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "client/zel_listbounds.h"
 #include "routing/zel_route.h"
 #include "support/fabric_fixture.h"
 
@@ -157,14 +158,18 @@ TEST_F(RoutingTables, EmptyTablesAndFailuresHandOutNothing) {
         const char* wwn;
         bool linkFails;
         ZEL_RESULT_T expected;
+        int links = 1;
     };
+    constexpr int kPastThePorts = static_cast<int>(zel::most::kSwitchPorts) + 1;
     for (const Case& c : {Case{"a garbled WWN", "100000c0dd00aa0z", false, ZEL_ERR_INVALID_RESPONSE},
                           Case{"a short WWN", "100000c0dd00aa", false, ZEL_ERR_INVALID_RESPONSE},
-                          Case{"a refused link", "100000c0dd00aa01", true, ZEL_ERR_BAD_SML_CMD}}) {
+                          Case{"a refused link", "100000c0dd00aa01", true, ZEL_ERR_BAD_SML_CMD},
+                          Case{"more links than ports", "100000c0dd00aa01", false, ZEL_ERR_INVALID_RESPONSE,
+                               kPastThePorts}}) {
         SCOPED_TRACE(c.what);
         sw().unscript("Oper.Eport.FirstLsdbRecord");
         sw().set("Oper.Eport.FirstLsdbRecord", "1");
-        record("1", c.wwn, 3, 1, {{"2", "1", "5", "250"}});
+        record("1", c.wwn, 3, c.links, {{"2", "1", "5", "250"}});
         sw().set("Oper.Eport.NextLsdbRecord.1", "2");
         record("2", "100000c0dd00aa02", 4, 1, {{"1", "5", "1", "250"}});
         sw().fail("Oper.Eport.NextLsdbRecord.2", kEndOfList);

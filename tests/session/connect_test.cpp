@@ -1,11 +1,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "support/fabric_fixture.h"
 #include "support/zel_test.h"
@@ -14,7 +17,11 @@
 namespace {
 
 using namespace std::chrono_literals;
+using testing::AnyOf;
 using testing::Contains;
+using testing::Each;
+using testing::EndsWith;
+using testing::Eq;
 using testing::StartsWith;
 using zel::sim::kPassword;
 using zel::sim::kUser;
@@ -171,6 +178,45 @@ TEST_F(Connect, DisconnectFromItsOwnCallbackIsRefused) {
     fabric.gateway().set("Oper.Switch.Colour", "Olive");
     EXPECT_EQ(zel_smlGet(handle, "Oper.Switch.Colour", &value, nullptr), ZEL_SUCCESS);
     zel_libFreeMemory(value);
+}
+
+// The release does not queue behind the requests other threads have waiting on the handle: they fail,
+// and the switch sees only the one that was already on the wire and the release's own exchanges.
+TEST_F(Connect, DisconnectFailsTheRequestsWaitingOnTheHandle) {
+    connect();
+    fabric.gateway().set("Oper.Switch.Colour", "Teal");
+    fabric.gateway().fault(zel::sim::Match::sml("Oper.Switch.Colour"), zel::sim::Fault::delayed(3s, -1));
+    fabric.clearLog();
+    std::array<std::atomic<ZEL_RESULT_T>, 8> results{};
+    std::vector<std::thread> waiting;
+    for (auto& result : results) {
+        waiting.emplace_back([this, &result] {
+            char* value = nullptr;
+            result = zel_smlGet(handle, "Oper.Switch.Colour", &value, nullptr);
+            zel_libFreeMemory(value);
+        });
+    }
+    std::this_thread::sleep_for(1s);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(zel_Disconnect(handle), ZEL_SUCCESS);
+    const auto took = std::chrono::steady_clock::now() - start;
+    handle = nullptr;
+    for (std::thread& thread : waiting) thread.join();
+
+    // Served one after the other, the eight took 24 s before the release could begin.
+    EXPECT_LT(took, 10s);
+    std::vector<ZEL_RESULT_T> seen;
+    for (const auto& result : results) seen.push_back(result.load());
+    // The request on the wire may have been answered; none of the others was.
+    EXPECT_THAT(seen, Each(AnyOf(Eq(ZEL_SUCCESS), Eq(ZEL_ERR_CONNECTION_LOST))));
+    EXPECT_GE(std::count(seen.begin(), seen.end(), ZEL_ERR_CONNECTION_LOST), 7);
+    const std::vector<std::string> sent = commands();
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "Oper.Switch.Colour"), 1);
+    for (const std::string& command : sent) {
+        if (command != "Oper.Switch.Colour") {
+            EXPECT_THAT(command, AnyOf(EndsWith(".Reg.False"), Eq("Cmd.Switch.CloseSession")));
+        }
+    }
 }
 
 }  // namespace

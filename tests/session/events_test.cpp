@@ -285,6 +285,37 @@ TEST_F(Events, DeregistrationKeepsWhatAnotherHandleOfTheSessionUses) {
     EXPECT_EQ(zel_Disconnect(other), ZEL_SUCCESS);
 }
 
+// While the link is down the switch cannot be told, yet the handle's events end: the re-open renews
+// none of its registrations and its callback stays silent.
+TEST_F(Events, DeregistrationWhileTheLinkIsDownStopsTheEventsAllTheSame) {
+    zel::test::FastClock fast(10);
+    fabric.setPingPeriod(500ms);
+    connect();
+    Received received;
+    ZEL_EVENT_REGBLOCK_T blocks[] = {{ZEL_EVENT_PORT_STATE_CHANGE, ZEL_ERR_FAILED}};
+    ASSERT_EQ(zel_enRegisterForEventList(handle, Received::callback, &received, blocks, 1), ZEL_SUCCESS);
+    fabric.setListener(zel::sim::Transport::Tcp, zel::sim::ListenerMode::Refuse);
+    fabric.closeLinks();
+    ASSERT_TRUE(
+        zel::test::eventually([&] { return zel_connCheckStatus(handle) == ZEL_ERR_CONNECTION_LOST; }));
+    EXPECT_EQ(zel_enDeregisterForEvents(handle), ZEL_ERR_CONNECTION_LOST);
+
+    fabric.clearLog();
+    fabric.setListener(zel::sim::Transport::Tcp, zel::sim::ListenerMode::Serve);
+    ASSERT_TRUE(zel::test::eventually([&] { return zel_connCheckStatus(handle) == ZEL_SUCCESS; }, 30000ms));
+    EXPECT_FALSE(anyContaining(".13_" + wwn()));
+    zel::sim::Event event;
+    event.code = 13;
+    EXPECT_EQ(fabric.gateway().push(event), 0);  // no session of the switch is registered for it
+    event.tag = "13_" + wwn();
+    EXPECT_EQ(fabric.gateway().push(event), 1);
+    // Handled in order: once this answer is in, the notification has been handed to the handle.
+    char* value = nullptr;
+    EXPECT_EQ(zel_smlGet(handle, "Oper.Switch.MaxPorts", &value, nullptr), ZEL_SUCCESS);
+    zel_libFreeMemory(value);
+    EXPECT_FALSE(received.waitFor(1, 500ms));
+}
+
 TEST_F(Events, UnansweredRegistrationsAreNotRegistered) {
     connect();
     Received received;
@@ -403,6 +434,43 @@ TEST_F(Events, AnUnknownTagIsHandedOnAsOtherAndNotAcknowledged) {
     EXPECT_EQ(zel_smlGet(handle, "Oper.Switch.MaxPorts", &value, nullptr), ZEL_SUCCESS);
     zel_libFreeMemory(value);
     EXPECT_FALSE(anyContaining("300_"));
+    EXPECT_EQ(zel_connRemoveInternalListener(handle, Listened::listener), ZEL_SUCCESS);
+}
+
+// The tag that names no code is an error line, and so at level 0 it is not written, to standard error
+// nor to a trace file.
+TEST_F(Events, AnUnknownTagIsTracedOnlyWhenTheLevelAllows) {
+    connect();
+    Listened listened;
+    ASSERT_EQ(zel_connAddInternalListener(handle, Listened::listener, &listened), ZEL_SUCCESS);
+    int pushed = 0;
+    // Pushes a notification of `tag` and waits until the session has handled it.
+    const auto handled = [&](const std::string& tag) {
+        zel::sim::Event event;
+        event.tag = tag;
+        event.text = "odd " + std::to_string(++pushed);
+        return fabric.gateway().push(event) == 1 && listened.waitFor([&](const ZEL_EVENTOBJ_T& e) {
+            return e.Tag == tag && e.Event.Text == *event.text;
+        });
+    };
+    const std::string line = "[ERROR] zel_enGetEventResponse: Invalid Event Tag, not acknowledged!: ";
+    for (const std::string code : {"300", "0", "255"}) {
+        const std::string tag = code + "_" + wwn();
+        SCOPED_TRACE(tag);
+        {
+            zel::test::StandardErrorCapture standardError;
+            ASSERT_TRUE(handled(tag));
+            EXPECT_EQ(standardError.text(), "");
+        }
+        {
+            TraceCapture trace(ZEL_TRACE_NONE);
+            ASSERT_TRUE(handled(tag));
+            EXPECT_EQ(trace.lines().size(), 1U) << trace.text();  // the file's opening line alone
+        }
+        TraceCapture trace(ZEL_TRACE_ERRS);
+        ASSERT_TRUE(handled(tag));
+        EXPECT_TRUE(trace.has(line + tag)) << trace.text();
+    }
     EXPECT_EQ(zel_connRemoveInternalListener(handle, Listened::listener), ZEL_SUCCESS);
 }
 

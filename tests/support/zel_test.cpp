@@ -1,9 +1,11 @@
 #include "support/zel_test.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -61,6 +63,26 @@ TraceCapture::TraceCapture(ZEL_TRACELEVEL_T level) : path_(dir_.file("trace.log"
 TraceCapture::~TraceCapture() {
     zel_traceSetLevel(ZEL_TRACE_NONE);
     zel_traceSetFile(nullptr);
+}
+
+StandardErrorCapture::StandardErrorCapture() : path_(dir_.file("stderr.txt")) {
+    std::fflush(stderr);
+    const int file = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (file < 0) std::abort();
+    saved_ = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (saved_ < 0 || ::dup2(file, STDERR_FILENO) < 0) std::abort();
+    ::close(file);
+}
+
+StandardErrorCapture::~StandardErrorCapture() {
+    std::fflush(stderr);
+    ::dup2(saved_, STDERR_FILENO);
+    ::close(saved_);
+}
+
+std::string StandardErrorCapture::text() const {
+    std::fflush(stderr);
+    return readFile(path_);
 }
 
 std::string TraceCapture::text() const {

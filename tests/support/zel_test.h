@@ -53,6 +53,23 @@ class TraceCapture {
     std::string path_;
 };
 
+// Sends what any thread writes to standard error to a file of its own for the life of the object.
+class StandardErrorCapture {
+  public:
+    StandardErrorCapture();
+    ~StandardErrorCapture();
+    StandardErrorCapture(const StandardErrorCapture&) = delete;
+    StandardErrorCapture& operator=(const StandardErrorCapture&) = delete;
+
+    // What was written so far.
+    std::string text() const;
+
+  private:
+    TempDir dir_;
+    std::string path_;
+    int saved_ = -1;
+};
+
 // Makes the library's clock run `factor` times faster for the life of the object.
 class FastClock {
   public:

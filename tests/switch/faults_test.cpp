@@ -108,7 +108,7 @@ TEST_F(Faults, BrokenAnswersHandOutNothing) {
 TEST_F(Faults, ACountBeyondTheEntriesAsksOneBatchOnly) {
     open(Chassis::Director);
     faults({kFault, kFault});
-    sw.set("Oper.Switch.FaultCount", "2147483647");
+    sw.set("Oper.Switch.FaultCount", std::to_string(zel::most::kFaults));
     EXPECT_EQ(switchFaults(), ZEL_ERR_BAD_SML_CMD);  // "Oper.Switch.Fault.2" is unknown
     EXPECT_EQ(count, 0);
     EXPECT_EQ(list, nullptr);
@@ -215,6 +215,7 @@ TEST_F(Interconnect, CountsOfEachBlade) {
     // Two counts whose sum is no count; a count the switch does not back costs one batch of links.
     sw.set("Oper.Blade.8.ICCEntries", "2147483647");
     EXPECT_EQ(read(), ZEL_ERR_INVALID_RESPONSE);
+    sw.set("Oper.Blade.8.ICCEntries", std::to_string(zel::most::kInterconnectLinks));
     sw.set("Oper.Blade.9.ICCEntries", "0");
     fabric.clearLog();
     EXPECT_EQ(read(), ZEL_ERR_BAD_SML_CMD);  // the third link of slot 8 is unknown

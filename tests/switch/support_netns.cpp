@@ -12,6 +12,7 @@
 #include "sim/ftp.h"
 #include "support/zel_test.h"
 #include "switch/switch_fixture.h"
+#include "transport/zel_socket.h"
 #include "zel_settings.h"
 
 namespace {
@@ -197,6 +198,21 @@ TEST_F(Support, CancelledDownload) {
     cancelFrom = 1;
     EXPECT_EQ(download(), ZEL_ERR_FTP_FAILED);
     expectNoImage();
+    EXPECT_TRUE(sent(withdrawal()));
+}
+
+// A reply line that never ends fails the download after a bounded part of it, and the command
+// connection is closed as after any other failure.
+TEST_F(Support, EndlessReplyLineFailsTheDownload) {
+    const int sockets = zel::net::openSockets();
+    ftp.endlessReply("SIZE", 213);
+    EXPECT_EQ(download(), ZEL_ERR_FTP_FAILED);
+    expectNoImage();
+    EXPECT_EQ(zel::net::openSockets(), sockets);
+    EXPECT_TRUE(ftp.waitFor([&] { return !ftp.commandOpen(); })) << "the command connection was left open";
+    // The library took 64 KiB of the line for each reply it awaited; the sockets' buffers between the two
+    // ends hold a few MiB more, and a client that read on would have taken all 64 MiB.
+    EXPECT_LT(ftp.endlessBytes(), std::size_t{16} << 20);
     EXPECT_TRUE(sent(withdrawal()));
 }
 

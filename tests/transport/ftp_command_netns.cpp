@@ -80,6 +80,17 @@ struct ScanCase {
 
 class ReplyScan : public FtpChannel, public testing::WithParamInterface<ScanCase> {};
 
+constexpr std::size_t kMaxReply = 64 * 1024;
+
+// A multi-line reply of exactly `size` bytes in lines of 80, its last line "250 End".
+std::string multiLineReply(std::size_t size) {
+    const std::string last = "250 End\r\n";
+    std::string reply;
+    while (size - reply.size() - last.size() > 2 * 80) reply += "250-" + std::string(74, 'a') + "\r\n";
+    reply += "250-" + std::string(size - reply.size() - last.size() - 6, 'b') + "\r\n";
+    return reply + last;
+}
+
 TEST_P(ReplyScan, FindsCodeAndText) {
     const ScanCase& scan = GetParam();
     peer.play([&](FtpPeer& p) {
@@ -112,7 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ScanCase{"SplitOverReads", {"2", "20 rea", "dy\r", "\n"}, 220, "ready"},
                     ScanCase{"EmptyText", {"200 \r\n"}, 200, ""},
                     ScanCase{"OnlyCrLfEndsALine", {"220 one\n", "two\r\n"}, 220, "one\ntwo"},
-                    ScanCase{"NoiseBeforeTheCode", {"\r\n220 ready\r\n"}, 220, "ready"}),
+                    ScanCase{"NoiseBeforeTheCode", {"\r\n220 ready\r\n"}, 220, "ready"},
+                    ScanCase{"MultiLineOfTheLargestSize", {multiLineReply(kMaxReply)}, 250, "End"}),
     ByName());
 
 // Two replies in one read: each call takes only its own, so the second is the next call's.
@@ -147,6 +159,25 @@ TEST_F(FtpChannel, TimeOutInsideAReplyGivesNoText) {
     EXPECT_EQ(reply.code, 0);
     EXPECT_FALSE(gotText);
     EXPECT_TRUE(trace.has("rbuf should be empty but was not; deallocating it: 220 rea"));
+}
+
+// A server that does not end its reply within the largest size fails the wait as soon as it has sent that
+// much, instead of filling the memory with what follows.
+TEST_F(FtpChannel, ReplyNotEndedWithinTheLargestSizeFails) {
+    peer.play([](FtpPeer& p) {
+        p.send("213 " + std::string(kMaxReply - 4, '7'));
+        p.clientClosed();
+    });
+    zel::test::TraceCapture trace(ZEL_TRACE_ERRS);
+    const SOCKET socket = connectRaw();
+    Reply reply;
+    bool gotText = true;
+    EXPECT_EQ(receive(socket, 5000, reply, gotText), ZEL_ERR_FTP_FAILED);
+    EXPECT_EQ(reply.code, 0);
+    EXPECT_FALSE(gotText);
+    EXPECT_TRUE(
+        trace.has("zel_ftpReceiveResponse: 0x47 'FTP error' Reply of more than 65536 bytes, giving up"))
+        << trace.text();
 }
 
 // The client's process may catch signals: one that interrupts the wait does not end it.

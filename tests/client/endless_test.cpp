@@ -1,0 +1,139 @@
+// Lists that never end, against a switch that keeps answering fresh entries: each way of reading a list
+// stops once it holds more entries than a real fabric has for that kind of list, hands out nothing and
+// puts back what it changed on the switch (the zoning context, an edit and admin mode).
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "client/zel_listbounds.h"
+#include "support/fabric_fixture.h"
+#include "zel_api.h"
+
+namespace {
+
+using zel::sim::Switch;
+
+// What a list read handed out after it failed.
+struct Outcome {
+    ZEL_RESULT_T rc = ZEL_SUCCESS;
+    int count = -1;
+    bool list = true;  // a list was handed out
+};
+
+template <typename T>
+Outcome outcome(ZEL_RESULT_T rc, int count, T* list) {
+    std::free(list);
+    return Outcome{rc, count, list != nullptr};
+}
+
+struct Case {
+    const char* kind;
+    std::function<void(Switch&)> endless;  // the list that never ends
+    std::function<Outcome(ZEL_SWITCH_HANDLE_T)> read;
+    std::string listKey;  // the queries of the list
+    std::size_t queries;  // how many of them it takes to pass the bound
+    std::string last;     // the last command sent
+};
+
+// The queries a page list of `perPage` fresh entries a page asks until it holds more than `most`.
+constexpr std::size_t pagesPast(std::size_t most, std::size_t perPage) {
+    return most / perPage + 1;
+}
+
+class EndlessLists : public zel::test::FabricTest {};
+
+TEST_F(EndlessLists, EveryWayOfReadingAListStopsPastItsBoundAndHandsOutNothing) {
+    Switch sw = fabric.gateway();
+    // The director has the interconnect links; a zoning context must be put back after the zone list.
+    sw.setChassis(zel::sim::Chassis::Director);
+    sw.set("Oper.Switch.ZoningContextFeature", "True");
+    const std::string domainList = "Oper.NameServerAll." + std::to_string(sw.domain()) + ".NsEntryList.0";
+    constexpr std::size_t kNamesPerPage = 150;    // eight digits and a comma each
+    constexpr std::size_t kPortIdsPerPage = 190;  // six digits and a comma each
+
+    const Case cases[] = {
+        {"paged zone names",
+         [&](Switch& s) { s.answerEndlessly("Oper.Zoning.ZoneList.2000", kNamesPerPage, 8); },
+         [](ZEL_SWITCH_HANDLE_T h) {
+             int count = -1;
+             ZEL_FZS_ZONE_NAME_T* names = nullptr;
+             const ZEL_RESULT_T rc = zel_fzsGetZoneList(h, &count, &names);
+             return outcome(rc, count, names);
+         },
+         "Oper.Zoning.ZoneList.2000", pagesPast(zel::most::kZoningNames, kNamesPerPage),
+         "Cmd.Zoning.Context.Running"},
+        {"paged zone names inside a zoning edit",
+         [](Switch& s) { s.answerEndlessly("Oper.Zoning.ZoneSet.s.ZoneList.2000", kNamesPerPage, 8); },
+         [](ZEL_SWITCH_HANDLE_T h) {
+             return Outcome{zel_fzsRemoveZonesetOnly(h, "s"), 0, false};
+         },
+         "Oper.Zoning.ZoneSet.s.ZoneList.2000", pagesPast(zel::most::kZoningNames, kNamesPerPage),
+         "Cmd.Switch.RelAdmin"},
+        {"name server pages of a domain",
+         [&](Switch& s) { s.answerEndlessly(domainList, kPortIdsPerPage, 6); },
+         [&](ZEL_SWITCH_HANDLE_T h) {
+             int count = -1;
+             ZEL_UNS_RECORD_T* records = nullptr;
+             const ZEL_RESULT_T rc = zel_unsGetDomainNameserverData(
+                 h, static_cast<ZEL_DOMAINID_T>(sw.domain()), -1, &count, &records);
+             return outcome(rc, count, records);
+         },
+         domainList, pagesPast(zel::most::kDevices, kPortIdsPerPage), ""},
+        {"a First/Next walk",
+         [](Switch& s) {
+             s.setCurrentUsers({"ops"});
+             s.answerEndlessly("Oper.Switch.NextCurrentUser", 1, 8);
+         },
+         [](ZEL_SWITCH_HANDLE_T h) {
+             int count = -1;
+             ZEL_USERNAME_T* users = nullptr;
+             const ZEL_RESULT_T rc = zel_swCurrUserList(h, &count, &users);
+             return outcome(rc, count, users);
+         },
+         "Oper.Switch.NextCurrentUser", zel::most::kAccounts, ""},
+        {"entries of a counted list",
+         [](Switch& s) {
+             s.set("Oper.Blade.8.ICCEntries", "2147483647");
+             s.set("Oper.Blade.9.ICCEntries", "0");
+             s.answerEndlessly("Oper.Blade.8.ICC", 1, 2);
+         },
+         [](ZEL_SWITCH_HANDLE_T h) {
+             int count = -1;
+             ZEL_INTERCONNECT_STATUS_T* links = nullptr;
+             const ZEL_RESULT_T rc = zel_swGetInterconnectStatus(h, &links, &count);
+             return outcome(rc, count, links);
+         },
+         "Oper.Blade.8.ICC.", 0, "Oper.Blade.9.ICCEntries"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        c.endless(sw);
+        connect();
+        fabric.clearLog();
+        const Outcome out = c.read(handle);
+        EXPECT_EQ(out.rc, ZEL_ERR_INVALID_RESPONSE);
+        EXPECT_EQ(out.count, 0);
+        EXPECT_FALSE(out.list);
+        const std::vector<std::string> sent = commands();
+        const auto asked = std::count_if(sent.begin(), sent.end(), [&](const std::string& command) {
+            return command.starts_with(c.listKey);
+        });
+        EXPECT_EQ(static_cast<std::size_t>(asked), c.queries);
+        ASSERT_FALSE(sent.empty());
+        if (!c.last.empty()) {
+            EXPECT_EQ(sent.back(), c.last);
+        } else {
+            EXPECT_TRUE(sent.back().starts_with(c.listKey)) << sent.back();
+        }
+        EXPECT_FALSE(sw.adminHeld());
+        EXPECT_FALSE(sw.zoningEditOpen());
+        disconnect();
+    }
+}
+
+}  // namespace
