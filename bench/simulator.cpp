@@ -87,6 +87,11 @@ bool Simulator::start(const std::string& address) {
     return true;
 }
 
+bool Simulator::tell(const std::string& line) {
+    const std::string text = line + "\n";
+    return input_ >= 0 && ::write(input_, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+}
+
 bool Simulator::stop(std::chrono::milliseconds grace) {
     if (input_ >= 0) ::close(input_);
     input_ = -1;

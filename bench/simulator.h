@@ -26,6 +26,8 @@ class Simulator {
     Simulator& operator=(const Simulator&) = delete;
 
     const std::string& address() const { return address_; }
+    // Hands the simulator one line of its standard input (see zel_simd.cpp); false when it is gone.
+    bool tell(const std::string& line);
 
     // Closes its standard input and waits up to `grace` for it to end, then kills it. Whether it ended
     // by itself with status 0.

@@ -46,8 +46,8 @@ constexpr int kBatchIterations = 100;
 constexpr double kBatchLimit = 2;
 
 constexpr auto kSettle = milliseconds(1000);
-constexpr auto kIdleWindow = milliseconds(5000);  // one ping period of the switch
-constexpr double kWakeupLimit = 2;
+constexpr auto kIdleWindow = milliseconds(10000);  // one keep-alive period, two ping periods of the switch
+constexpr double kWakeupLimit = 0.5;
 
 constexpr int kConnectIterations = 40;
 
@@ -286,8 +286,9 @@ BENCHMARK(Batch)->UseManualTime()->Iterations(kBatchIterations)->Unit(benchmark:
 void ignoreEvent(ZEL_SWITCH_HANDLE_T, ZEL_EVENT_T*, void*) {}
 
 // How often the threads of one idle handle wake, counted from outside as the context switches the
-// kernel records for them. A bare socket that nobody reads has no thread to wake. With argument 1 the
-// handle is registered for an event, which gives it an event thread as well.
+// kernel records for them; the figure is that of the busiest, the total a counter beside it. A bare
+// socket that nobody reads has no thread to wake. With argument 1 the handle is registered for an
+// event, which gives it an event thread as well.
 void IdleHandle(benchmark::State& state) {
     const bool events = state.range(0) != 0;
     std::vector<int> before = threadIds();
@@ -321,7 +322,7 @@ void IdleHandle(benchmark::State& state) {
         state.counters["busiest_per_s"] = static_cast<double>(busiest) / window;
         state.counters["wakeups_per_s"] = static_cast<double>(total) / window;
         report(state, {events ? "idle handle with an event registration" : "idle handle",
-                       static_cast<double>(total) / window, kWakeupLimit, "wake-ups a second"});
+                       static_cast<double>(busiest) / window, kWakeupLimit, "wake-ups a second, busiest"});
     }
 }
 BENCHMARK(IdleHandle)->Arg(0)->Arg(1)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -451,6 +451,22 @@ void Fabric::closeLinks() {
     core_->wake();
 }
 
+void Fabric::pour(Flow flow, std::optional<milliseconds> duration) {
+    Lock lock(core_->mutex);
+    std::optional<Clock::time_point> until;
+    if (duration) until = Clock::now() + *duration;
+    for (auto& [id, link] : core_->links) {
+        if (link->transport != Transport::Udp && !link->dead) link->pour = Pour{flow, until};
+    }
+    core_->wake();
+}
+
+void Fabric::stopPouring() {
+    Lock lock(core_->mutex);
+    for (auto& [id, link] : core_->links) link->pour.reset();
+    core_->wake();
+}
+
 void Fabric::closeLink(int link) {
     Lock lock(core_->mutex);
     if (Link* found = core_->find(link)) found->dead = true;

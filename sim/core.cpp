@@ -327,6 +327,7 @@ void Core::serve(const std::vector<pollfd>& fds, const std::vector<int>& entries
     sendPings(*this, now);
     for (auto& [id, link] : links) {
         if (link->dead) continue;
+        topUpPour(*link, now);
         if (flush(*link, listeners.fd(Transport::Udp), now) == Io::Closed) link->dead = true;
     }
 }

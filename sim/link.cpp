@@ -5,6 +5,8 @@
 
 #include <cerrno>
 
+#include "sim/wire.h"
+
 namespace zel::sim {
 
 Io readStream(Link& link) {
@@ -65,6 +67,15 @@ ssize_t writeSome(Link& link, int udp, const Chunk& chunk) {
 
 }  // namespace
 
+void topUpPour(Link& link, Clock::time_point now) {
+    if (!link.pour) return;
+    if (link.pour->until && *link.pour->until <= now) {
+        link.pour.reset();
+        return;
+    }
+    if (link.out.empty()) link.out.push_back(Chunk{wire::pourChunk(link.pour->flow), {}});
+}
+
 Io flush(Link& link, int udp, Clock::time_point now) {
     while (!link.out.empty() && link.out.front().notBefore <= now) {
         ssize_t written = writeSome(link, udp, link.out.front());
@@ -82,12 +93,15 @@ Io flush(Link& link, int udp, Clock::time_point now) {
 
 bool wantsWrite(const Link& link, Clock::time_point now) {
     if (link.tls && link.tls->wantsWrite()) return true;
+    if (link.pour) return true;
     return !link.out.empty() && link.out.front().notBefore <= now;
 }
 
 std::optional<Clock::time_point> nextWrite(const Link& link, Clock::time_point now) {
-    if (link.out.empty() || link.out.front().notBefore <= now) return std::nullopt;
-    return link.out.front().notBefore;
+    std::optional<Clock::time_point> next;
+    if (!link.out.empty() && link.out.front().notBefore > now) next = link.out.front().notBefore;
+    if (link.pour && link.pour->until && (!next || *link.pour->until < *next)) next = link.pour->until;
+    return next;
 }
 
 }  // namespace zel::sim

@@ -8,6 +8,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "sim/listener.h"
 #include "sim/state.h"
@@ -19,6 +20,13 @@ namespace zel::sim {
 struct Chunk {
     Bytes data;
     Clock::time_point notBefore{};
+};
+
+// A flow of bytes that the link pours out whenever nothing else waits to go, until `until` (none: until
+// stopped).
+struct Pour {
+    Flow flow = Flow::Zeros;
+    std::optional<Clock::time_point> until;
 };
 
 struct Link {
@@ -35,6 +43,7 @@ struct Link {
     Bytes in;
     std::deque<Chunk> out;
     size_t outOffset = 0;  // bytes of the first chunk already written
+    std::optional<Pour> pour;
 
     std::map<int, SessionState> sessions;  // by switch index
 };
@@ -44,13 +53,16 @@ enum class Io { Open, Closed };
 // Reads everything waiting on a stream link (through its TLS handshake first) into `in`.
 Io readStream(Link& link);
 
+// Queues the next chunk of the link's pour when nothing else waits to go, and ends a pour whose time is up.
+void topUpPour(Link& link, Clock::time_point now);
+
 // Writes the chunks that are due. `udp` is the UDP listener's descriptor.
 Io flush(Link& link, int udp, Clock::time_point now);
 
 // Whether the link has bytes it can write now, so that its socket's writability matters.
 bool wantsWrite(const Link& link, Clock::time_point now);
 
-// When the first chunk that waits for its time is due.
+// When the first chunk that waits for its time is due, or the link's pour ends.
 std::optional<Clock::time_point> nextWrite(const Link& link, Clock::time_point now);
 
 }  // namespace zel::sim

@@ -83,6 +83,13 @@ enum class Transport { Tcp, Tls, Udp };
 // module), and the two-CPU director (ten slots, I/O blades in 0 to 7, CPU blades in 8 and 9).
 enum class Chassis { Fixed, Bladed, Director };
 
+// Bytes a link pours out as fast as its peer takes them, between the messages it sends. Zeros hold no
+// message start. Message starts are 0x1100 words every four bytes, each followed ten bytes on by a length
+// that ends its message with the 1,464-byte block it stands in and a checksum that never matches: a
+// reader tests the checksum of every start, and a flow that stops leaves no start waiting for more than
+// its header.
+enum class Flow { Zeros, MessageStarts };
+
 // How a listener treats new peers. Refuse closes the listening socket; Silence accepts (or reads) and
 // never answers; FailHandshake accepts and sends bytes that are no TLS handshake, then closes.
 enum class ListenerMode { Serve, Refuse, Silence, FailHandshake };
@@ -370,6 +377,9 @@ class Fabric {
     void setListener(Transport transport, ListenerMode mode);
     void setPingPeriod(milliseconds period);  // 0: each session's own PingTimer (5 s by default)
     void closeLinks();                        // every TCP and TLS link
+    // Pours `flow` over every TCP and TLS link open now, for `duration` or until stopPouring().
+    void pour(Flow flow, std::optional<milliseconds> duration = std::nullopt);
+    void stopPouring();
     void closeLink(int link);
     int linkCount() const;  // links open now, UDP peers included
     int linksAccepted() const;

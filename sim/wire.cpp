@@ -100,6 +100,21 @@ Scan scan(std::span<const uint8_t> buffer) {
     return {Scan::Kind::Message, total, {}};
 }
 
+Bytes pourChunk(Flow flow) {
+    constexpr size_t kBlock = 1464;
+    constexpr size_t kBlocks = 44;
+    Bytes chunk(kBlock * kBlocks, 0);
+    if (flow == Flow::Zeros) return chunk;
+    for (size_t block = 0; block < chunk.size(); block += kBlock) {
+        for (size_t start = 0; start < kBlock; start += 4) put16(&chunk[block + start], kVersionWord);
+        // A start too near the block's end to hold a message keeps the length 0 of a bare header.
+        for (size_t start = 0; start + kMinMessage <= kBlock; start += 4) {
+            put16(&chunk[block + start + kOffLength], static_cast<uint16_t>(kBlock - start - kHeaderSize));
+        }
+    }
+    return chunk;
+}
+
 std::string checkDatagram(std::span<const uint8_t> datagram) {
     if (datagram.size() < kMinMessage) return "datagram of " + std::to_string(datagram.size()) + " bytes";
     if (get16(datagram.data()) != kVersionWord) return "datagram without a message start";

@@ -67,6 +67,9 @@ struct Scan {
 };
 Scan scan(std::span<const uint8_t> buffer);
 
+// The next chunk of a pour of `flow`: whole blocks of it, about 64 KiB.
+Bytes pourChunk(Flow flow);
+
 // Why a datagram is no util message, or empty when it is one.
 std::string checkDatagram(std::span<const uint8_t> datagram);
 

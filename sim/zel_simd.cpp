@@ -3,7 +3,9 @@
 //            [--port-attributes PORTS] [--ns-devices COUNT[,COUNT...]] [--slow-key KEY MILLISECONDS]
 //            [--flood RATE,SECONDS]
 // It prints the address, the gateway's WWN and domain and those of the in-band switches, then "ready",
-// and serves until its standard input closes (or it is killed), also while clients are connected. With
+// and serves until its standard input closes (or it is killed), also while clients are connected. A
+// line "pour zeros" or "pour starts" on its standard input pours that flow over every TCP and TLS link
+// open then, until a line "stop". With
 // --port-events every switch pushes a port state change to the sessions registered for it every
 // SECONDS, going round its ports and taking each one offline and online again. Every switch answers
 // the operational attributes of its 20 user ports, and the transceivers of those online, with values;
@@ -132,23 +134,43 @@ zel::sim::NsDevice nsDevice(const zel::sim::Switch& sw, long n) {
     return device;
 }
 
-// Whether standard input has closed: its end is read, or it cannot be read at all. Input that comes is
-// read and ignored.
-bool inputClosed() {
-    char buffer[256];
-    const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
-    return got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK);
+// Carries out one line of standard input; any other line is ignored.
+void command(zel::sim::Fabric& fabric, const std::string& line) {
+    if (line == "pour zeros") {
+        fabric.pour(zel::sim::Flow::Zeros);
+    } else if (line == "pour starts") {
+        fabric.pour(zel::sim::Flow::MessageStarts);
+    } else if (line == "stop") {
+        fabric.stopPouring();
+    }
 }
 
-// Serves until standard input closes, pushing port events and the flood when they are due.
+// Reads what standard input has and carries out each whole line of it; whether the input has closed:
+// its end is read, or it cannot be read at all.
+bool readInput(zel::sim::Fabric& fabric, std::string& pending) {
+    char buffer[256];
+    const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+    if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) return true;
+    if (got > 0) pending.append(buffer, static_cast<size_t>(got));
+    for (size_t end = pending.find('\n'); end != std::string::npos; end = pending.find('\n')) {
+        command(fabric, pending.substr(0, end));
+        pending.erase(0, end + 1);
+    }
+    if (pending.size() > sizeof buffer) pending.clear();  // longer than any command
+    return false;
+}
+
+// Serves until standard input closes, pushing port events and the flood when they are due and carrying
+// out the lines that come in.
 void serve(zel::sim::Fabric& fabric, std::optional<PortEvents>& events, std::optional<Flood>& flood) {
+    std::string pending;
     for (;;) {
         pollfd input{STDIN_FILENO, POLLIN, 0};
         int timeout = events ? events->wait() : -1;
         if (flood && flood->wait() >= 0)
             timeout = timeout < 0 ? flood->wait() : std::min(timeout, flood->wait());
         int ready = ::poll(&input, 1, timeout);
-        if (ready > 0 && inputClosed()) return;
+        if (ready > 0 && readInput(fabric, pending)) return;
         if (ready < 0 && errno != EINTR) return;
         if (events) events->pushIfDue(fabric);
         if (flood) flood->pushIfDue(fabric.gateway());

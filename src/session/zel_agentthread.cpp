@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "foundation/zel_bytes.h"
@@ -32,7 +33,7 @@ namespace wire = zel::wire;
 
 constexpr int kReconnectPeriodMs = 5000;
 constexpr int kReadChunk = 2048;
-constexpr int kLongestSleepMs = 1000;
+constexpr int kReadsPerReceive = 4;  // 8 KiB, five and a half of the longest message
 
 bool isStream(const ZEL_COMAGENT_T* agent) {
     return agent->ipMode == ZEL_IPM_TCP;
@@ -119,7 +120,16 @@ std::vector<ZEL_SESSION_T*> sessionsInOrder(ZEL_COMAGENT_T* agent) {
     return sessions;
 }
 
-// Step 1 of a normal pass, under the agent's lock; returns how long the thread may sleep.
+// The whole milliseconds from `now` until `due`, rounded up so that the thread never wakes before it.
+int msUntil(const ZEL_REALTIME_T& due, const ZEL_REALTIME_T& now) {
+    if (zel_CompRTime(&due, &now) <= 0) return 0;
+    const unsigned int whole = zel_MSDiffRTime(&due, &now);
+    const ZEL_REALTIME_T reached = after(now, static_cast<int>(whole));
+    return static_cast<int>(whole) + (zel_CompRTime(&reached, &due) < 0 ? 1 : 0);
+}
+
+// Step 1 of a normal pass, under the agent's lock; returns how long the thread may sleep: until the
+// earliest timer of its sessions, or -1 when none runs (a byte or a wake-up ends the sleep then).
 int runSessions(ZEL_COMAGENT_T* agent) {
     Held lock(agent->dataLock);
     const std::vector<ZEL_SESSION_T*> sessions = sessionsInOrder(agent);
@@ -133,12 +143,12 @@ int runSessions(ZEL_COMAGENT_T* agent) {
         for (ZEL_SESSION_T* session : sessions) zel_sessionHandleRequest(session);
     }
     const ZEL_REALTIME_T now = zel::now();
-    ZEL_REALTIME_T next = after(now, kLongestSleepMs);
+    std::optional<ZEL_REALTIME_T> next;
     for (ZEL_SESSION_T* session : sessions) {
-        const ZEL_REALTIME_T due = zel::session::nextDeadline(session, now);
-        if (zel_CompRTime(&due, &next) < 0) next = due;
+        const std::optional<ZEL_REALTIME_T> due = zel::session::nextDeadline(session, now);
+        if (due && (!next || zel_CompRTime(&*due, &*next) < 0)) next = due;
     }
-    return zel_CompRTime(&next, &now) <= 0 ? 0 : static_cast<int>(zel_MSDiffRTime(&next, &now));
+    return next ? msUntil(*next, now) : -1;
 }
 
 void dropFront(unsigned char* buffer, int& size, int count) {
@@ -252,17 +262,21 @@ ZEL_RESULT_T takeMessage(ZEL_COMAGENT_T* agent, void** msgbuf, int* msglen) {
     return ZEL_SUCCESS;
 }
 
+// What one read brings is framed before the next read, so that the buffer holds no more than an
+// unfinished message and one read; a call that finds no message gives up after a few reads, so that a
+// link pouring bytes cannot keep the pass from its timers and its sending.
 ZEL_RESULT_T receiveStream(ZEL_COMAGENT_T* agent, void** msgbuf, int* msglen) {
-    if (const ZEL_RESULT_T rc = takeMessage(agent, msgbuf, msglen); rc != ZEL_ERR_NO_RESPONSE) return rc;
-    if (!growReadBuffer(agent, "realloc 1 Failed")) return ZEL_ERR_MEMORY_ALLOC_ERROR;
-    int got = 0;
-    while ((got = zel_ipRecvData(agent->ipContext, agent->readBuffer + agent->readBufferSize, kReadChunk)) ==
-           kReadChunk) {
-        agent->readBufferSize += got;
-        if (!growReadBuffer(agent, "realloc 2 Failed")) return ZEL_ERR_MEMORY_ALLOC_ERROR;
+    ZEL_RESULT_T rc = takeMessage(agent, msgbuf, msglen);
+    for (int reads = 0; rc == ZEL_ERR_NO_RESPONSE && reads < kReadsPerReceive; ++reads) {
+        if (!growReadBuffer(agent, reads == 0 ? "realloc 1 Failed" : "realloc 2 Failed"))
+            return ZEL_ERR_MEMORY_ALLOC_ERROR;
+        const int got =
+            zel_ipRecvData(agent->ipContext, agent->readBuffer + agent->readBufferSize, kReadChunk);
+        if (got > 0) agent->readBufferSize += got;
+        rc = takeMessage(agent, msgbuf, msglen);
+        if (got < kReadChunk) break;  // the link has nothing more for now
     }
-    if (got > 0) agent->readBufferSize += got;
-    return takeMessage(agent, msgbuf, msglen);
+    return rc;
 }
 
 ZEL_RESULT_T receiveDatagram(ZEL_COMAGENT_T* agent, void** msgbuf, int* msglen) {
@@ -371,6 +385,7 @@ extern "C" {
 ZEL_API int AgentThreadFunction(ZEL_THREAD_T*, void* pData, int* pDone) {
     auto* agent = static_cast<ZEL_COMAGENT_T*>(pData);
     if (agent->stopping.load()) return 0;
+    agent->passes.fetch_add(1, std::memory_order_relaxed);
     // A pass that runs out of memory is given up, not the process: the next pass tries again.
     const ZEL_RESULT_T rc = zel::guarded([agent] {
         if (isStream(agent) && !linkUp(agent)) {

@@ -1,4 +1,7 @@
 // The framing scan: where a util message starts in a byte stream and whether all of it is there.
+#include <array>
+#include <cstdint>
+
 #include "foundation/zel_bytes.h"
 #include "foundation/zel_trace.h"
 #include "session/zel_comagent.h"
@@ -9,11 +12,38 @@ namespace {
 using zel::trace::line;
 namespace wire = zel::wire;
 
-bool checksumMatches(const unsigned char* message, int total) {
-    uint32_t sum = 0;
-    for (int i = 0; i < total - static_cast<int>(wire::kChecksumSize); ++i) sum += message[i];
-    return zel::bytes::load32(message + total - wire::kChecksumSize) == sum;
-}
+// The sums of the bytes before each even offset of the stretch the scan has read, so that testing a
+// candidate's checksum is one subtraction however long the message it declares. A candidate's checksum
+// lies at most the longest message behind it, so the sums reach back that far; a candidate beyond the
+// stretch starts a new one, and bytes that no candidate covers are never added up.
+class RunningSum {
+  public:
+    explicit RunningSum(const unsigned char* buffer) : buffer_(buffer) {}
+
+    // Whether the message of `total` bytes at the even `offset` ends in the sum of the bytes before its
+    // checksum. Candidates come in rising order of offset.
+    bool matches(int offset, int total) {
+        const int checksumAt = offset + total - static_cast<int>(wire::kChecksumSize);
+        if (offset > end_) {
+            end_ = offset;
+            sums_[slot(offset)] = 0;
+        }
+        for (; end_ < checksumAt; end_ += 2) {
+            sums_[slot(end_ + 2)] = sums_[slot(end_)] + buffer_[end_] + buffer_[end_ + 1];
+        }
+        return zel::bytes::load32(buffer_ + checksumAt) == sums_[slot(checksumAt)] - sums_[slot(offset)];
+    }
+
+  private:
+    static constexpr int kSlots = 1024;  // one a word: 2,048 bytes
+    static_assert(2 * kSlots > static_cast<int>(wire::kMaxReceived));
+
+    static int slot(int offset) { return (offset / 2) % kSlots; }
+
+    const unsigned char* buffer_;
+    int end_ = -1;  // the offset up to which the sums are kept
+    std::array<uint32_t, kSlots> sums_{};
+};
 
 void traceOffset(ZEL_TRACELEVEL_T level, int total, int offset) {
     line(level, "zel_FindUtilMsgInBuffer", "offset info, len=%d, offset=%d", total, offset);
@@ -31,6 +61,7 @@ ZEL_API int zel_FindUtilMsgInBuffer(const unsigned char* buffer, int buflen, int
     if (buffer == nullptr || buflen <= 0) return 0;
     int offset = 0;
     int total = 0;
+    RunningSum sum(buffer);
     for (; offset < buflen; offset += 2) {
         const int remaining = buflen - offset;
         if (remaining < 2) {
@@ -47,7 +78,7 @@ ZEL_API int zel_FindUtilMsgInBuffer(const unsigned char* buffer, int buflen, int
             continue;
         }
         if (remaining < total) break;
-        if (!checksumMatches(buffer + offset, total)) {
+        if (!sum.matches(offset, total)) {
             line(ZEL_TRACE_WARNINGS, kName, "Checksum incorrect - assuming not a UtilMsg");
             continue;
         }

@@ -209,9 +209,10 @@ struct zel_comagent_s {
     // Outermost: held while a connect finds, opens or joins a session of this agent and while a
     // disconnect removes one. Never taken by the agent thread.
     std::mutex lifecycle;
-    std::atomic<bool> secure;    // the link runs TLS
-    std::atomic<bool> stopping;  // the thread is being stopped
-    int wakeRead;                // a byte on this pipe ends the thread's wait
+    std::atomic<bool> secure;           // the link runs TLS
+    std::atomic<bool> stopping;         // the thread is being stopped
+    std::atomic<unsigned long> passes;  // passes the thread has made, for telling how often it wakes
+    int wakeRead;                       // a byte on this pipe ends the thread's wait
     int wakeWrite;
     std::deque<int> datagrams;  // the sizes of the messages in writeBuffer, sent one datagram each
     // The switch's address as clients see and change it, under dataLock; the thread applies a change

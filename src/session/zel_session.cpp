@@ -55,16 +55,20 @@ void addressOfDomain(const ZEL_SESSION_T* session, ZEL_DOMAINID_T domain, unsign
 }
 
 // Answers every queued request of the connection, the one on the wire included, with
-// ZEL_ERR_CONNECTION_LOST and drops it, newest first; the caller holds the session's lock.
+// ZEL_ERR_CONNECTION_LOST and drops it, newest first; the caller holds the session's lock. A request
+// behind a removed head is due now, and the agent thread sleeps until told.
 void failRequests(ZEL_SESSION_T* session, ZEL_CONNECTION_T* connection) {
     ZEL_PTRLIST_T* list = session->exchangeList;
+    bool removed = false;
     for (int i = list->count - 1; i >= 0; --i) {
         auto* exchange = static_cast<ZEL_EXCHANGE_T*>(list->items[i]);
         if (exchange->connection != connection) continue;
         zel_connHandleResponse(connection, nullptr, 0, ZEL_ERR_CONNECTION_LOST);
         zel_PtrListRemoveItem(list, exchange);
         zel::session::freeExchange(exchange);
+        removed = true;
     }
+    if (removed) zel::agent::wake(session->agent);
 }
 
 // Re-addresses every queued request; the caller holds the session's lock.

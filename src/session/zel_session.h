@@ -3,6 +3,8 @@
 // the wire.
 #pragma once
 
+#include <optional>
+
 #include "session/zel_records.h"
 
 ZEL_EXTERN_C_BEGIN
@@ -104,8 +106,9 @@ ZEL_RESULT_T beginRelease(ZEL_SESSION_T* session, ZEL_CONNECTION_T* connection);
 // under the session's dataLock.
 bool refusesRequestsOf(const ZEL_CONNECTION_T* connection);
 
-// The earliest moment at which the session's timer pass has work, for the agent thread's sleep.
-ZEL_REALTIME_T nextDeadline(ZEL_SESSION_T* session, const ZEL_REALTIME_T& now);
+// The earliest moment at which the session's timer pass has work, for the agent thread's sleep; none
+// while no timer of the session runs.
+std::optional<ZEL_REALTIME_T> nextDeadline(ZEL_SESSION_T* session, const ZEL_REALTIME_T& now);
 
 // The request at the head of the session's queue, the one on the wire; null when the queue is empty.
 // This, removeHead and armPing run with the session's dataLock held.

@@ -1,5 +1,6 @@
 // A session's timer: resends, ping supervision, keep-alive, loss and re-open, and the session's own
 // reactions to the switch's notifications.
+#include <optional>
 #include <string_view>
 
 #include "foundation/zel_locks.h"
@@ -239,12 +240,12 @@ void armPing(ZEL_SESSION_T* session, const ZEL_REALTIME_T& now) {
     session->pingTOCounter = 0;
 }
 
-ZEL_REALTIME_T nextDeadline(ZEL_SESSION_T* session, const ZEL_REALTIME_T& now) {
+std::optional<ZEL_REALTIME_T> nextDeadline(ZEL_SESSION_T* session, const ZEL_REALTIME_T& now) {
     Held data(session->dataLock);
-    ZEL_REALTIME_T next = after(now, kReOpenPeriodMs);
+    std::optional<ZEL_REALTIME_T> next;
     const auto consider = [&](const ZEL_REALTIME_T& deadline, unsigned int period) {
         const ZEL_REALTIME_T due = expired(now, deadline, period) ? now : deadline;
-        if (zel_CompRTime(&due, &next) < 0) next = due;
+        if (!next || zel_CompRTime(&due, &*next) < 0) next = due;
     };
     ZEL_EXCHANGE_T* first = queueHead(session);
     if (first != nullptr && first->sendNow != 0) consider(now, 0);

@@ -363,4 +363,27 @@ TEST_F(Agent, AResetReconnectsAtOnce) {
     zel_libFreeMemory(value);
 }
 
+// A switch that pours bytes over the link faster than they can be framed leaves no memory behind once
+// the flow stops, and the handle answers again: zeros, in which there is nothing to frame, and message
+// starts, each of which declares a message of up to 1,464 bytes whose checksum must be tested and none
+// of which may keep the answer behind it from being found. The read buffer keeps the size of two reads,
+// what it is given at the first.
+TEST_F(Agent, APourOfBytesHoldsNeitherMemoryNorTheHandle) {
+    connect();
+    zel::sim::Switch gateway = fabric.gateway();
+    gateway.set("Oper.Switch.Colour", "Rust");
+    for (const zel::sim::Flow flow : {zel::sim::Flow::Zeros, zel::sim::Flow::MessageStarts}) {
+        fabric.pour(flow);
+        std::this_thread::sleep_for(1s);
+        fabric.stopPouring();
+        char* value = nullptr;
+        EXPECT_EQ(zel_smlGet(handle, "Oper.Switch.Colour", &value, nullptr), ZEL_SUCCESS)
+            << static_cast<int>(flow);
+        EXPECT_STREQ(value, "Rust");
+        zel_libFreeMemory(value);
+        // Written by the agent thread before it posted the answer, and not since.
+        EXPECT_EQ(handle->session->agent->readBufferAllocated, 2 * 2048) << static_cast<int>(flow);
+    }
+}
+
 }  // namespace

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 #include "session/zel_comagent.h"
@@ -101,6 +106,106 @@ TEST(Framing, OnlyEvenOffsetsAndEmptyInput) {
     EXPECT_EQ(zel_FindUtilMsgInBuffer(nullptr, 10, &length, &offset), 0);
     EXPECT_EQ(length, 0);
     EXPECT_EQ(offset, 0);
+}
+
+// A message start declaring `total` bytes whose checksum does not match, filled with `fill`.
+Bytes badStart(std::size_t total, unsigned char fill = 0x41) {
+    Bytes bytes = message(total, fill);
+    bytes[total - 1] ^= 1;
+    return bytes;
+}
+
+Bytes joined(std::initializer_list<Bytes> parts) {
+    Bytes all;
+    for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+// The checksum test adds up each byte once for all candidates that cover it: what it finds must be what a
+// sum of every candidate's own bytes finds, also where candidates overlap, one lies inside another, or
+// they lie further apart than the longest message.
+TEST(Framing, ChecksumsOfOverlappingAndDistantCandidates) {
+    Bytes starts(1464, 0);  // a start every four bytes, each declaring a message to the block's end
+    for (std::size_t at = 0; at < starts.size(); at += 4) {
+        starts[at] = 0x11;
+        if (at + 20 > starts.size()) continue;
+        starts[at + 10] = static_cast<unsigned char>((1448 - at) >> 8);
+        starts[at + 11] = static_cast<unsigned char>(1448 - at);
+    }
+    // The longest candidate first: the short message inside it is tested after sums far beyond its end.
+    Bytes inside = badStart(1464);
+    const Bytes shortOne = message(20, 0x42);
+    std::copy(shortOne.begin(), shortOne.end(), inside.begin() + 12);
+    const Bytes longOne = message(1468);
+    const Bytes firstHalf(longOne.begin(), longOne.begin() + 700);
+    const struct {
+        const char* what;
+        Bytes bytes;
+        Scan expected;
+    } cases[] = {
+        {"junk of message starts before a message", joined({starts, message(24)}), {1, 24, 1464}},
+        // The last two starts have no room for a length field yet.
+        {"only message starts", starts, {0, 0, 1456}},
+        {"a message inside a longer candidate", inside, {1, 20, 12}},
+        {"a bad checksum, then a message", joined({badStart(1468), message(28, 0x42)}), {1, 28, 1468}},
+        {"candidates further apart than the longest message",
+         joined({badStart(24), Bytes(5000, 0xAA), badStart(1468, 0xFF), Bytes(4000, 0), message(1468, 0xFF)}),
+         {1, 1468, 24 + 5000 + 1468 + 4000}},
+        {"the first read of a message split across reads", joined({Bytes(6, 0), firstHalf}), {0, 0, 6}},
+        {"the same message once all of it has come", joined({Bytes(6, 0), longOne}), {1, 1468, 6}},
+    };
+    for (const auto& c : cases) {
+        const Scan result = scan(c.bytes);
+        EXPECT_EQ(result.found, c.expected.found) << c.what;
+        EXPECT_EQ(result.length, c.expected.length) << c.what;
+        EXPECT_EQ(result.offset, c.expected.offset) << c.what;
+    }
+}
+
+// The CPU time this thread has used.
+std::chrono::nanoseconds threadTime() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+// The least CPU time of three scans of `bytes`, each cut at the offsets the scan reports as a receiver
+// cuts its buffer, 8 KiB at a time.
+std::chrono::nanoseconds scanTime(const Bytes& bytes) {
+    std::chrono::nanoseconds least = std::chrono::nanoseconds::max();
+    for (int round = 0; round < 3; ++round) {
+        const auto start = threadTime();
+        std::size_t at = 0;
+        while (at < bytes.size()) {
+            const int window = static_cast<int>(std::min<std::size_t>(bytes.size() - at, 8192));
+            int length = 0;
+            int offset = 0;
+            zel_FindUtilMsgInBuffer(bytes.data() + at, window, &length, &offset);
+            at += static_cast<std::size_t>(offset > 0 ? offset : window);
+        }
+        least = std::min(least, threadTime() - start);
+    }
+    return least;
+}
+
+// Each candidate's checksum test takes the same time whatever the length it declares: a stream of message
+// starts, one every four bytes and each declaring up to 1,464 bytes, is framed in less than forty times
+// the time of as many zeros (about ten), where adding up each candidate's own bytes takes well over a
+// hundred times as long.
+TEST(Framing, MessageStartsCostAFewTimesAsMuchAsZeros) {
+    Bytes starts(1464 * 2048, 0);
+    for (std::size_t block = 0; block < starts.size(); block += 1464) {
+        for (std::size_t at = 0; at < 1464; at += 4) {
+            starts[block + at] = 0x11;
+            if (at + 20 > 1464) continue;
+            starts[block + at + 10] = static_cast<unsigned char>((1448 - at) >> 8);
+            starts[block + at + 11] = static_cast<unsigned char>(1448 - at);
+        }
+    }
+    const Bytes zeros(starts.size(), 0);
+    const auto junk = scanTime(starts);
+    const auto plain = scanTime(zeros);
+    EXPECT_LT(junk, 40 * plain) << junk.count() << " ns against " << plain.count() << " ns";
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "session/zel_comagent.h"
 #include "session/zel_connection.h"
 #include "sml/zel_smlmsg.h"
 #include "support/fabric_fixture.h"
@@ -160,6 +161,24 @@ TEST_F(Pings, ALostRequestIsNotTakenForARefusedOne) {
         EXPECT_TRUE(refused);
     }
     std::free(request);
+}
+
+// An idle handle's agent thread sleeps until its next timer or the next message: over forty of the
+// library's seconds it makes no more passes than the messages that crossed the link call for (the pass
+// that receives or sends one, and the one its own wake-up ends), where a sleep capped at a second would
+// add forty.
+TEST_F(Pings, AnIdleAgentWakesOnlyForItsTimersAndTheLink) {
+    connect();
+    ZEL_COMAGENT_T* agent = handle->session->agent;
+    std::this_thread::sleep_for(100ms);
+    const auto messages = [&] { return fabric.received().size() + fabric.sent().size(); };
+    const std::size_t messagesBefore = messages();
+    const unsigned long passesBefore = agent->passes.load();
+    std::this_thread::sleep_for(2s);
+    const unsigned long passes = agent->passes.load() - passesBefore;
+    const std::size_t crossed = messages() - messagesBefore;
+    EXPECT_GE(crossed, 8u);  // the pings and the keep-alives go on meanwhile
+    EXPECT_LE(passes, 2 * crossed + 2) << crossed << " messages";
 }
 
 using BusyPings = Supervised<100>;
