@@ -3,6 +3,8 @@
 // them.
 #pragma once
 
+#include <cstddef>
+
 #include "session/zel_records.h"
 
 ZEL_EXTERN_C_BEGIN
@@ -35,6 +37,20 @@ ZEL_API ZEL_RESULT_T zel_ReceiveMsg(ZEL_COMAGENT_T* pAgent, void** msgbuf, int* 
 ZEL_API int zel_RouteReceivedMsg(ZEL_COMAGENT_T* pAgent, char* msgbuf, int msglen);
 
 ZEL_EXTERN_C_END
+
+namespace zel::framing {
+
+// What one framing scan found, as zel_FindUtilMsgInBuffer reports it, and the bytes it added up to test
+// checksums: its work, which stays within the bytes it scanned whatever message starts they hold.
+struct Scan {
+    bool found = false;
+    int length = 0;
+    int offset = 0;
+    std::size_t summed = 0;
+};
+Scan find(const unsigned char* buffer, int buflen);
+
+}  // namespace zel::framing
 
 namespace zel::agent {
 

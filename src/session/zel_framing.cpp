@@ -30,9 +30,13 @@ class RunningSum {
         }
         for (; end_ < checksumAt; end_ += 2) {
             sums_[slot(end_ + 2)] = sums_[slot(end_)] + buffer_[end_] + buffer_[end_ + 1];
+            added_ += 2;
         }
         return zel::bytes::load32(buffer_ + checksumAt) == sums_[slot(checksumAt)] - sums_[slot(offset)];
     }
+
+    // The bytes added up so far.
+    std::size_t added() const { return added_; }
 
   private:
     static constexpr int kSlots = 1024;  // one a word: 2,048 bytes
@@ -42,6 +46,7 @@ class RunningSum {
 
     const unsigned char* buffer_;
     int end_ = -1;  // the offset up to which the sums are kept
+    std::size_t added_ = 0;
     std::array<uint32_t, kSlots> sums_{};
 };
 
@@ -51,14 +56,12 @@ void traceOffset(ZEL_TRACELEVEL_T level, int total, int offset) {
 
 }  // namespace
 
-extern "C" {
+namespace zel::framing {
 
-ZEL_API int zel_FindUtilMsgInBuffer(const unsigned char* buffer, int buflen, int* pMessageLen,
-                                    int* pMessageOffset) {
+Scan find(const unsigned char* buffer, int buflen) {
     static constexpr const char* kName = "zel_FindUtilMsgInBuffer";
-    *pMessageLen = 0;
-    *pMessageOffset = 0;
-    if (buffer == nullptr || buflen <= 0) return 0;
+    Scan scan;
+    if (buffer == nullptr || buflen <= 0) return scan;
     int offset = 0;
     int total = 0;
     RunningSum sum(buffer);
@@ -86,15 +89,30 @@ ZEL_API int zel_FindUtilMsgInBuffer(const unsigned char* buffer, int buflen, int
             line(ZEL_TRACE_WARNINGS, kName, "Invalid util msg found on wire");
             traceOffset(ZEL_TRACE_WARNINGS, total, offset);
         }
-        *pMessageLen = total;
-        *pMessageOffset = offset;
-        return 1;
+        scan.found = true;
+        scan.length = total;
+        scan.offset = offset;
+        scan.summed = sum.added();
+        return scan;
     }
     if (offset > buflen) offset = buflen;
     traceOffset(ZEL_TRACE_INFO, total, offset);
     if (offset != 0) line(ZEL_TRACE_WARNINGS, kName, "Invalid util msg found on wire");
-    *pMessageOffset = offset;
-    return 0;
+    scan.offset = offset;
+    scan.summed = sum.added();
+    return scan;
+}
+
+}  // namespace zel::framing
+
+extern "C" {
+
+ZEL_API int zel_FindUtilMsgInBuffer(const unsigned char* buffer, int buflen, int* pMessageLen,
+                                    int* pMessageOffset) {
+    const zel::framing::Scan scan = zel::framing::find(buffer, buflen);
+    *pMessageLen = scan.length;
+    *pMessageOffset = scan.offset;
+    return scan.found ? 1 : 0;
 }
 
 }  // extern "C"

@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <time.h>
-
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <initializer_list>
 #include <vector>
@@ -162,38 +159,10 @@ TEST(Framing, ChecksumsOfOverlappingAndDistantCandidates) {
     }
 }
 
-// The CPU time this thread has used.
-std::chrono::nanoseconds threadTime() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
-}
-
-// The least CPU time of three scans of `bytes`, each cut at the offsets the scan reports as a receiver
-// cuts its buffer, 8 KiB at a time.
-std::chrono::nanoseconds scanTime(const Bytes& bytes) {
-    std::chrono::nanoseconds least = std::chrono::nanoseconds::max();
-    for (int round = 0; round < 3; ++round) {
-        const auto start = threadTime();
-        std::size_t at = 0;
-        while (at < bytes.size()) {
-            const int window = static_cast<int>(std::min<std::size_t>(bytes.size() - at, 8192));
-            int length = 0;
-            int offset = 0;
-            zel_FindUtilMsgInBuffer(bytes.data() + at, window, &length, &offset);
-            at += static_cast<std::size_t>(offset > 0 ? offset : window);
-        }
-        least = std::min(least, threadTime() - start);
-    }
-    return least;
-}
-
-// Each candidate's checksum test takes the same time whatever the length it declares: a stream of message
-// starts, one every four bytes and each declaring up to 1,464 bytes, is framed in less than forty times
-// the time of as many zeros (about ten), where adding up each candidate's own bytes takes well over a
-// hundred times as long.
-TEST(Framing, MessageStartsCostAFewTimesAsMuchAsZeros) {
-    Bytes starts(1464 * 2048, 0);
+// Blocks of 1,464 bytes with a message start every 4 bytes, each declaring a message that ends with its
+// block and none with a right checksum: the junk that makes a scan test the most candidates.
+Bytes messageStarts(std::size_t blocks) {
+    Bytes starts(1464 * blocks, 0);
     for (std::size_t block = 0; block < starts.size(); block += 1464) {
         for (std::size_t at = 0; at < 1464; at += 4) {
             starts[block + at] = 0x11;
@@ -202,10 +171,37 @@ TEST(Framing, MessageStartsCostAFewTimesAsMuchAsZeros) {
             starts[block + at + 11] = static_cast<unsigned char>(1448 - at);
         }
     }
-    const Bytes zeros(starts.size(), 0);
-    const auto junk = scanTime(starts);
-    const auto plain = scanTime(zeros);
-    EXPECT_LT(junk, 40 * plain) << junk.count() << " ns against " << plain.count() << " ns";
+    return starts;
+}
+
+// However many message starts the bytes hold, a scan adds up each byte it looks at once at most: a
+// receiver's buffer of 8 KiB costs the same whether it holds zeros, junk or messages.
+TEST(Framing, AScanAddsUpEachByteOnceAtMost) {
+    Bytes messages;
+    for (std::size_t total : {1468u, 20u, 700u, 1468u, 1468u, 1468u, 1468u, 1468u}) {
+        const Bytes one = message(total);
+        messages.insert(messages.end(), one.begin(), one.end());
+    }
+    const struct {
+        const char* name;
+        Bytes bytes;
+    } cases[] = {
+        {"zeros", Bytes(1464 * 64, 0)},
+        {"message starts", messageStarts(64)},
+        {"messages", messages},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::size_t at = 0;
+        while (at < c.bytes.size()) {
+            const int window = static_cast<int>(std::min<std::size_t>(c.bytes.size() - at, 8192));
+            const zel::framing::Scan scan = zel::framing::find(c.bytes.data() + at, window);
+            ASSERT_LE(scan.summed, static_cast<std::size_t>(window));
+            at += static_cast<std::size_t>(scan.found        ? scan.offset + scan.length
+                                           : scan.offset > 0 ? scan.offset
+                                                             : window);
+        }
+    }
 }
 
 }  // namespace
