@@ -27,8 +27,15 @@
  *   0x02000000 on, each expiry 5.2 s after the last sign of life. After two expiries, about 10 s, the
  *   waiting request fails with ZEL_ERR_CONNECTION_LOST; after four, about 21 s, the session is lost as
  *   above. Without pings a request ends at its deadline with ZEL_ERR_NO_RESPONSE.
- * - Events waiting for a handle's callback: at most TODO-EVENT-BOUND events wait per handle; past it the
- *   oldest is dropped.
+ * - A release: zel_Disconnect() first fails with ZEL_ERR_CONNECTION_LOST every request of the handle
+ *   that is not yet on the wire, also those of threads still waiting for their turn. While the link is
+ *   down, zel_enDeregisterForEvents() gives ZEL_ERR_CONNECTION_LOST but stops the handle's events all
+ *   the same: the re-open does not renew them.
+ * - Events waiting for a handle's callback: at most 4,096 events wait per handle; past it the oldest is
+ *   dropped (traced at level 1).
+ * - A list the switch never ends: every list read in pages or entry by entry ends with
+ *   ZEL_ERR_INVALID_RESPONSE once it holds more entries than a real fabric has of its kind; the comment
+ *   of each such call names its bound.
  */
 #ifndef ZEL_API_H
 #define ZEL_API_H
