@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <stdexcept>
@@ -21,6 +22,23 @@ namespace {
 
 constexpr int kAddressesTried = 16;
 constexpr std::chrono::milliseconds kStopGrace{5000};
+
+#ifndef ZEL_SIMD_EMULATOR
+#define ZEL_SIMD_EMULATOR ""
+#endif
+
+// What runs zel_simd in a cross build: the emulator and its arguments, blanks between them; nothing in a
+// native one.
+std::vector<std::string> emulator() {
+    std::vector<std::string> words;
+    const std::string list = ZEL_SIMD_EMULATOR;
+    for (std::size_t at = 0; at < list.size();) {
+        const std::size_t end = std::min(list.find(' ', at), list.size());
+        if (end > at) words.push_back(list.substr(at, end - at));
+        at = end + 1;
+    }
+    return words;
+}
 
 }  // namespace
 
@@ -49,11 +67,14 @@ bool Simulator::start(const std::string& address) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    std::string program = ZEL_SIMD_PATH;
-    std::vector<char*> argv = {program.data(), const_cast<char*>(address.c_str())};
-    for (std::string& option : options_) argv.push_back(option.data());
+    std::vector<std::string> words = emulator();
+    words.emplace_back(ZEL_SIMD_PATH);
+    words.push_back(address);
+    words.insert(words.end(), options_.begin(), options_.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
-    const int spawned = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(in[0]);
     ::close(out[1]);

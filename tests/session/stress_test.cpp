@@ -17,6 +17,8 @@ using namespace std::chrono_literals;
 using zel::sim::kPassword;
 using zel::sim::kUser;
 
+constexpr int kEnoughAnswers = 10;  // requests answered for the run to mean something
+
 constexpr int kLibraryFaster = 10;
 
 class Stress : public zel::test::FabricTest {
@@ -87,13 +89,16 @@ TEST_F(Stress, AnswersReachTheirOwnRequests) {
             std::this_thread::sleep_for(100ms);
         }
     });
+    // At least 4 s of it, and on while too few answers came to mean something: an emulated or sanitized
+    // build is slower. A minute at most.
     std::this_thread::sleep_for(4s);
+    for (int i = 0; i < 560 && answered.load() <= kEnoughAnswers; ++i) std::this_thread::sleep_for(100ms);
     stop = true;
     for (std::thread& thread : threads) thread.join();
     gateway.clearFaults();
     inband.clearFaults();
     EXPECT_EQ(mismatches.load(), 0);
-    EXPECT_GT(answered.load(), 10);  // enough traffic to mean something, also under a sanitizer
+    EXPECT_GT(answered.load(), kEnoughAnswers);
 }
 
 }  // namespace
