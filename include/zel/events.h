@@ -168,7 +168,7 @@ ZEL_API ZEL_RESULT_T zel_enRegisterForEvents(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_EV
                                              void* pAuxData);
 
 /** Registers for the listed codes and fills each block's result. Codes the switch lacks do not fail the
- *  call. */
+ *  call. The events wait for the callback as with zel_enRegisterForEvents(), at most 4,096 of them. */
 ZEL_API ZEL_RESULT_T zel_enRegisterForEventList(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_EVENT_CALLBACK_T* handler,
                                                 void* pAuxData, ZEL_EVENT_REGBLOCK_T* eventBlock,
                                                 int eventBlockCount);
