@@ -14,7 +14,8 @@
  * Behaviour under faults:
  * - How long a call blocks: a request waits at most (time-out + 100) x retries + 2000 ms, 12.2 s for the
  *   usual 5000 ms and 2 retries, then gives ZEL_ERR_NO_RESPONSE. A connect call races TLS, TCP and UDP
- *   for up to 4050 ms and then waits up to 22400 ms for the login and the session's opening.
+ *   for up to 4050 ms (1000 ms past a UDP answer that comes late) and then waits up to 22400 ms for the
+ *   login and the session's opening.
  *   zel_Disconnect() against a switch that keeps its link but answers nothing takes about 15 s: the
  *   withdrawal of the event registrations waits its full 12.2 s and the close of the login its
  *   (500 + 100) x 2 + 2000 ms; about 11 s once the switch's pings have stopped too.
@@ -23,10 +24,11 @@
  *   ZEL_EVENT_CONNECTION_LOST (253) and, once the session is open again, ZEL_EVENT_CONNECTION_RESTORED
  *   (254). The library reconnects every 5 s and re-opens the session at once, then every 10 s until it
  *   opens; the re-open restores the event registrations.
- * - A frozen switch (link open, nothing answered): the switch's pings are watched from firmware
- *   0x02000000 on, each expiry 5.2 s after the last sign of life. After two expiries, about 10 s, the
- *   waiting request fails with ZEL_ERR_CONNECTION_LOST; after four, about 21 s, the session is lost as
- *   above. Without pings a request ends at its deadline with ZEL_ERR_NO_RESPONSE.
+ * - A frozen switch (link open, nothing answered): every open session watches the switch's pings (the
+ *   library opens firmware 0x04000000 and later only), each expiry 5.2 s after the last sign of life.
+ *   After two expiries, about 10 s, the waiting request fails with ZEL_ERR_CONNECTION_LOST; after four,
+ *   about 21 s, the session is lost as above. A switch that goes on pinging but does not answer a
+ *   request ends it by its deadline with ZEL_ERR_NO_RESPONSE.
  * - A release: zel_Disconnect() first fails with ZEL_ERR_CONNECTION_LOST every request of the handle
  *   that is not yet on the wire, also those of threads still waiting for their turn. While the link is
  *   down, zel_enDeregisterForEvents() gives ZEL_ERR_CONNECTION_LOST but stops the handle's events all

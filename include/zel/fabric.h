@@ -211,8 +211,8 @@ ZEL_API ZEL_FCS_SWLIST_T* zel_FCSFabricSwList(ZEL_FCS_FABRIC_T* fabric);
 /** The whole fabric as the connected switch sees it: its name, and every reachable switch with its ports
  *  and the remote ports attached to them. Needs firmware 9.7.2.0.196 or later (else
  *  ZEL_ERR_COMMAND_NOT_SUPPORTED, *fabric untouched). Free *fabric with zel_FCSFabricDestroy(); on other
- *  failures it is NULL. More than 32,767 remote ports of one port, more than its element can count,
- *  give ZEL_ERR_INVALID_RESPONSE. */
+ *  failures it is NULL. A switch of more than 4,096 ports, more than any switch has, and more than
+ *  32,767 remote ports of one port, more than its element can count, give ZEL_ERR_INVALID_RESPONSE. */
 ZEL_API ZEL_RESULT_T zel_fcsGetFCSFabric(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_FCS_FABRIC_T** fabric);
 
 /** The switches of the given domains (at most 32767), in the order given, as zel_fcsGetFCSFabric()

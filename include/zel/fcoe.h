@@ -261,12 +261,12 @@ ZEL_API ZEL_RESULT_T zel_fcoeFcfGetFcMaps(ZEL_SWITCH_HANDLE_T hSwitch, unsigned 
                                           ZEL_FCMAP_T** fcmaps);
 /** One record per requested FC-MAP, in the given order; an FC-MAP that is invalid or that the switch does
  *  not hold fails the call. A count of 0 succeeds at once and writes nothing. Free *fcfs with
- *  zel_fcoeFcfFree(fcmapCount, *fcfs). An FCF listing more than 65,536 ENode MACs gives
- *  ZEL_ERR_INVALID_RESPONSE. */
+ *  zel_fcoeFcfFree(fcmapCount, *fcfs). An FCF listing more ENode MACs than the switch's own limit
+ *  (MaxMacsPerFcf of zel_fcoeGetLimits()), or than 65,536, gives ZEL_ERR_INVALID_RESPONSE. */
 ZEL_API ZEL_RESULT_T zel_fcoeFcfGetList(ZEL_SWITCH_HANDLE_T hSwitch, unsigned short fcmapCount,
                                         ZEL_FCMAP_T* fcmaps, ZEL_FCF_T** fcfs);
-/** The record of one FCF; free it with zel_fcoeFcfFree(1, *fcf). More than 65,536 ENode MACs give
- *  ZEL_ERR_INVALID_RESPONSE. */
+/** The record of one FCF; free it with zel_fcoeFcfFree(1, *fcf). More ENode MACs than the switch's own
+ *  limit, or than 65,536, give ZEL_ERR_INVALID_RESPONSE. */
 ZEL_API ZEL_RESULT_T zel_fcoeFcfGet(ZEL_SWITCH_HANDLE_T hSwitch, const unsigned char* fcmap, ZEL_FCF_T** fcf);
 /** Frees the records and their lists; NULL is allowed. Always ZEL_SUCCESS. */
 ZEL_API ZEL_RESULT_T zel_fcoeFcfFree(unsigned short fcfCount, ZEL_FCF_T* fcfs);

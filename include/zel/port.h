@@ -294,7 +294,8 @@ ZEL_API ZEL_RESULT_T zel_swGetRateInterval(ZEL_SWITCH_HANDLE_T hSwitch, unsigned
 /** The WWPNs of the hosts reached through the port of an NPIV gateway (firmware from 0x09000000), with
  *  the incarnation they belong to. Free *hostEntries with zel_libFreeMemory(). ZEL_ERR_INCARNATION_CHANGED
  *  when the list kept changing while it was read; call again. The outputs are written only on success;
- *  a port without entries gives the count 0 and NULL. */
+ *  a port without entries gives the count 0 and NULL. A count above 32,767, more hosts than a port has,
+ *  gives ZEL_ERR_INVALID_RESPONSE with no entry asked. */
 ZEL_API ZEL_RESULT_T zel_swPortGetHostEntries(ZEL_SWITCH_HANDLE_T hSwitch, int portNo,
                                               unsigned int* incarnation, unsigned int* hostEntryCount,
                                               ZEL_WWN_T** hostEntries);

@@ -30,7 +30,8 @@ inline constexpr std::size_t kSecurityNames = 65536;
 inline constexpr std::size_t kAccounts = 4096;
 // Time zone identifiers; the time zone database has some hundreds.
 inline constexpr std::size_t kTimeZones = 16384;
-// ENode MACs of one FCoE forwarder.
+// ENode MACs of one FCoE forwarder, above the forwarder's own limit that the switch gives, which comes
+// first.
 inline constexpr std::size_t kEnodeMacs = 65536;
 // Active faults of the switch or one blade.
 inline constexpr std::size_t kFaults = 65536;

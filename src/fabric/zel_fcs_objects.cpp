@@ -151,7 +151,10 @@ std::vector<Ask> switchKeys(ZEL_CONNECTION_T* connection, Query& ports, unsigned
     asks.push_back({key("Oper.TopologyAll.%u.PortEntries", domain),
                     [connection, &ports, domain, &sw](const Answer& answer) {
                         const std::optional<int> count = zel::fabric::count(answer.value);
-                        if (!count) return ZEL_ERR_INVALID_RESPONSE;
+                        // Every port adds its keys to the one port query of all the switches.
+                        if (!count || *count > static_cast<int>(zel::most::kSwitchPorts)) {
+                            return ZEL_ERR_INVALID_RESPONSE;
+                        }
                         if (zel_FCSSwitchElementSetPortsCount(sw, static_cast<int16_t>(*count)) == nullptr) {
                             return ZEL_ERR_MEMORY_ALLOC_ERROR;
                         }

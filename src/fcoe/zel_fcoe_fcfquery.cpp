@@ -1,4 +1,5 @@
 // Reading the switch's FCoE forwarders: their FC-MAPs, and per FCF its attributes, VLANs and ENode MACs.
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
@@ -69,7 +70,8 @@ ZEL_RESULT_T readMacs(ZEL_CONNECTION_T* connection, const char* functionName, co
     bool pageQueried = false;
     const zel::PagedList pages{
         .first = asked,
-        .most = zel::most::kEnodeMacs,
+        // The switch holds no more than its own limit on one FCF, the maximum each page's key carries.
+        .most = std::min<std::size_t>(maxMacs, zel::most::kEnodeMacs),
         .end = zel::PageEnd::kNoTrailingComma,
         .take = [&](zel::Page& page) -> ZEL_RESULT_T {
             pageQueried = false;

@@ -1,6 +1,5 @@
 // The host entries of a port of an NPIV gateway. The list is read one key per entry, so the switch's
 // incarnation number is read before and with the entries, and the entries count only when the two agree.
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -8,6 +7,7 @@
 
 #include "client/zel_entry.h"
 #include "client/zel_fields.h"
+#include "client/zel_listbounds.h"
 #include "port/zel_port.h"
 #include "zel/convert.h"
 
@@ -36,8 +36,9 @@ ZEL_RESULT_T readHostEntries(ZEL_CONNECTION_T* connection, int portNo, unsigned 
         Query query{connection};
         query.read(key("Oper.UserPort.0.%d.HostEntries", portNo), [&count](const Answer& answer) {
             const std::optional<uint32_t> value = zel::port::unsignedNumber(answer.text());
-            // The list is read with one more key than it has entries.
-            if (!value || *value >= static_cast<uint32_t>(INT_MAX)) return ZEL_ERR_INVALID_RESPONSE;
+            // The list is read with one more key than it has entries, all in one query: a count beyond the
+            // hosts that one port can have would be asked for at once.
+            if (!value || *value > zel::most::kPortDevices) return ZEL_ERR_INVALID_RESPONSE;
             count = *value;
             return ZEL_SUCCESS;
         });

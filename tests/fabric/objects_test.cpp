@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "client/zel_listbounds.h"
 #include "support/fabric_fixture.h"
 
 namespace {
@@ -12,6 +13,7 @@ namespace {
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using ::testing::Not;
 using zel::sim::Switch;
 
 constexpr uint32_t kMsSendError = 141;  // the switch could not ask the port's own switch
@@ -153,6 +155,11 @@ TEST_F(FabricObjectsRead, PortFieldsTheSwitchCouldNotFetchKeepTheirDefaults) {
     gw.unscript(port + "PortState");
     gw.set("Oper.TopologyAll." + d(gw) + ".PortEntries", "65536");
     readFabric(ZEL_ERR_INVALID_RESPONSE);
+    // More ports than a switch has: none of them is asked.
+    gw.set("Oper.TopologyAll." + d(gw) + ".PortEntries", std::to_string(zel::most::kSwitchPorts + 1));
+    fabric.clearLog();
+    readFabric(ZEL_ERR_INVALID_RESPONSE);
+    EXPECT_THAT(commands(), Not(Contains("Oper.TopologyAll." + d(gw) + ".Entry.0.PortWwn")));
     ports(gw, 1);
     gw.unscript(port + "RemotePortList");
     gw.set(port + "RemotePortList", "1000000000000001,");

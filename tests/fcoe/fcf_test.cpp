@@ -250,6 +250,20 @@ TEST_F(FcoeForwarders, MacPagesAreFollowedAfterTheirLastMac) {
     EXPECT_EQ(read().rc, ZEL_ERR_INVALID_RESPONSE);
 }
 
+// The switch's own limit of MACs on one forwarder, 8 here, bounds the list: past it the pages are a
+// switch that does not end the list, and no further page is asked.
+TEST_F(FcoeForwarders, MacPagesPastTheSwitchsOwnLimitFailTheRead) {
+    ASSERT_EQ(zel_fcoeFcfCreate(handle, kMap1, nullptr, 0, nullptr, 1, &kMacB), ZEL_SUCCESS);
+    fabric.gateway().answerEndlessly("Oper.Fcf.Entry.0efc01.MACList.8", 4, 12);
+    fabric.clearLog();
+    const Read past = read();
+    EXPECT_EQ(past.rc, ZEL_ERR_INVALID_RESPONSE);
+    EXPECT_THAT(past.macs, IsEmpty());
+    const std::vector<std::string> sent = commands();
+    const auto macPage = [](const std::string& c) { return c.starts_with("Oper.Fcf.Entry.0efc01.MACList."); };
+    EXPECT_EQ(std::count_if(sent.begin(), sent.end(), macPage), 3);  // 4 and 8 held; the third makes 12
+}
+
 TEST_F(FcoeForwarders, ARefusedLaterMacPageFailsTheReadAndIsTraced) {
     const ZEL_MAC_T macs[] = {{0, 0, 0, 0, 0, 1}, {0, 0, 0, 0, 0, 2}, {0, 0, 0, 0, 0, 3}};
     ASSERT_EQ(zel_fcoeFcfCreate(handle, kMap1, nullptr, 0, nullptr, 3, macs), ZEL_SUCCESS);

@@ -82,7 +82,8 @@ TEST_F(HostEntries, AChangedIncarnationIsTriedThreeTimesAgainstTheFirst) {
 
 TEST_F(HostEntries, CountsAndIncarnationsThatDoNotFitAreRefusedBeforeTheList) {
     open();
-    for (const char* bad : {"-1", "4294967295", "2147483647", "99999999999"}) {
+    // 32768 is more hosts than one port can have: a switch claiming them is not asked for them.
+    for (const char* bad : {"-1", "4294967295", "2147483647", "99999999999", "32768"}) {
         sw.answers("Oper.UserPort.0.3.HostEntries", {Answer::of(bad)});
         fabric.clearLog();
         EXPECT_EQ(read(), ZEL_ERR_INVALID_RESPONSE) << bad;
