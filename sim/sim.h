@@ -87,8 +87,9 @@ enum class Chassis { Fixed, Bladed, Director };
 // message start. Message starts are 0x1100 words every four bytes, each followed ten bytes on by a length
 // that ends its message with the 1,464-byte block it stands in and a checksum that never matches: a
 // reader tests the checksum of every start, and a flow that stops leaves no start waiting for more than
-// its header.
-enum class Flow { Zeros, MessageStarts };
+// its header. Messages are whole 244-byte answers, six a block, each carrying a sequence number that no
+// request has: a reader routes every one and drops it.
+enum class Flow { Zeros, MessageStarts, Messages };
 
 // How a listener treats new peers. Refuse closes the listening socket; Silence accepts (or reads) and
 // never answers; FailHandshake accepts and sends bytes that are no TLS handshake, then closes.

@@ -105,6 +105,15 @@ Bytes pourChunk(Flow flow) {
     constexpr size_t kBlocks = 44;
     Bytes chunk(kBlock * kBlocks, 0);
     if (flow == Flow::Zeros) return chunk;
+    if (flow == Flow::Messages) {
+        constexpr uint32_t kNoRequest = 1;      // never handed out to a request
+        constexpr size_t kAnswer = kBlock / 6;  // 244 bytes
+        const Bytes answer = build(kCmdVersion, kDirect, kNoRequest, 0, Bytes(kAnswer - kMinMessage, 0));
+        for (size_t at = 0; at < chunk.size(); at += kAnswer) {
+            std::copy(answer.begin(), answer.end(), chunk.begin() + static_cast<std::ptrdiff_t>(at));
+        }
+        return chunk;
+    }
     for (size_t block = 0; block < chunk.size(); block += kBlock) {
         for (size_t start = 0; start < kBlock; start += 4) put16(&chunk[block + start], kVersionWord);
         // A start too near the block's end to hold a message keeps the length 0 of a bare header.

@@ -33,7 +33,7 @@ namespace wire = zel::wire;
 
 constexpr int kReconnectPeriodMs = 5000;
 constexpr int kReadChunk = 2048;
-constexpr int kReadsPerReceive = 4;  // 8 KiB, five and a half of the longest message
+constexpr int kReadsPerPass = 4;  // 8 KiB, five and a half of the longest message
 
 bool isStream(const ZEL_COMAGENT_T* agent) {
     return agent->ipMode == ZEL_IPM_TCP;
@@ -196,6 +196,7 @@ void linkLost(ZEL_COMAGENT_T* agent) {
     std::free(agent->readBuffer);
     agent->readBuffer = nullptr;
     agent->readBufferSize = agent->readBufferAllocated = 0;
+    agent->readMore = false;
     Held lock(agent->dataLock);
     std::free(agent->writeBuffer);
     agent->writeBuffer = nullptr;
@@ -203,6 +204,9 @@ void linkLost(ZEL_COMAGENT_T* agent) {
     line(ZEL_TRACE_INFO, "AgentThreadFunction", "Socket Closed - marking sessions inactive");
     for (ZEL_SESSION_T* session : sessionsInOrder(agent)) zel_sessionUpdateStatus(session, 0);
 }
+
+// The next received message, within what is left of the pass's `reads`.
+ZEL_RESULT_T receive(ZEL_COMAGENT_T* agent, void** msgbuf, int* msglen, int& reads);
 
 void normalPass(ZEL_COMAGENT_T* agent) {
     applyRemote(agent);
@@ -215,12 +219,18 @@ void normalPass(ZEL_COMAGENT_T* agent) {
     }
     // A stream that the reset has just marked down goes to its link-down pass now, not after a sleep.
     if (!connected && isStream(agent)) return;
-    const zel::net::Ready ready = sleepOn(agent, connected, writing, sleepMs);
+    const bool readMore = agent->readMore;
+    const zel::net::Ready ready = sleepOn(agent, connected, writing, readMore ? 0 : sleepMs);
     if (!connected || ready.except) return;
-    if (ready.read && zel_ipCheckTCPRead(agent->ipContext) == ZEL_SUCCESS) {
+    const bool readable = ready.read && zel_ipCheckTCPRead(agent->ipContext) == ZEL_SUCCESS;
+    agent->readMore = false;
+    if ((readable || readMore) && linkUp(agent)) {
+        // A link that brings bytes faster than they are routed is read again in the next pass, after
+        // its timers and its sending.
+        int reads = kReadsPerPass;
         void* message = nullptr;
         int length = 0;
-        while (zel_ReceiveMsg(agent, &message, &length) == ZEL_SUCCESS) {
+        while (receive(agent, &message, &length, reads) == ZEL_SUCCESS) {
             zel_RouteReceivedMsg(agent, static_cast<char*>(message), length);
         }
     }
@@ -263,24 +273,32 @@ ZEL_RESULT_T takeMessage(ZEL_COMAGENT_T* agent, void** msgbuf, int* msglen) {
 }
 
 // What one read brings is framed before the next read, so that the buffer holds no more than an
-// unfinished message and one read; a call that finds no message gives up after a few reads, so that a
-// link pouring bytes cannot keep the pass from its timers and its sending.
-ZEL_RESULT_T receiveStream(ZEL_COMAGENT_T* agent, void** msgbuf, int* msglen) {
+// unfinished message and one read. `reads` is what is left of the caller's reads: once they are used up
+// only the messages already read are delivered, so that a link pouring bytes cannot keep the pass from
+// its timers and its sending; readMore tells the next pass that a full read may have left more.
+ZEL_RESULT_T receiveStream(ZEL_COMAGENT_T* agent, void** msgbuf, int* msglen, int& reads) {
     ZEL_RESULT_T rc = takeMessage(agent, msgbuf, msglen);
-    for (int reads = 0; rc == ZEL_ERR_NO_RESPONSE && reads < kReadsPerReceive; ++reads) {
-        if (!growReadBuffer(agent, reads == 0 ? "realloc 1 Failed" : "realloc 2 Failed"))
+    for (bool first = true; rc == ZEL_ERR_NO_RESPONSE && reads > 0; first = false) {
+        if (!growReadBuffer(agent, first ? "realloc 1 Failed" : "realloc 2 Failed"))
             return ZEL_ERR_MEMORY_ALLOC_ERROR;
+        --reads;
         const int got =
             zel_ipRecvData(agent->ipContext, agent->readBuffer + agent->readBufferSize, kReadChunk);
         if (got > 0) agent->readBufferSize += got;
+        agent->readMore = got == kReadChunk;
         rc = takeMessage(agent, msgbuf, msglen);
         if (got < kReadChunk) break;  // the link has nothing more for now
     }
     return rc;
 }
 
-ZEL_RESULT_T receiveDatagram(ZEL_COMAGENT_T* agent, void** msgbuf, int* msglen) {
+ZEL_RESULT_T receiveDatagram(ZEL_COMAGENT_T* agent, void** msgbuf, int* msglen, int& reads) {
     if (!linkUp(agent)) return ZEL_ERR_CONNECTION_LOST;
+    if (reads <= 0) {
+        agent->readMore = true;  // a datagram that may wait is read in the next pass
+        return ZEL_ERR_NO_RESPONSE;
+    }
+    --reads;
     ZEL_BOOLEAN_T readable = ZEL_FALSE;
     if (const ZEL_RESULT_T rc = zel_ipSelect(agent->ipContext, 0, &readable, nullptr, nullptr);
         rc != ZEL_SUCCESS) {
@@ -302,6 +320,14 @@ ZEL_RESULT_T receiveDatagram(ZEL_COMAGENT_T* agent, void** msgbuf, int* msglen) 
     *msgbuf = datagram;
     *msglen = got;
     return ZEL_SUCCESS;
+}
+
+// The next received message, within what is left of `reads`.
+ZEL_RESULT_T receive(ZEL_COMAGENT_T* agent, void** msgbuf, int* msglen, int& reads) {
+    *msgbuf = nullptr;
+    *msglen = 0;
+    return isStream(agent) ? receiveStream(agent, msgbuf, msglen, reads)
+                           : receiveDatagram(agent, msgbuf, msglen, reads);
 }
 
 // The WWN named after the first '_' of an event's tag: up to 16 hex digits, missing bytes zero.
@@ -401,9 +427,8 @@ ZEL_API int AgentThreadFunction(ZEL_THREAD_T*, void* pData, int* pDone) {
 }
 
 ZEL_API ZEL_RESULT_T zel_ReceiveMsg(ZEL_COMAGENT_T* pAgent, void** msgbuf, int* msglen) {
-    *msgbuf = nullptr;
-    *msglen = 0;
-    return isStream(pAgent) ? receiveStream(pAgent, msgbuf, msglen) : receiveDatagram(pAgent, msgbuf, msglen);
+    int reads = kReadsPerPass;
+    return receive(pAgent, msgbuf, msglen, reads);
 }
 
 ZEL_API int zel_RouteReceivedMsg(ZEL_COMAGENT_T* pAgent, char* msgbuf, int msglen) {

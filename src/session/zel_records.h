@@ -214,6 +214,9 @@ struct zel_comagent_s {
     std::atomic<unsigned long> passes;  // passes the thread has made, for telling how often it wakes
     int wakeRead;                       // a byte on this pipe ends the thread's wait
     int wakeWrite;
+    // The last pass stopped reading after a full read, so that more may wait where poll cannot see it (in
+    // the TLS layer): the next pass reads without waiting. The agent thread's own.
+    bool readMore;
     std::deque<int> datagrams;  // the sizes of the messages in writeBuffer, sent one datagram each
     // The switch's address as clients see and change it, under dataLock; the thread applies a change
     // to the link before its next connect or datagram.

@@ -386,4 +386,19 @@ TEST_F(Agent, APourOfBytesHoldsNeitherMemoryNorTheHandle) {
     }
 }
 
+// Whole messages poured faster than the agent routes them still leave each pass its timers and its
+// sending: a request made meanwhile goes out and its answer, queued among them, is found.
+TEST_F(Agent, APourOfMessagesLeavesEachPassItsSending) {
+    connect();
+    zel::sim::Switch gateway = fabric.gateway();
+    gateway.set("Oper.Switch.Colour", "Rust");
+    fabric.pour(zel::sim::Flow::Messages);
+    std::this_thread::sleep_for(200ms);
+    char* value = nullptr;
+    EXPECT_EQ(zel_smlGet(handle, "Oper.Switch.Colour", &value, nullptr), ZEL_SUCCESS);
+    EXPECT_STREQ(value, "Rust");
+    zel_libFreeMemory(value);
+    fabric.stopPouring();
+}
+
 }  // namespace
