@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,13 +32,32 @@ Outcome outcome(ZEL_RESULT_T rc, int count, T* list) {
     return Outcome{rc, count, list != nullptr};
 }
 
+// A whole zone set read: no count, only the set.
+Outcome zonesetOutcome(ZEL_RESULT_T rc, ZEL_FZS_ZONESET_T set) {
+    const bool handed = set != nullptr;
+    if (handed) zel_ZonesetDestroy(&set);
+    return Outcome{rc, 0, handed};
+}
+
+// An answer that holds nothing, which a whole zone set read passes over.
+std::optional<zel::sim::Answer> nothing(const std::string&) {
+    return zel::sim::Answer::of("");
+}
+
+// A source that answers every command of its key with `text`, ahead of what the switch would say.
+zel::sim::AnswerSource answering(std::string text) {
+    return [text = std::move(text)](const std::string&) { return zel::sim::Answer::of(text); };
+}
+
+
 struct Case {
     const char* kind;
     std::function<void(Switch&)> endless;  // the list that never ends
     std::function<Outcome(ZEL_SWITCH_HANDLE_T)> read;
-    std::string listKey;  // the queries of the list
-    std::size_t queries;  // how many of them it takes to pass the bound
-    std::string last;     // the last command sent
+    std::string listKey;                 // the queries of the list
+    std::optional<std::size_t> queries;  // how many of them it takes to pass the bound; none when the
+                                         // fabric's log cannot hold them all, and the last one tells
+    std::string last;                    // the last command sent
 };
 
 // The queries a page list of `perPage` fresh entries a page asks until it holds more than `most`.
@@ -109,6 +129,46 @@ TEST_F(EndlessLists, EveryWayOfReadingAListStopsPastItsBoundAndHandsOutNothing) 
              return outcome(rc, count, links);
          },
          "Oper.Blade.8.ICC.", 0, "Oper.Blade.9.ICCEntries"},
+        {"zones of a whole zone set",
+         [](Switch& s) {
+             s.answerEndlessly("Oper.Zoning.ZoneSet.s.ZoneList.1024", kNamesPerPage, 8);
+             s.answerFrom("Oper.Zoning.Zone", nothing);
+         },
+         [](ZEL_SWITCH_HANDLE_T h) {
+             ZEL_FZS_ZONESET_T set = nullptr;
+             const ZEL_RESULT_T rc = zel_fzsGetZoneset(h, "s", &set);
+             return zonesetOutcome(rc, set);
+         },
+         "Oper.Zoning.ZoneSet.s.ZoneList.1024", pagesPast(zel::most::kZoningNames, kNamesPerPage),
+         "Cmd.Zoning.Context.Running"},
+        {"aliases of all zones and aliases",
+         [](Switch& s) {
+             s.set("Oper.Zoning.ZoneList.0", "");
+             s.answerEndlessly("Oper.Zoning.AliasList.0", kNamesPerPage, 8);
+             s.answerFrom("Oper.Zoning.Alias", nothing);
+         },
+         [](ZEL_SWITCH_HANDLE_T h) {
+             ZEL_FZS_ZONESET_T set = nullptr;
+             const ZEL_RESULT_T rc = zel_fzsGetAllZonesAndAliases(h, "all", &set);
+             return zonesetOutcome(rc, set);
+         },
+         "Oper.Zoning.AliasList.0", pagesPast(zel::most::kZoningNames, kNamesPerPage),
+         "Cmd.Zoning.Context.Running"},
+        {"members of one zone of the active zone set",
+         [](Switch& s) {
+             s.answerFrom("Oper.Zoning.ActiveZoneSet", answering("a"));
+             s.answerFrom("Oper.Zoning.ActiveZoneSet.ZoneList.1024", answering("z"));
+             s.answerFrom("Oper.Zoning.ActiveZone.z.ZoneType", nothing);
+             // Two digits of type, then six of port ID: a member that no page held before.
+             s.answerEndlessly("Oper.Zoning.ActiveZone.z.ZoneMemberList.1024", kNamesPerPage, 8);
+         },
+         [](ZEL_SWITCH_HANDLE_T h) {
+             ZEL_FZS_ZONESET_T set = nullptr;
+             const ZEL_RESULT_T rc = zel_fzsGetActiveZoneset(h, &set);
+             return zonesetOutcome(rc, set);
+         },
+         "Oper.Zoning.ActiveZone.z.ZoneMemberList.1024", pagesPast(zel::most::kZoneMembers, kNamesPerPage),
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -123,7 +183,9 @@ TEST_F(EndlessLists, EveryWayOfReadingAListStopsPastItsBoundAndHandsOutNothing) 
         const auto asked = std::count_if(sent.begin(), sent.end(), [&](const std::string& command) {
             return command.starts_with(c.listKey);
         });
-        EXPECT_EQ(static_cast<std::size_t>(asked), c.queries);
+        if (c.queries) {
+            EXPECT_EQ(static_cast<std::size_t>(asked), *c.queries);
+        }
         ASSERT_FALSE(sent.empty());
         if (!c.last.empty()) {
             EXPECT_EQ(sent.back(), c.last);
