@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "client/zel_listbounds.h"
@@ -49,6 +52,29 @@ zel::sim::AnswerSource answering(std::string text) {
     return [text = std::move(text)](const std::string&) { return zel::sim::Answer::of(text); };
 }
 
+// `number` in `digits` hexadecimal digits, as the endless answers write their entries.
+std::string hex(std::size_t number, int digits) {
+    char text[17];
+    std::snprintf(text, sizeof text, "%0*zx", digits, number);
+    return text;
+}
+
+// Each field of a virtual inter-switch link, in the form the switch writes it.
+std::optional<zel::sim::Answer> vislField(const std::string& command) {
+    static const std::map<std::string, std::string, std::less<>> kFields = {
+        {"Mac", "0e:0f:c0:01:02:03"},
+        {"LocalPort", "1"},
+        {"RemotePort", "2"},
+        {"Vlan", "1002"},
+        {"WWPN", "20:00:00:11:22:33:44:55"},
+        {"WWNN", "10:00:00:11:22:33:44:55"},
+        {"DomainId", "7"},
+        {"Secs", "60"},
+        {"State", "FCF_STATE_EPORT_LOGGED_IN"},
+    };
+    const auto field = kFields.find(std::string_view(command).substr(command.rfind('.') + 1));
+    return zel::sim::Answer::of(field != kFields.end() ? field->second : "");
+}
 
 struct Case {
     const char* kind;
@@ -75,6 +101,7 @@ TEST_F(EndlessLists, EveryWayOfReadingAListStopsPastItsBoundAndHandsOutNothing) 
     const std::string domainList = "Oper.NameServerAll." + std::to_string(sw.domain()) + ".NsEntryList.0";
     constexpr std::size_t kNamesPerPage = 150;    // eight digits and a comma each
     constexpr std::size_t kPortIdsPerPage = 190;  // six digits and a comma each
+    constexpr std::size_t kLinksPerPage = 64;     // as many as the first page's key asks
 
     const Case cases[] = {
         {"paged zone names",
@@ -169,6 +196,22 @@ TEST_F(EndlessLists, EveryWayOfReadingAListStopsPastItsBoundAndHandsOutNothing) 
          },
          "Oper.Zoning.ActiveZone.z.ZoneMemberList.1024", pagesPast(zel::most::kZoneMembers, kNamesPerPage),
          ""},
+        {"virtual links of the list of newer firmware",
+         [](Switch& s) {
+             s.set("Oper.Switch.FCOEFeature", "True");
+             s.set("Oper.Fcf.SMLSupport", "VLinkList");
+             s.answerEndlessly("Oper.Fcf.VLinkList.64", kLinksPerPage, 8, "-FCF");
+             s.answerFrom("Oper.Fcf.VLink", vislField);
+         },
+         [](ZEL_SWITCH_HANDLE_T h) {
+             size_t count = 1;
+             ZEL_VLINK_T* links = nullptr;
+             const ZEL_RESULT_T rc = zel_fcoeGetVLinks(h, &links, &count);
+             return outcome(rc, static_cast<int>(count), links);
+         },
+         // Nine fields a link: the last page asked follows the last link the bound lets in.
+         "Oper.Fcf.VLinkList.64", std::nullopt,
+         "Oper.Fcf.VLinkList.64." + hex(zel::most::kVirtualLinks - 1, 8) + "-FCF"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
