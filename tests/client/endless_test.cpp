@@ -91,7 +91,38 @@ constexpr std::size_t pagesPast(std::size_t most, std::size_t perPage) {
     return most / perPage + 1;
 }
 
-class EndlessLists : public zel::test::FabricTest {};
+// Each way of reading a list, against a switch whose list never ends.
+class EndlessLists : public zel::test::FabricTest {
+  protected:
+    void expectStops(Switch& sw, const Case& c) {
+        SCOPED_TRACE(c.kind);
+        c.endless(sw);
+        connect();
+        fabric.clearLog();
+        const Outcome out = c.read(handle);
+        EXPECT_EQ(out.rc, ZEL_ERR_INVALID_RESPONSE);
+        EXPECT_EQ(out.count, 0);
+        EXPECT_FALSE(out.list);
+        const std::vector<std::string> sent = commands();
+        const auto asked = std::count_if(sent.begin(), sent.end(), [&](const std::string& command) {
+            return command.starts_with(c.listKey);
+        });
+        if (c.queries) {
+            EXPECT_EQ(static_cast<std::size_t>(asked), *c.queries);
+        }
+        ASSERT_FALSE(sent.empty());
+        if (!c.last.empty()) {
+            EXPECT_EQ(sent.back(), c.last);
+        } else {
+            EXPECT_TRUE(sent.back().starts_with(c.listKey)) << sent.back();
+        }
+        EXPECT_FALSE(sw.adminHeld());
+        EXPECT_FALSE(sw.zoningEditOpen());
+        disconnect();
+    }
+
+    static constexpr std::size_t kNamesPerPage = 150;  // eight digits and a comma each
+};
 
 TEST_F(EndlessLists, EveryWayOfReadingAListStopsPastItsBoundAndHandsOutNothing) {
     Switch sw = fabric.gateway();
@@ -99,9 +130,7 @@ TEST_F(EndlessLists, EveryWayOfReadingAListStopsPastItsBoundAndHandsOutNothing) 
     sw.setChassis(zel::sim::Chassis::Director);
     sw.set("Oper.Switch.ZoningContextFeature", "True");
     const std::string domainList = "Oper.NameServerAll." + std::to_string(sw.domain()) + ".NsEntryList.0";
-    constexpr std::size_t kNamesPerPage = 150;    // eight digits and a comma each
     constexpr std::size_t kPortIdsPerPage = 190;  // six digits and a comma each
-    constexpr std::size_t kLinksPerPage = 64;     // as many as the first page's key asks
 
     const Case cases[] = {
         {"paged zone names",
@@ -156,6 +185,16 @@ TEST_F(EndlessLists, EveryWayOfReadingAListStopsPastItsBoundAndHandsOutNothing) 
              return outcome(rc, count, links);
          },
          "Oper.Blade.8.ICC.", 0, "Oper.Blade.9.ICCEntries"},
+    };
+    for (const Case& c : cases) expectStops(sw, c);
+}
+
+// The whole zone set reads page through passes of their own, each zone's members and the aliases they
+// name beside the zone list.
+TEST_F(EndlessLists, AWholeZoneSetReadStopsPastTheZonesAliasesOrMembersADatabaseHolds) {
+    Switch sw = fabric.gateway();
+    sw.set("Oper.Switch.ZoningContextFeature", "True");
+    const Case cases[] = {
         {"zones of a whole zone set",
          [](Switch& s) {
              s.answerEndlessly("Oper.Zoning.ZoneSet.s.ZoneList.1024", kNamesPerPage, 8);
@@ -196,6 +235,15 @@ TEST_F(EndlessLists, EveryWayOfReadingAListStopsPastItsBoundAndHandsOutNothing) 
          },
          "Oper.Zoning.ActiveZone.z.ZoneMemberList.1024", pagesPast(zel::most::kZoneMembers, kNamesPerPage),
          ""},
+    };
+    for (const Case& c : cases) expectStops(sw, c);
+}
+
+// The virtual-link list of newer firmware asks each link's fields in the pass after its page.
+TEST_F(EndlessLists, TheVirtualLinkListStopsPastTheLinksAForwarderCanHave) {
+    Switch sw = fabric.gateway();
+    constexpr std::size_t kLinksPerPage = 64;  // as many as the first page's key asks
+    const Case cases[] = {
         {"virtual links of the list of newer firmware",
          [](Switch& s) {
              s.set("Oper.Switch.FCOEFeature", "True");
@@ -213,32 +261,7 @@ TEST_F(EndlessLists, EveryWayOfReadingAListStopsPastItsBoundAndHandsOutNothing) 
          "Oper.Fcf.VLinkList.64", std::nullopt,
          "Oper.Fcf.VLinkList.64." + hex(zel::most::kVirtualLinks - 1, 8) + "-FCF"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.kind);
-        c.endless(sw);
-        connect();
-        fabric.clearLog();
-        const Outcome out = c.read(handle);
-        EXPECT_EQ(out.rc, ZEL_ERR_INVALID_RESPONSE);
-        EXPECT_EQ(out.count, 0);
-        EXPECT_FALSE(out.list);
-        const std::vector<std::string> sent = commands();
-        const auto asked = std::count_if(sent.begin(), sent.end(), [&](const std::string& command) {
-            return command.starts_with(c.listKey);
-        });
-        if (c.queries) {
-            EXPECT_EQ(static_cast<std::size_t>(asked), *c.queries);
-        }
-        ASSERT_FALSE(sent.empty());
-        if (!c.last.empty()) {
-            EXPECT_EQ(sent.back(), c.last);
-        } else {
-            EXPECT_TRUE(sent.back().starts_with(c.listKey)) << sent.back();
-        }
-        EXPECT_FALSE(sw.adminHeld());
-        EXPECT_FALSE(sw.zoningEditOpen());
-        disconnect();
-    }
+    for (const Case& c : cases) expectStops(sw, c);
 }
 
 }  // namespace
