@@ -164,15 +164,17 @@ void Switch::answerFrom(const std::string& key, AnswerSource source) {
     state(core_, index_).sources[key] = std::move(source);
 }
 
-void Switch::answerEndlessly(const std::string& key, size_t perAnswer, size_t digits) {
+void Switch::answerEndlessly(const std::string& key, size_t perAnswer, size_t digits,
+                             const std::string& suffix) {
     auto given = std::make_shared<uint64_t>(0);
     const int width = static_cast<int>(std::min<size_t>(digits, 16));
-    answerFrom(key, [given, perAnswer, width](const std::string&) -> std::optional<Answer> {
+    answerFrom(key, [given, perAnswer, width, suffix](const std::string&) -> std::optional<Answer> {
         std::string text;
         for (size_t i = 0; i < perAnswer; ++i) {
             char entry[17];
             std::snprintf(entry, sizeof entry, "%0*llx", width, static_cast<unsigned long long>((*given)++));
             text += entry;
+            text += suffix;
             if (perAnswer > 1) text += ',';
         }
         return Answer::of(text);

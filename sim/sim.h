@@ -279,8 +279,9 @@ class Switch {
     // A list that never ends: every command of `key` is answered, as a source (answerFrom) is, with
     // `perAnswer` entries that no answer held before, running hexadecimal numbers of `digits` digits
     // (at most 16). More than one go each with a "," after it, a page with more to follow; a single one
-    // stands alone, as a walk's next name or an entry's value.
-    void answerEndlessly(const std::string& key, size_t perAnswer, size_t digits);
+    // stands alone, as a walk's next name or an entry's value. Each entry ends with `suffix`.
+    void answerEndlessly(const std::string& key, size_t perAnswer, size_t digits,
+                         const std::string& suffix = "");
     void unscript(const std::string& key);
     void setItemCap(size_t items);     // items per SML reply; 0 is no cap beyond the message size
     void setFcoeMacPage(size_t macs);  // ENode MACs per FCF MAC list answer; 0 is all of them

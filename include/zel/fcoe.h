@@ -281,7 +281,9 @@ ZEL_API ZEL_RESULT_T zel_fcoeGetVirtualLinks(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_FC
  *  NULL is allowed. Always ZEL_SUCCESS. */
 ZEL_API ZEL_RESULT_T zel_fcoeFreeVirtualLinks(ZEL_FCOE_SERVER_T** fcoeServers, int fcoeServerCount);
 /** All virtual links: from the virtual-link list where the switch offers it (VHOST and VISL records),
- *  else from the server tree (VHOST_OLD records). Free *vlinks with zel_fcoeFreeVLinks(). */
+ *  else from the server tree (VHOST_OLD records). Free *vlinks with zel_fcoeFreeVLinks(). A virtual-link
+ *  list of more than 69,632 links (an N_Port ID of the forwarder's domain for each virtual host, a port
+ *  for each virtual inter-switch link) gives ZEL_ERR_INVALID_RESPONSE, *vlinks NULL and *vlinkCount 0. */
 ZEL_API ZEL_RESULT_T zel_fcoeGetVLinks(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_VLINK_T** vlinks, size_t* vlinkCount);
 /** Frees the array; NULL is allowed. Always ZEL_SUCCESS. */
 ZEL_API ZEL_RESULT_T zel_fcoeFreeVLinks(ZEL_VLINK_T* vlinks, size_t vlinkCount);

@@ -22,7 +22,8 @@ inline constexpr std::size_t kPortDevices = 32767;
 inline constexpr std::size_t kDevices = 65536;
 // Zone sets, zones or aliases of a zoning database; older firmware holds 256 zone sets and 256 zones.
 inline constexpr std::size_t kZoningNames = 65536;
-// Members of one zone or alias; older firmware holds 2,000 in the whole database.
+// Members of one zone or alias, and of all the zones and aliases of a zone set read whole: older firmware
+// holds 2,000 in the whole database, and so many member texts would fill megabytes.
 inline constexpr std::size_t kZoneMembers = 262144;
 // Security sets or groups of a security database.
 inline constexpr std::size_t kSecurityNames = 65536;
@@ -33,6 +34,9 @@ inline constexpr std::size_t kTimeZones = 16384;
 // ENode MACs of one FCoE forwarder, above the forwarder's own limit that the switch gives, which comes
 // first.
 inline constexpr std::size_t kEnodeMacs = 65536;
+// Virtual links of one FCoE forwarder: each virtual host holds an N_Port ID of the forwarder's domain
+// (kDevices), each virtual inter-switch link one of its ports (kSwitchPorts).
+inline constexpr std::size_t kVirtualLinks = kDevices + kSwitchPorts;
 // Active faults of the switch or one blade.
 inline constexpr std::size_t kFaults = 65536;
 // Interconnect links of one CPU blade.

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <unordered_map>
 
 #include "client/zel_pager.h"
 #include "fcoe/zel_fcoe_vlinks.h"
@@ -21,17 +23,18 @@ struct proto_vlink {
     ZEL_VLINK_T vl{};
 };
 
-// The links in the order of their first answer.
+// The links in the order of their first answer, found by name at once however many there are.
 struct vlink_incubator {
     std::vector<proto_vlink> protolist;
+    std::unordered_map<std::string, std::size_t> positions;
+    std::size_t listed = 0;  // names the list pages gave so far
 
     proto_vlink& named(const std::string& name) {
-        for (proto_vlink& proto : protolist) {
-            if (proto.key == name) return proto;
-        }
-        proto_vlink& added = protolist.emplace_back();
-        added.key = name;
-        return added;
+        const auto [at, added] = positions.try_emplace(name, protolist.size());
+        if (!added) return protolist[at->second];
+        proto_vlink& proto = protolist.emplace_back();
+        proto.key = name;
+        return proto;
     }
 };
 
@@ -60,9 +63,18 @@ Command cut(std::string text) {
     return Command{std::move(text), false};
 }
 
+// A page of link names: the fields of each link and the next page are asked in the next pass. A page that
+// would list more links than a forwarder has is not taken: the switch does not end its list.
 ZEL_RESULT_T handle_vlinklist(const std::string& smlcmd, const std::string& resp, Responses& next,
-                              std::string& nextPage) {
+                              std::string& nextPage, std::size_t& listed) {
     const std::vector<std::string_view> names = splitItems(resp, EmptyItems::kKept);
+    if (names.size() > most::kVirtualLinks - listed) {
+        trace::error(ZEL_ERR_INVALID_RESPONSE, "get_vlinks_via_new_sml",
+                     "More than %zu virtual links, and the list goes on at %s", most::kVirtualLinks,
+                     smlcmd.c_str());
+        return ZEL_ERR_INVALID_RESPONSE;
+    }
+    listed += names.size();
     for (const std::string_view item : names) {
         const std::string name(item);
         const bool visl = name.find("-FCF") != std::string::npos;
@@ -200,7 +212,7 @@ ZEL_RESULT_T takeAnswers(const Responses& current, vlink_incubator& incubator, R
                 return unexpected();
             }
         } else if (kind == "VLinkList") {
-            ZEL_TRY(handle_vlinklist(command, response.value, next, nextPage));
+            ZEL_TRY(handle_vlinklist(command, response.value, next, nextPage, incubator.listed));
         } else {
             return unexpected();
         }

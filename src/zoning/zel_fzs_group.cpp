@@ -2,6 +2,7 @@
 // between the two (key, alias members, type, and the codes and traces of a wrong handle).
 #include <algorithm>
 #include <new>
+#include <optional>
 
 #include "foundation/zel_trace.h"
 #include "foundation/zel_try.h"
@@ -138,6 +139,23 @@ zel_zonemember_s* find(const T& group, ZEL_FZS_ZONEMEMBER_TYPE_T type,
     return nullptr;
 }
 
+// Whether the group holds a member equal to (type, identifier) by the search rule: what `find` tells,
+// from the index.
+template <typename T>
+bool holdsEqual(const T& group, ZEL_FZS_ZONEMEMBER_TYPE_T type, const ZEL_FZS_ZONEMEMBER_IDENTIFIER_T& id) {
+    if (!rowOf<T>().isZone && type == ZEL_ZMT_ALIASNAME) return false;
+    const std::optional<zel::fzs::Identity> identity = zel::fzs::identityOf(type, id);
+    return identity && group.memberIndex.contains(*identity);
+}
+
+// Takes one member of its present identity out of the group's index.
+void unindex(Group& group, const zel_zonemember_s& member) noexcept {
+    const std::optional<zel::fzs::Identity> identity = zel::fzs::identityOf(member.Type, member.Identifier);
+    if (!identity) return;
+    const auto at = group.memberIndex.find(*identity);
+    if (at != group.memberIndex.end() && --at->second == 0) group.memberIndex.erase(at);
+}
+
 template <typename T>
 ZEL_RESULT_T addMember(void* handle, void* memberHandle, const char* functionName) {
     constexpr const GroupRow& row = rowOf<T>();
@@ -152,17 +170,20 @@ ZEL_RESULT_T addMember(void* handle, void* memberHandle, const char* functionNam
         line(ZEL_TRACE_ERRS, functionName, "Member can't be an alias");
         return ZEL_ERR_INVALID_PARAMETER;
     }
-    if (find(*group, member->Type, member->Identifier) != nullptr) {
+    if (holdsEqual(*group, member->Type, member->Identifier)) {
         line(ZEL_TRACE_ERRS, functionName, "%s", row.memberExists);
         return ZEL_ERR_MEMBER_ALREADY_EXISTS;
     }
     try {
-        group->MemberList.reserve(group->MemberList.size() + 1);
+        zel::fzs::roomForOne(group->MemberList);
+        if (const auto identity = zel::fzs::identityOf(member->Type, member->Identifier))
+            ++group->memberIndex[*identity];
     } catch (const std::bad_alloc&) {
         line(ZEL_TRACE_ERRS, functionName, "PtrListAddItem failed");
         return ZEL_ERR_FAILED;
     }
     group->MemberList.emplace_back(member);
+    member->Holder = group;
     return ZEL_SUCCESS;
 }
 
@@ -213,6 +234,7 @@ ZEL_RESULT_T destroy(void** pHandle, const char* functionName) {
     T* group = zel::fzs::as<T>(*pHandle);
     if (group == nullptr) return refused(row.destroy, functionName);
     group->MemberList.clear();
+    group->memberIndex.clear();
     while (!group->OwnerList.empty()) {
         zel_zoneset_s* owner = group->OwnerList.back();
         if constexpr (std::is_same_v<T, zel_zone_s>) {
@@ -291,6 +313,7 @@ ZEL_RESULT_T deleteMember(void* handle, void** pMember, const char* functionName
         line(ZEL_TRACE_ERRS, functionName, "PtrListRemoveItem failed");
         return ZEL_ERR_MEMBER_NOT_FOUND;
     }
+    unindex(*group, **at);
     (*at)->Key = 0;
     list.erase(at);
     *pMember = nullptr;
@@ -341,6 +364,21 @@ ZEL_RESULT_T delOwner(void* handle, void* owner, int* ownerCount) {
 }
 
 }  // namespace
+
+namespace zel::fzs {
+
+ZEL_RESULT_T reindexMember(Group& group, const zel_zonemember_s& member, ZEL_FZS_ZONEMEMBER_TYPE_T type,
+                           const ZEL_FZS_ZONEMEMBER_IDENTIFIER_T& id) {
+    try {
+        if (const std::optional<Identity> identity = identityOf(type, id)) ++group.memberIndex[*identity];
+    } catch (const std::bad_alloc&) {
+        return ZEL_ERR_MEMORY_ALLOC_ERROR;
+    }
+    unindex(group, member);
+    return ZEL_SUCCESS;
+}
+
+}  // namespace zel::fzs
 
 extern "C" {
 

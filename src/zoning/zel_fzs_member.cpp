@@ -2,6 +2,7 @@
 // rule of zones, aliases and zone sets.
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string_view>
 
 #include "foundation/zel_numbers.h"
@@ -142,6 +143,43 @@ bool sameIdentifier(ZEL_FZS_ZONEMEMBER_TYPE_T type, const ZEL_FZS_ZONEMEMBER_IDE
     return rule == Rule::kCompare;
 }
 
+std::optional<Identity> identityOf(ZEL_FZS_ZONEMEMBER_TYPE_T type,
+                                   const ZEL_FZS_ZONEMEMBER_IDENTIFIER_T& id) {
+    Identity identity{};
+    identity[0] = static_cast<char>(type);
+    std::size_t size = 1;
+    const auto bytes = [&](const void* field, std::size_t length) {
+        std::memcpy(identity.data() + size, field, length);
+        size += length;
+    };
+    switch (type) {
+        case ZEL_ZMT_NODEPORTNAME:
+            bytes(id.NodePortName, sizeof id.NodePortName);
+            return identity;
+        case ZEL_ZMT_NODENAME:
+            bytes(id.NodeName, sizeof id.NodeName);
+            return identity;
+        case ZEL_ZMT_DOMAIN_PORT:
+            // The padding between domain and port is no part of the identity.
+            bytes(&id.DomainPortID.DomainId, sizeof id.DomainPortID.DomainId);
+            bytes(&id.DomainPortID.PortNo, sizeof id.DomainPortID.PortNo);
+            return identity;
+        case ZEL_ZMT_NODEPORTID:
+            bytes(id.NodePortID, sizeof id.NodePortID);
+            return identity;
+        case ZEL_ZMT_ALIASNAME: {
+            // A name holds no NUL, so the cleared rest tells it from every longer one.
+            const std::string_view name = nameOf(id.AliasName);
+            bytes(name.data(), name.size());
+            return identity;
+        }
+        case ZEL_ZMT_UNKNOWN:
+            bytes(&id, sizeof id);
+            return identity;
+    }
+    return std::nullopt;
+}
+
 }  // namespace zel::fzs
 
 extern "C" {
@@ -194,6 +232,10 @@ ZEL_API ZEL_RESULT_T zel_MemberSetAttr(ZEL_FZS_ZONEMEMBER_T member, ZEL_FZS_ZONE
     if (memberType == ZEL_ZMT_NODENAME) {
         line(ZEL_TRACE_WARNINGS, __func__, "ZEL_ERR_INVALID_VALUE: memberType == ZEL_ZMT_NODENAME");
         return ZEL_ERR_INVALID_VALUE;
+    }
+    if (record->Holder != nullptr) {
+        // The holder's index follows the member to its new identity.
+        ZEL_TRY(zel::fzs::reindexMember(*record->Holder, *record, memberType, identifier));
     }
     record->Type = memberType;
     record->Identifier = identifier;

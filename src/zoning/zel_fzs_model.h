@@ -8,10 +8,12 @@
 // other; a zone or alias owns its members.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -23,6 +25,8 @@ struct zel_zoneset_s;
 
 namespace zel::fzs {
 
+struct Group;
+
 // Names are looked up as views, so that a search or a removal never allocates (and never throws).
 struct NameHash {
     using is_transparent = void;
@@ -32,6 +36,13 @@ struct NameHash {
 };
 template <typename T>
 using NameIndex = std::unordered_map<std::string, T*, NameHash, std::equal_to<>>;
+
+// Makes room for one more entry of a list, doubling its room when it is full, so that adding an entry
+// costs the same however long the list is; throws std::bad_alloc with the list unchanged.
+template <typename List>
+void roomForOne(List& list) {
+    if (list.size() == list.capacity()) list.reserve(2 * list.size() + 1);
+}
 
 template <typename T>
 void eraseName(NameIndex<T>& index, std::string_view name) noexcept {
@@ -47,9 +58,21 @@ struct zel_zonemember_s {
     ZEL_FZS_ZONEMEMBER_TYPE_T Type = ZEL_ZMT_UNKNOWN;
     uint32_t IdentSize = 0;  // the identifier bytes the type uses; the text form writes that many
     ZEL_FZS_ZONEMEMBER_IDENTIFIER_T Identifier{};
+    zel::fzs::Group* Holder = nullptr;  // the zone or alias that owns the member, whose index names it
 };
 
 namespace zel::fzs {
+
+// What a member is found by: its type and the identifier bytes that `Rule::kFind` compares, the rest
+// cleared, so that two identities are equal exactly when that rule finds one member by the other.
+using Identity = std::array<char, 1 + sizeof(ZEL_FZS_ZONEMEMBER_IDENTIFIER_T)>;
+struct IdentityHash {
+    std::size_t operator()(const Identity& identity) const noexcept {
+        return std::hash<std::string_view>{}(std::string_view(identity.data(), identity.size()));
+    }
+};
+// None for a type outside the enumeration, which is never found.
+std::optional<Identity> identityOf(ZEL_FZS_ZONEMEMBER_TYPE_T type, const ZEL_FZS_ZONEMEMBER_IDENTIFIER_T& id);
 
 // What a zone and an alias have: a name, members in the order added, and the zone sets holding it.
 struct Group {
@@ -59,7 +82,15 @@ struct Group {
     ZEL_FZS_ZONE_TYPE_T Type = ZEL_ZT_SOFT;  // zones only
     std::vector<std::unique_ptr<zel_zonemember_s>> MemberList;
     std::vector<zel_zoneset_s*> OwnerList;
+    // How many members hold each identity, kept with the list and with a held member's new attributes,
+    // so that adding a member to a large zone or alias finds its equal at once.
+    std::unordered_map<Identity, std::size_t, IdentityHash> memberIndex;
 };
+
+// Moves a held member's entry in its holder's index to the identity of (type, id), before the member
+// takes them; ZEL_ERR_MEMORY_ALLOC_ERROR, with nothing changed, when the index cannot grow.
+ZEL_RESULT_T reindexMember(Group& group, const zel_zonemember_s& member, ZEL_FZS_ZONEMEMBER_TYPE_T type,
+                           const ZEL_FZS_ZONEMEMBER_IDENTIFIER_T& id);
 
 }  // namespace zel::fzs
 

@@ -2,6 +2,11 @@
 // group every query that the answers of the one before made necessary (zone and alias lists, then
 // member lists and zone types, then the aliases the members name and further pages), so that the number
 // of exchanges grows with the depth of the data and not with its size.
+//
+// A switch that never ends a list would make the passes go on for ever, so the set holds at most
+// most::kZoningNames zones and as many aliases, and most::kZoneMembers members in all its zones and
+// aliases together: an answer that would bring one more ends the retrieval with ZEL_ERR_INVALID_RESPONSE
+// before that entry is held.
 #include <array>
 #include <cstring>
 #include <memory>
@@ -142,6 +147,15 @@ class Passes {
         return ZEL_ERR_INVALID_RESPONSE;
     }
 
+    // ZEL_ERR_INVALID_RESPONSE when the set already holds `most` entries of the kind `what`, the switch
+    // answering one more for `asked`.
+    static ZEL_RESULT_T full(std::size_t held, std::size_t most, const char* what, const Asked& asked) {
+        if (held < most) return ZEL_SUCCESS;
+        error(ZEL_ERR_INVALID_RESPONSE, "zel_smlGetZoneset", "More than %zu %s, and the list goes on at %s",
+              most, what, asked.key.c_str());
+        return ZEL_ERR_INVALID_RESPONSE;
+    }
+
     // The next page of a list whose value ended with ","; a cursor that does not move would ask the
     // same page for ever.
     ZEL_RESULT_T more(const Asked& asked, std::string_view cursor) {
@@ -158,6 +172,8 @@ class Passes {
     ZEL_RESULT_T handleZones(const Asked& asked, std::string_view value) {
         const std::vector<std::string_view> names = splitItems(value, EmptyItems::kSkipped);
         for (std::string_view name : names) {
+            if (zel::fzs::findZone(set_, name) == nullptr)
+                ZEL_TRY(full(set_.ZoneList.size(), zel::most::kZoningNames, "zones", asked));
             const std::string text(name);
             void* zone = zel_ZoneCreate(text.c_str());
             if (zone == nullptr) {
@@ -182,13 +198,14 @@ class Passes {
         const std::vector<std::string_view> names = splitItems(value, EmptyItems::kSkipped);
         for (std::string_view name : names) {
             if (zel::fzs::findAlias(set_, name) != nullptr) continue;
-            ZEL_TRY(newAlias(std::string(name), ZEL_ERR_FAILED));
+            ZEL_TRY(newAlias(asked, std::string(name), ZEL_ERR_FAILED));
         }
         if (value.back() != ',') return ZEL_SUCCESS;
         return more(asked, names.empty() ? std::string_view() : names.back());
     }
 
-    ZEL_RESULT_T newAlias(const std::string& name, ZEL_RESULT_T createFailure) {
+    ZEL_RESULT_T newAlias(const Asked& asked, const std::string& name, ZEL_RESULT_T createFailure) {
+        ZEL_TRY(full(set_.AliasList.size(), zel::most::kZoningNames, "aliases", asked));
         void* alias = zel_ZoneAliasCreate(name.c_str());
         if (alias == nullptr) {
             error(createFailure, "zel_smlGetZoneset", "ZoneAliasCreate Failed");
@@ -223,6 +240,7 @@ class Passes {
             ZEL_FZS_ZONEMEMBER_TYPE_T type = ZEL_ZMT_UNKNOWN;
             ZEL_FZS_ZONEMEMBER_IDENTIFIER_T id{};
             ZEL_TRY(zel::fzs::readItem(item, row_.byLength, type, id));
+            ZEL_TRY(full(members_, zel::most::kZoneMembers, "members", asked));
             void* member = zel_MemberCreate(type, id);
             if (member == nullptr) {
                 error(ZEL_ERR_FAILED, "zel_smlGetZoneset", "error creating member");
@@ -234,10 +252,11 @@ class Passes {
                 zel_MemberDestroy(&member);
                 return added;
             }
+            ++members_;
             if (type == ZEL_ZMT_ALIASNAME && row_.aliasMembers.head != nullptr) {
                 const std::string_view alias = zel::fzs::nameOf(id.AliasName);
                 if (zel::fzs::findAlias(set_, alias) == nullptr)
-                    ZEL_TRY(newAlias(std::string(alias), ZEL_ERR_MEMORY_ALLOC_ERROR));
+                    ZEL_TRY(newAlias(asked, std::string(alias), ZEL_ERR_MEMORY_ALLOC_ERROR));
             }
         }
         if (value.back() != ',') return ZEL_SUCCESS;
@@ -248,6 +267,7 @@ class Passes {
     const Retrieval& row_;
     zel_zoneset_s& set_;
     bool types_;
+    std::size_t members_ = 0;  // held in all zones and aliases of the set
     std::vector<Asked> next_;
 };
 

@@ -89,7 +89,7 @@ ZEL_RESULT_T add(void* setHandle, void* objectHandle, const char* functionName) 
         return S::row.alreadyThereCode;
     }
     try {
-        S::list(*set).reserve(S::list(*set).size() + 1);
+        zel::fzs::roomForOne(S::list(*set));
         S::index(*set).emplace(name, object);
     } catch (const std::bad_alloc&) {
         line(ZEL_TRACE_ERRS, functionName, "PtrListAddItem failed");

@@ -5,9 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "client/zel_listbounds.h"
@@ -31,13 +35,55 @@ Outcome outcome(ZEL_RESULT_T rc, int count, T* list) {
     return Outcome{rc, count, list != nullptr};
 }
 
+// A whole zone set read: no count, only the set.
+Outcome zonesetOutcome(ZEL_RESULT_T rc, ZEL_FZS_ZONESET_T set) {
+    const bool handed = set != nullptr;
+    if (handed) zel_ZonesetDestroy(&set);
+    return Outcome{rc, 0, handed};
+}
+
+// An answer that holds nothing, which a whole zone set read passes over.
+std::optional<zel::sim::Answer> nothing(const std::string&) {
+    return zel::sim::Answer::of("");
+}
+
+// A source that answers every command of its key with `text`, ahead of what the switch would say.
+zel::sim::AnswerSource answering(std::string text) {
+    return [text = std::move(text)](const std::string&) { return zel::sim::Answer::of(text); };
+}
+
+// `number` in `digits` hexadecimal digits, as the endless answers write their entries.
+std::string hex(std::size_t number, int digits) {
+    char text[17];
+    std::snprintf(text, sizeof text, "%0*zx", digits, number);
+    return text;
+}
+
+// Each field of a virtual inter-switch link, in the form the switch writes it.
+std::optional<zel::sim::Answer> vislField(const std::string& command) {
+    static const std::map<std::string, std::string, std::less<>> kFields = {
+        {"Mac", "0e:0f:c0:01:02:03"},
+        {"LocalPort", "1"},
+        {"RemotePort", "2"},
+        {"Vlan", "1002"},
+        {"WWPN", "20:00:00:11:22:33:44:55"},
+        {"WWNN", "10:00:00:11:22:33:44:55"},
+        {"DomainId", "7"},
+        {"Secs", "60"},
+        {"State", "FCF_STATE_EPORT_LOGGED_IN"},
+    };
+    const auto field = kFields.find(std::string_view(command).substr(command.rfind('.') + 1));
+    return zel::sim::Answer::of(field != kFields.end() ? field->second : "");
+}
+
 struct Case {
     const char* kind;
     std::function<void(Switch&)> endless;  // the list that never ends
     std::function<Outcome(ZEL_SWITCH_HANDLE_T)> read;
-    std::string listKey;  // the queries of the list
-    std::size_t queries;  // how many of them it takes to pass the bound
-    std::string last;     // the last command sent
+    std::string listKey;                 // the queries of the list
+    std::optional<std::size_t> queries;  // how many of them it takes to pass the bound; none when the
+                                         // fabric's log cannot hold them all, and the last one tells
+    std::string last;                    // the last command sent
 };
 
 // The queries a page list of `perPage` fresh entries a page asks until it holds more than `most`.
@@ -45,7 +91,38 @@ constexpr std::size_t pagesPast(std::size_t most, std::size_t perPage) {
     return most / perPage + 1;
 }
 
-class EndlessLists : public zel::test::FabricTest {};
+// Each way of reading a list, against a switch whose list never ends.
+class EndlessLists : public zel::test::FabricTest {
+  protected:
+    void expectStops(Switch& sw, const Case& c) {
+        SCOPED_TRACE(c.kind);
+        c.endless(sw);
+        connect();
+        fabric.clearLog();
+        const Outcome out = c.read(handle);
+        EXPECT_EQ(out.rc, ZEL_ERR_INVALID_RESPONSE);
+        EXPECT_EQ(out.count, 0);
+        EXPECT_FALSE(out.list);
+        const std::vector<std::string> sent = commands();
+        const auto asked = std::count_if(sent.begin(), sent.end(), [&](const std::string& command) {
+            return command.starts_with(c.listKey);
+        });
+        if (c.queries) {
+            EXPECT_EQ(static_cast<std::size_t>(asked), *c.queries);
+        }
+        ASSERT_FALSE(sent.empty());
+        if (!c.last.empty()) {
+            EXPECT_EQ(sent.back(), c.last);
+        } else {
+            EXPECT_TRUE(sent.back().starts_with(c.listKey)) << sent.back();
+        }
+        EXPECT_FALSE(sw.adminHeld());
+        EXPECT_FALSE(sw.zoningEditOpen());
+        disconnect();
+    }
+
+    static constexpr std::size_t kNamesPerPage = 150;  // eight digits and a comma each
+};
 
 TEST_F(EndlessLists, EveryWayOfReadingAListStopsPastItsBoundAndHandsOutNothing) {
     Switch sw = fabric.gateway();
@@ -53,7 +130,6 @@ TEST_F(EndlessLists, EveryWayOfReadingAListStopsPastItsBoundAndHandsOutNothing) 
     sw.setChassis(zel::sim::Chassis::Director);
     sw.set("Oper.Switch.ZoningContextFeature", "True");
     const std::string domainList = "Oper.NameServerAll." + std::to_string(sw.domain()) + ".NsEntryList.0";
-    constexpr std::size_t kNamesPerPage = 150;    // eight digits and a comma each
     constexpr std::size_t kPortIdsPerPage = 190;  // six digits and a comma each
 
     const Case cases[] = {
@@ -110,30 +186,82 @@ TEST_F(EndlessLists, EveryWayOfReadingAListStopsPastItsBoundAndHandsOutNothing) 
          },
          "Oper.Blade.8.ICC.", 0, "Oper.Blade.9.ICCEntries"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.kind);
-        c.endless(sw);
-        connect();
-        fabric.clearLog();
-        const Outcome out = c.read(handle);
-        EXPECT_EQ(out.rc, ZEL_ERR_INVALID_RESPONSE);
-        EXPECT_EQ(out.count, 0);
-        EXPECT_FALSE(out.list);
-        const std::vector<std::string> sent = commands();
-        const auto asked = std::count_if(sent.begin(), sent.end(), [&](const std::string& command) {
-            return command.starts_with(c.listKey);
-        });
-        EXPECT_EQ(static_cast<std::size_t>(asked), c.queries);
-        ASSERT_FALSE(sent.empty());
-        if (!c.last.empty()) {
-            EXPECT_EQ(sent.back(), c.last);
-        } else {
-            EXPECT_TRUE(sent.back().starts_with(c.listKey)) << sent.back();
-        }
-        EXPECT_FALSE(sw.adminHeld());
-        EXPECT_FALSE(sw.zoningEditOpen());
-        disconnect();
-    }
+    for (const Case& c : cases) expectStops(sw, c);
+}
+
+// The whole zone set reads page through passes of their own, each zone's members and the aliases they
+// name beside the zone list.
+TEST_F(EndlessLists, AWholeZoneSetReadStopsPastTheZonesAliasesOrMembersADatabaseHolds) {
+    Switch sw = fabric.gateway();
+    sw.set("Oper.Switch.ZoningContextFeature", "True");
+    const Case cases[] = {
+        {"zones of a whole zone set",
+         [](Switch& s) {
+             s.answerEndlessly("Oper.Zoning.ZoneSet.s.ZoneList.1024", kNamesPerPage, 8);
+             s.answerFrom("Oper.Zoning.Zone", nothing);
+         },
+         [](ZEL_SWITCH_HANDLE_T h) {
+             ZEL_FZS_ZONESET_T set = nullptr;
+             const ZEL_RESULT_T rc = zel_fzsGetZoneset(h, "s", &set);
+             return zonesetOutcome(rc, set);
+         },
+         "Oper.Zoning.ZoneSet.s.ZoneList.1024", pagesPast(zel::most::kZoningNames, kNamesPerPage),
+         "Cmd.Zoning.Context.Running"},
+        {"aliases of all zones and aliases",
+         [](Switch& s) {
+             s.set("Oper.Zoning.ZoneList.0", "");
+             s.answerEndlessly("Oper.Zoning.AliasList.0", kNamesPerPage, 8);
+             s.answerFrom("Oper.Zoning.Alias", nothing);
+         },
+         [](ZEL_SWITCH_HANDLE_T h) {
+             ZEL_FZS_ZONESET_T set = nullptr;
+             const ZEL_RESULT_T rc = zel_fzsGetAllZonesAndAliases(h, "all", &set);
+             return zonesetOutcome(rc, set);
+         },
+         "Oper.Zoning.AliasList.0", pagesPast(zel::most::kZoningNames, kNamesPerPage),
+         "Cmd.Zoning.Context.Running"},
+        {"members of one zone of the active zone set",
+         [](Switch& s) {
+             s.answerFrom("Oper.Zoning.ActiveZoneSet", answering("a"));
+             s.answerFrom("Oper.Zoning.ActiveZoneSet.ZoneList.1024", answering("z"));
+             s.answerFrom("Oper.Zoning.ActiveZone.z.ZoneType", nothing);
+             // Two digits of type, then six of port ID: a member that no page held before.
+             s.answerEndlessly("Oper.Zoning.ActiveZone.z.ZoneMemberList.1024", kNamesPerPage, 8);
+         },
+         [](ZEL_SWITCH_HANDLE_T h) {
+             ZEL_FZS_ZONESET_T set = nullptr;
+             const ZEL_RESULT_T rc = zel_fzsGetActiveZoneset(h, &set);
+             return zonesetOutcome(rc, set);
+         },
+         "Oper.Zoning.ActiveZone.z.ZoneMemberList.1024", pagesPast(zel::most::kZoneMembers, kNamesPerPage),
+         ""},
+    };
+    for (const Case& c : cases) expectStops(sw, c);
+}
+
+// The virtual-link list of newer firmware asks each link's fields in the pass after its page.
+TEST_F(EndlessLists, TheVirtualLinkListStopsPastTheLinksAForwarderCanHave) {
+    Switch sw = fabric.gateway();
+    constexpr std::size_t kLinksPerPage = 64;  // as many as the first page's key asks
+    const Case cases[] = {
+        {"virtual links of the list of newer firmware",
+         [](Switch& s) {
+             s.set("Oper.Switch.FCOEFeature", "True");
+             s.set("Oper.Fcf.SMLSupport", "VLinkList");
+             s.answerEndlessly("Oper.Fcf.VLinkList.64", kLinksPerPage, 8, "-FCF");
+             s.answerFrom("Oper.Fcf.VLink", vislField);
+         },
+         [](ZEL_SWITCH_HANDLE_T h) {
+             size_t count = 1;
+             ZEL_VLINK_T* links = nullptr;
+             const ZEL_RESULT_T rc = zel_fcoeGetVLinks(h, &links, &count);
+             return outcome(rc, static_cast<int>(count), links);
+         },
+         // Nine fields a link: the last page asked follows the last link the bound lets in.
+         "Oper.Fcf.VLinkList.64", std::nullopt,
+         "Oper.Fcf.VLinkList.64." + hex(zel::most::kVirtualLinks - 1, 8) + "-FCF"},
+    };
+    for (const Case& c : cases) expectStops(sw, c);
 }
 
 }  // namespace

@@ -125,6 +125,31 @@ TEST(Names, TheRuleForZonesAliasesAndZoneSets) {
     zel_ZoneDestroy(&zone);
 }
 
+// Whether a zone already holds an equal member follows what it holds now: a held member given new
+// attributes, a deleted one, and the padding of a domain and port, which is no part of its identity.
+TEST(Zones, TheDuplicateTestFollowsTheMembersAsTheyAreNow) {
+    ZEL_FZS_ZONE_T zone = zel_ZoneCreate("z1");
+    ZEL_FZS_ZONEMEMBER_T held = zel_MemberCreate(ZEL_ZMT_NODEPORTNAME, wwn(0x21));
+    ASSERT_EQ(zel_ZoneAddMember(zone, held), ZEL_SUCCESS);
+    ASSERT_EQ(zel_MemberSetAttr(held, ZEL_ZMT_DOMAIN_PORT, port(1, 2)), ZEL_SUCCESS);
+
+    ZEL_FZS_ZONEMEMBER_T oldIdentity = zel_MemberCreate(ZEL_ZMT_NODEPORTNAME, wwn(0x21));
+    EXPECT_EQ(zel_ZoneAddMember(zone, oldIdentity), ZEL_SUCCESS);
+    ZEL_FZS_ZONEMEMBER_IDENTIFIER_T padded = port(1, 2);
+    std::memset(reinterpret_cast<unsigned char*>(&padded.DomainPortID) + 1, 0xAB, 3);
+    ZEL_FZS_ZONEMEMBER_T newIdentity = zel_MemberCreate(ZEL_ZMT_DOMAIN_PORT, padded);
+    EXPECT_EQ(zel_ZoneAddMember(zone, newIdentity), ZEL_ERR_MEMBER_ALREADY_EXISTS);
+
+    ASSERT_EQ(zel_ZoneDeleteMember(zone, &held), ZEL_SUCCESS);
+    EXPECT_EQ(zel_ZoneAddMember(zone, newIdentity), ZEL_SUCCESS);
+    ZEL_FZS_ZONEMEMBER_T third = zel_MemberCreate(ZEL_ZMT_NODEPORTNAME, wwn(0x21));
+    EXPECT_EQ(zel_ZoneAddMember(zone, third), ZEL_ERR_MEMBER_ALREADY_EXISTS);
+    EXPECT_EQ(zel_ZoneListMembers(zone, 0), oldIdentity);
+    EXPECT_EQ(zel_ZoneListMembers(zone, 1), newIdentity);
+    zel_MemberDestroy(&third);
+    zel_ZoneDestroy(&zone);
+}
+
 TEST(Zones, MembersTypesAndRenames) {
     ZEL_FZS_ZONE_T zone = zel_ZoneCreate("z1");
     ZEL_FZS_ZONEMEMBER_T byPort = zel_MemberCreate(ZEL_ZMT_DOMAIN_PORT, port(1, 2));
