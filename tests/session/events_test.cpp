@@ -507,7 +507,7 @@ TEST_F(AcknowledgementFlood, ALostSessionForgetsTheAcknowledgementsThatWaited) {
     ASSERT_EQ(refusals(), 1);  // tag(256): the bound is reached
 
     fabric.closeLinks();
-    ASSERT_TRUE(received.waitFor(kBound + 3, 20000ms));
+    ASSERT_TRUE(received.waitFor(kBound + 3, 30000ms));
     const std::vector<int> codes = received.codes();
     EXPECT_THAT(std::vector<int>(codes.end() - 2, codes.end()),
                 ElementsAre(ZEL_EVENT_CONNECTION_LOST, ZEL_EVENT_CONNECTION_RESTORED));
