@@ -361,20 +361,30 @@ ZEL_API ZEL_RESULT_T zel_sessionHandleInboundEvent(ZEL_SESSION_T* pSession, ZEL_
     ZEL_STRING_T acknowledgement;
     if (zel_enGetEventResponse(event, &acknowledgement) == ZEL_SUCCESS) {
         bool queued = false;
+        unsigned long long refused = 0;
         {
+            // The list holds at most kMaxWaitingAcknowledgements acknowledgements besides one request per
+            // connection and the session's own few (keep-alive, handshake step, address query), so the
+            // search is bounded whatever the switch sends. Only this thread queues acknowledgements: the
+            // count can only fall before the one queued below is added.
             Held data(pSession->dataLock);
             queued =
                 zel_PtrListFind(pSession->exchangeList, zel_CompareEventResp, acknowledgement) != nullptr;
+            if (!queued && pSession->waitingAcknowledgements >= zel::session::kMaxWaitingAcknowledgements)
+                refused = ++pSession->refusedAcknowledgements;
         }
-        if (!queued) {
+        if (refused != 0) {
+            line(ZEL_TRACE_ERRS, kName,
+                 "Exchange list full at %d acknowledgements: %s not acknowledged (%llu refused).",
+                 zel::session::kMaxWaitingAcknowledgements, event->Tag, refused);
+        } else if (!queued) {
             ZEL_FCADDR_T address;
             zel_sessionGetFCAddr(pSession, &address);
             ZEL_SML_REQ_T* message = nullptr;
             int size = 0;
             rc = zel_smlCreateMessage(&message, &size, acknowledgement, ZEL_MGT_SMLSET, address);
             if (rc == ZEL_SUCCESS)
-                rc = zel_SendMsg(pSession, nullptr, message, static_cast<unsigned int>(size), 0, 0,
-                                 ZEL_XT_NOANSWER);
+                rc = zel::session::queueAcknowledgement(pSession, message, static_cast<unsigned int>(size));
             if (rc != ZEL_SUCCESS) error(rc, kName, "zel_SendMsg failed");
             std::free(message);
         }

@@ -126,7 +126,8 @@ typedef struct zel_exchange_s {
     ZEL_REALTIME_T expires;
     void* message;
     unsigned int messageSize;
-    int secret;  // the request and its answer are masked in message dumps
+    int secret;           // the request and its answer are masked in message dumps
+    int acknowledgement;  // an event acknowledgement, counted in its session's waitingAcknowledgements
 } ZEL_EXCHANGE_T;
 
 enum {
@@ -178,6 +179,9 @@ struct zel_session_s {
     ZEL_STRING_T password;
     int everOpened;                           // re-opened only after a first successful open
     struct zel_sml_msggroup_s* restoreGroup;  // the registrations being restored, chunk by chunk
+    // The acknowledgements on the exchange list, and those not queued at its bound; under dataLock.
+    int waitingAcknowledgements;
+    unsigned long long refusedAcknowledgements;
 };
 
 typedef enum zel_ipmode_e ZEL_ENUM_BASE {

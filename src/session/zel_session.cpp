@@ -64,8 +64,7 @@ void failRequests(ZEL_SESSION_T* session, ZEL_CONNECTION_T* connection) {
         auto* exchange = static_cast<ZEL_EXCHANGE_T*>(list->items[i]);
         if (exchange->connection != connection) continue;
         zel_connHandleResponse(connection, nullptr, 0, ZEL_ERR_CONNECTION_LOST);
-        zel_PtrListRemoveItem(list, exchange);
-        zel::session::freeExchange(exchange);
+        zel::session::removeExchange(session, exchange);
         removed = true;
     }
     if (removed) zel::agent::wake(session->agent);

@@ -86,6 +86,17 @@ inline constexpr unsigned int kOpenBudgetMs = 22400;
 // In ZEL_OM_HARVON a domain stands in FC addresses raised by this much (modulo 256).
 inline constexpr ZEL_DOMAINID_T kHarvonDomainOffset = 0x60;
 
+// The most event acknowledgements that one session keeps on its exchange list. Each distinct tag is
+// acknowledged once while its acknowledgement waits, and a session's tags are its registered codes: at
+// most the 111 rows of the notification table, some tens in practice. Past it a notification is handed
+// on unacknowledged, so that a switch that varies its tags, or notifies faster than the acknowledgements
+// leave, grows neither the list nor the agent thread's search of it.
+inline constexpr int kMaxWaitingAcknowledgements = 256;
+
+// zel_SendMsg for an event acknowledgement (exchange type ZEL_XT_NOANSWER, no connection, no time-out,
+// no retries), counted in the session's waitingAcknowledgements until it leaves the list.
+ZEL_RESULT_T queueAcknowledgement(ZEL_SESSION_T* session, void* sendbuf, unsigned int sendcnt);
+
 // zel_sessionSendRequest for a request whose text and answer are masked in message dumps.
 ZEL_RESULT_T sendRequest(ZEL_SESSION_T* session, ZEL_CONNECTION_T* connection, void* sendbuf,
                          unsigned int sendcnt, unsigned int timeout_ms, int maxretries, bool secret);
@@ -111,9 +122,11 @@ bool refusesRequestsOf(const ZEL_CONNECTION_T* connection);
 std::optional<ZEL_REALTIME_T> nextDeadline(ZEL_SESSION_T* session, const ZEL_REALTIME_T& now);
 
 // The request at the head of the session's queue, the one on the wire; null when the queue is empty.
-// This, removeHead and armPing run with the session's dataLock held.
+// This, removeHead, removeExchange and armPing run with the session's dataLock held.
 ZEL_EXCHANGE_T* queueHead(ZEL_SESSION_T* session);
 void removeHead(ZEL_SESSION_T* session);
+// Takes a request off the queue and frees it: every record leaves so, but those of a cleared queue.
+void removeExchange(ZEL_SESSION_T* session, ZEL_EXCHANGE_T* exchange);
 // Frees a request, with its message, that no list holds any more.
 void freeExchange(ZEL_EXCHANGE_T* exchange);
 // A sign of life from the switch: the ping timer starts again and its expiries are forgotten.

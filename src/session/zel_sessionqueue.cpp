@@ -75,9 +75,15 @@ ZEL_RESULT_T queueText(ZEL_SESSION_T* session, const char* text, ZEL_MSGGROUP_TY
     return rc;
 }
 
+// What a queued request is besides its exchange type.
+struct Kind {
+    bool secret = false;           // masked in message dumps
+    bool onlyWhenOpen = false;     // refused on a closed session and for a handle being released
+    bool acknowledgement = false;  // an event acknowledgement, counted on the session
+};
+
 ZEL_RESULT_T queue(ZEL_SESSION_T* session, ZEL_CONNECTION_T* connection, void* sendbuf, unsigned int sendcnt,
-                   unsigned int timeout_ms, int maxretries, int exchangeType, bool secret,
-                   bool onlyWhenOpen) {
+                   unsigned int timeout_ms, int maxretries, int exchangeType, Kind kind) {
     static constexpr const char* kName = "zel_SendMsg";
     if (const ZEL_RESULT_T rc = zel_PrepareMessage(session, sendbuf, sendcnt); rc != ZEL_SUCCESS) {
         error(rc, kName, "zel_PrepareMessage failed");
@@ -107,7 +113,8 @@ ZEL_RESULT_T queue(ZEL_SESSION_T* session, ZEL_CONNECTION_T* connection, void* s
     exchange->expires = after(zel::now(), static_cast<int>(timeout_ms));
     exchange->message = copy;
     exchange->messageSize = sendcnt;
-    exchange->secret = secret ? 1 : 0;
+    exchange->secret = kind.secret ? 1 : 0;
+    exchange->acknowledgement = kind.acknowledgement ? 1 : 0;
     {
         Held data(session->dataLock);
         if (!data.ok()) {
@@ -116,13 +123,13 @@ ZEL_RESULT_T queue(ZEL_SESSION_T* session, ZEL_CONNECTION_T* connection, void* s
             return ZEL_ERR_SYNCH_FAILURE;
         }
         // The open check and the append are one step: a request never lands on a session just lost.
-        if (onlyWhenOpen && session->status.load() == 0) {
+        if (kind.onlyWhenOpen && session->status.load() == 0) {
             freeExchange(exchange);
             error(ZEL_ERR_CONNECTION_LOST, "zel_sessionSendRequest", "unable to send, session disabled");
             return ZEL_ERR_CONNECTION_LOST;
         }
         // Likewise for a handle being released: a thread that waited for its exchange lock sends nothing.
-        if (onlyWhenOpen && zel::session::refusesRequestsOf(connection)) {
+        if (kind.onlyWhenOpen && zel::session::refusesRequestsOf(connection)) {
             freeExchange(exchange);
             error(ZEL_ERR_CONNECTION_LOST, "zel_sessionSendRequest", "unable to send, handle released");
             return ZEL_ERR_CONNECTION_LOST;
@@ -132,8 +139,9 @@ ZEL_RESULT_T queue(ZEL_SESSION_T* session, ZEL_CONNECTION_T* connection, void* s
             error(ZEL_ERR_FAILED, kName, "zel_PtrListAddItem failed");
             return ZEL_ERR_FAILED;
         }
+        if (kind.acknowledgement) ++session->waitingAcknowledgements;
     }
-    if (secret) zel::agent::markSecret(session->agent, sequence);
+    if (kind.secret) zel::agent::markSecret(session->agent, sequence);
     zel::agent::wake(session->agent);
     return ZEL_SUCCESS;
 }
@@ -145,7 +153,7 @@ extern "C" {
 ZEL_API ZEL_RESULT_T zel_SendMsg(ZEL_SESSION_T* pSession, ZEL_CONNECTION_T* pConnection, void* sendbuf,
                                  unsigned int sendcnt, unsigned int timeout_ms, int maxretries,
                                  int exchangeType) {
-    return queue(pSession, pConnection, sendbuf, sendcnt, timeout_ms, maxretries, exchangeType, false, false);
+    return queue(pSession, pConnection, sendbuf, sendcnt, timeout_ms, maxretries, exchangeType, {});
 }
 
 ZEL_API ZEL_RESULT_T zel_PrepareMessage(ZEL_SESSION_T* pSession, void* sendbuf, unsigned int sendSize) {
@@ -198,6 +206,7 @@ ZEL_API void zel_ClearExchangeList(ZEL_SESSION_T* pSession, int bSignal) {
         freeExchange(exchange);
     }
     list->count = 0;
+    pSession->waitingAcknowledgements = 0;
 }
 
 ZEL_API ZEL_RESULT_T zel_SendNoOpToSwitch(ZEL_SESSION_T* pSession) {
@@ -258,16 +267,23 @@ void freeExchange(ZEL_EXCHANGE_T* exchange) {
 }
 
 void removeHead(ZEL_SESSION_T* session) {
-    ZEL_EXCHANGE_T* first = queueHead(session);
-    if (first == nullptr) return;
-    zel_PtrListRemoveItem(session->exchangeList, first);
-    freeExchange(first);
+    if (ZEL_EXCHANGE_T* first = queueHead(session)) removeExchange(session, first);
+}
+
+void removeExchange(ZEL_SESSION_T* session, ZEL_EXCHANGE_T* exchange) {
+    zel_PtrListRemoveItem(session->exchangeList, exchange);
+    if (exchange->acknowledgement != 0) --session->waitingAcknowledgements;
+    freeExchange(exchange);
+}
+
+ZEL_RESULT_T queueAcknowledgement(ZEL_SESSION_T* session, void* sendbuf, unsigned int sendcnt) {
+    return queue(session, nullptr, sendbuf, sendcnt, 0, 0, ZEL_XT_NOANSWER, {.acknowledgement = true});
 }
 
 ZEL_RESULT_T sendRequest(ZEL_SESSION_T* session, ZEL_CONNECTION_T* connection, void* sendbuf,
                          unsigned int sendcnt, unsigned int timeout_ms, int maxretries, bool secret) {
-    const ZEL_RESULT_T rc =
-        queue(session, connection, sendbuf, sendcnt, timeout_ms, maxretries, ZEL_XT_REQUEST, secret, true);
+    const ZEL_RESULT_T rc = queue(session, connection, sendbuf, sendcnt, timeout_ms, maxretries,
+                                  ZEL_XT_REQUEST, {.secret = secret, .onlyWhenOpen = true});
     if (rc != ZEL_SUCCESS && rc != ZEL_ERR_CONNECTION_LOST)
         error(rc, "zel_sessionSendRequest", "zel_SendMsg failed");
     return rc;

@@ -76,6 +76,13 @@ struct Listened {
     }
 };
 
+// The trace lines that contain `part`.
+long countLines(const TraceCapture& trace, const std::string& part) {
+    const std::vector<std::string> lines = trace.lines();
+    return std::count_if(lines.begin(), lines.end(),
+                         [&](const std::string& l) { return l.find(part) != std::string::npos; });
+}
+
 class Events : public FabricTest {
   protected:
     std::string wwn() { return zel::sim::wwnText(fabric.gateway().wwn()); }
@@ -415,6 +422,100 @@ TEST_F(Events, ADuplicateIsNotAcknowledgedAgainWhileTheFirstAcknowledgementWaits
     EXPECT_EQ(count(acknowledgement), 1);
 }
 
+// A switch that varies its tags behind an acknowledgement it does not answer: one knob, the hold.
+class AcknowledgementFlood : public Events {
+  protected:
+    static constexpr int kBound = 256;  // the acknowledgements waiting on one session at most
+
+    // Registers for port state changes (and the session's loss and restore), holds the acknowledgement
+    // of the registered tag, and pushes that tag and then `count` others, tag(1) to tag(count).
+    void flood(int count) {
+        connect();
+        ZEL_EVENT_REGBLOCK_T blocks[] = {{ZEL_EVENT_PORT_STATE_CHANGE, ZEL_ERR_FAILED},
+                                         {ZEL_EVENT_CONNECTION_LOST, ZEL_ERR_FAILED},
+                                         {ZEL_EVENT_CONNECTION_RESTORED, ZEL_ERR_FAILED}};
+        ASSERT_EQ(zel_enRegisterForEventList(handle, Received::callback, &received, blocks, 3), ZEL_SUCCESS);
+        fabric.gateway().fault(zel::sim::Match::sml(acknowledgement(0)), zel::sim::Fault::hold());
+        fabric.clearLog();
+        for (int n = 0; n <= count; ++n) push(n);
+    }
+
+    // The registered tag, and for n above 0 the same with more text, which still routes to the session.
+    std::string tag(int n) { return "13_" + wwn() + (n > 0 ? "x" + std::to_string(n) : ""); }
+    std::string acknowledgement(int n) {
+        return "Notify.UserPort.StateChange." + tag(n) + ".Ack.True.Reg.True";
+    }
+
+    // Each push on another port, so that the handle's event queue keeps every one.
+    void push(int n) {
+        zel::sim::Event event;
+        event.code = 13;
+        event.port = pushed++;
+        event.tag = tag(n);
+        ASSERT_EQ(fabric.gateway().push(event), 1);
+    }
+
+    long acknowledgements() {
+        const std::vector<std::string> all = commands();
+        return std::count_if(all.begin(), all.end(), [&](const std::string& c) {
+            return c.starts_with("Notify.UserPort.StateChange.13_") && c.ends_with(".Ack.True.Reg.True");
+        });
+    }
+
+    long refusals() const { return countLines(trace, "Exchange list full at 256 acknowledgements: "); }
+
+    void TearDown() override { disconnect(); }  // ends the event thread while `received` lives
+
+    TraceCapture trace{ZEL_TRACE_ERRS};
+    Received received;
+    int pushed = 0;
+};
+
+TEST_F(AcknowledgementFlood, PastTheBoundNotificationsAreHandedOnUnacknowledged) {
+    constexpr int kOthers = 400;
+    flood(kOthers);
+    // A duplicate whose acknowledgement waits is not acknowledged again; a refused one is refused again.
+    push(1);
+    push(kOthers);
+    ASSERT_TRUE(received.waitFor(kOthers + 3, 30000ms));  // every one handed on, in order
+    // The held acknowledgement and 255 more wait; tag(256) on and the second tag(400) are refused.
+    constexpr long kRefused = kOthers - (kBound - 1) + 1;
+    EXPECT_EQ(refusals(), kRefused);
+    EXPECT_TRUE(trace.has(tag(kOthers) + " not acknowledged (" + std::to_string(kRefused) + " refused)."));
+    EXPECT_EQ(acknowledgements(), 1);  // only the held one went out
+
+    fabric.gateway().releaseHeld();
+    char* value = nullptr;  // queued behind every waiting acknowledgement, answered once they went out
+    EXPECT_EQ(zel_smlGet(handle, "Oper.Switch.MaxPorts", &value, nullptr), ZEL_SUCCESS);
+    zel_libFreeMemory(value);
+    EXPECT_EQ(acknowledgements(), kBound);
+    EXPECT_EQ(count(acknowledgement(0)), 1);
+    EXPECT_EQ(count(acknowledgement(1)), 1);
+    EXPECT_EQ(count(acknowledgement(kBound - 1)), 1);
+    EXPECT_EQ(count(acknowledgement(kBound)), 0);
+    EXPECT_EQ(count(acknowledgement(kOthers)), 0);
+
+    // Those that went out left room: a tag is acknowledged again, and nothing more refused.
+    push(kOthers + 1);
+    ASSERT_TRUE(fabric.waitFor([&] { return count(acknowledgement(kOthers + 1)) == 1; }));
+    EXPECT_EQ(refusals(), kRefused);
+}
+
+TEST_F(AcknowledgementFlood, ALostSessionForgetsTheAcknowledgementsThatWaited) {
+    flood(kBound);
+    ASSERT_TRUE(received.waitFor(kBound + 1, 30000ms));
+    ASSERT_EQ(refusals(), 1);  // tag(256): the bound is reached
+
+    fabric.closeLinks();
+    ASSERT_TRUE(received.waitFor(kBound + 3, 30000ms));
+    const std::vector<int> codes = received.codes();
+    EXPECT_THAT(std::vector<int>(codes.end() - 2, codes.end()),
+                ElementsAre(ZEL_EVENT_CONNECTION_LOST, ZEL_EVENT_CONNECTION_RESTORED));
+    push(kBound + 1);
+    ASSERT_TRUE(fabric.waitFor([&] { return count(acknowledgement(kBound + 1)) == 1; }));
+    EXPECT_EQ(refusals(), 1);
+}
+
 TEST_F(Events, AnUnknownTagIsHandedOnAsOtherAndNotAcknowledged) {
     connect();
     Listened listened;
@@ -706,11 +807,7 @@ class EventFlood : public Events {
         fabric.gateway().push(event);
     }
 
-    long linesWith(const std::string& part) {
-        const std::vector<std::string> lines = trace.lines();
-        return std::count_if(lines.begin(), lines.end(),
-                             [&](const std::string& l) { return l.find(part) != std::string::npos; });
-    }
+    long linesWith(const std::string& part) const { return countLines(trace, part); }
 
     void TearDown() override {
         held.release();
