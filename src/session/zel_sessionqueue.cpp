@@ -33,6 +33,10 @@ using zel::trace::error;
 using zel::trace::line;
 
 constexpr unsigned int kIpQueryTimeoutMs = 5000;
+// Address queries waiting at most: each holds every request behind it until it is answered, so a switch
+// that floods network changes could otherwise stall the session's handles and fill its queue. One change
+// needs one query; a few cover the changes that come while one is on its way.
+constexpr int kMostAddressQueries = 4;
 
 using AnswerHandler = void (*)(ZEL_SESSION_T*, const char*, int);
 
@@ -222,6 +226,18 @@ ZEL_API ZEL_RESULT_T zel_SystemConfigReq(ZEL_SESSION_T* pSession) {
     // one hold, so that an opener that leaves meanwhile finds the query and detaches it.
     Held data(pSession->dataLock);
     if (!data.ok()) return ZEL_ERR_SYNCH_FAILURE;
+    // The list holds a request a connection, the session's own few, and a bounded number of
+    // acknowledgements and address queries: this count is bounded too.
+    int waiting = 0;
+    for (int i = 0; i < pSession->exchangeList->count; ++i) {
+        if (static_cast<const ZEL_EXCHANGE_T*>(pSession->exchangeList->items[i])->exchangeType ==
+            ZEL_XT_IPADDRESS)
+            ++waiting;
+    }
+    if (waiting >= kMostAddressQueries) {
+        line(ZEL_TRACE_ERRS, __func__, "%d address queries waiting: the network change asks none", waiting);
+        return ZEL_SUCCESS;
+    }
     const ZEL_RESULT_T rc = queueText(pSession, "Config.System.IPAddress;", ZEL_MGT_SMLGET, kIpQueryTimeoutMs,
                                       0, ZEL_XT_IPADDRESS, pSession->asyncConnection);
     if (rc != ZEL_SUCCESS) error(rc, __func__, "zel_SendMsg failed");

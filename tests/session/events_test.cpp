@@ -516,6 +516,34 @@ TEST_F(AcknowledgementFlood, ALostSessionForgetsTheAcknowledgementsThatWaited) {
     EXPECT_EQ(refusals(), 1);
 }
 
+// A switch that floods network changes and answers each address query slowly: a few queries wait at
+// most, so the handle's own request, queued behind them, still comes through within its deadline.
+TEST_F(Events, NetworkChangesQueueAFewAddressQueriesAtMost) {
+    constexpr int kChanges = 20;
+    connect();
+    fabric.gateway().fault(zel::sim::Match::sml("Config.System.IPAddress"),
+                           zel::sim::Fault::delayed(1500ms, -1));
+    Listened listened;
+    ASSERT_EQ(zel_connAddInternalListener(handle, Listened::listener, &listened), ZEL_SUCCESS);
+    fabric.clearLog();
+    TraceCapture trace{ZEL_TRACE_ERRS};
+    for (int n = 0; n < kChanges; ++n) {
+        zel::sim::Event event;
+        event.code = ZEL_EVENT_NETWORK_CFG_CHANGE;
+        event.tag = "16_" + wwn();
+        event.port = n;
+        ASSERT_EQ(fabric.gateway().push(event), 1);
+    }
+    ASSERT_TRUE(
+        listened.waitFor([](const ZEL_EVENTOBJ_T& e) { return e.Event.Source.Port == kChanges - 1; }));
+    char* value = nullptr;
+    EXPECT_EQ(zel_smlGet(handle, "Oper.Switch.MaxPorts", &value, nullptr), ZEL_SUCCESS);
+    zel_libFreeMemory(value);
+    EXPECT_EQ(count("Config.System.IPAddress"), 4);
+    EXPECT_TRUE(trace.has("4 address queries waiting: the network change asks none"));
+    EXPECT_EQ(zel_connRemoveInternalListener(handle, Listened::listener), ZEL_SUCCESS);
+}
+
 TEST_F(Events, AnUnknownTagIsHandedOnAsOtherAndNotAcknowledged) {
     connect();
     Listened listened;
