@@ -370,7 +370,8 @@ ZEL_API ZEL_RESULT_T zel_sessionHandleInboundEvent(ZEL_SESSION_T* pSession, ZEL_
             Held data(pSession->dataLock);
             queued =
                 zel_PtrListFind(pSession->exchangeList, zel_CompareEventResp, acknowledgement) != nullptr;
-            if (!queued && pSession->waitingAcknowledgements >= zel::session::kMaxWaitingAcknowledgements)
+            if (!queued &&
+                pSession->waiting[ZEL_COUNTED_ACKNOWLEDGEMENT] >= zel::session::kMaxWaitingAcknowledgements)
                 refused = ++pSession->refusedAcknowledgements;
         }
         if (refused != 0) {

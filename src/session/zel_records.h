@@ -111,6 +111,15 @@ typedef enum zel_async_process ZEL_ENUM_BASE {
     ZEL_SAP_REOPEN = 2
 } ZEL_ASYNC_PROCESS_T;
 
+// The requests of which a session keeps only a few on its exchange list, each counted there while it
+// waits: one count a kind, so that testing a kind's bound costs nothing whatever the list holds.
+typedef enum zel_counted_e ZEL_ENUM_BASE {
+    ZEL_COUNTED_NONE = 0,
+    ZEL_COUNTED_ACKNOWLEDGEMENT = 1,  // an event acknowledgement
+    ZEL_COUNTED_ADDRESSQUERY = 2,     // an address query asked by a network change
+    ZEL_COUNTED_KINDS = 3
+} ZEL_COUNTED_T;
+
 // One request of a session, in flight or waiting.
 typedef struct zel_exchange_s {
     unsigned int exchangeType;
@@ -126,8 +135,8 @@ typedef struct zel_exchange_s {
     ZEL_REALTIME_T expires;
     void* message;
     unsigned int messageSize;
-    int secret;           // the request and its answer are masked in message dumps
-    int acknowledgement;  // an event acknowledgement, counted in its session's waitingAcknowledgements
+    int secret;             // the request and its answer are masked in message dumps
+    ZEL_COUNTED_T counted;  // the kind it counts as in its session's `waiting`
 } ZEL_EXCHANGE_T;
 
 enum {
@@ -179,8 +188,9 @@ struct zel_session_s {
     ZEL_STRING_T password;
     int everOpened;                           // re-opened only after a first successful open
     struct zel_sml_msggroup_s* restoreGroup;  // the registrations being restored, chunk by chunk
-    // The acknowledgements on the exchange list, and those not queued at its bound; under dataLock.
-    int waitingAcknowledgements;
+    // The counted requests on the exchange list by kind, and the acknowledgements not queued at their
+    // bound; under dataLock.
+    int waiting[ZEL_COUNTED_KINDS];
     unsigned long long refusedAcknowledgements;
 };
 

@@ -92,9 +92,14 @@ inline constexpr ZEL_DOMAINID_T kHarvonDomainOffset = 0x60;
 // on unacknowledged, so that a switch that varies its tags, or notifies faster than the acknowledgements
 // leave, grows neither the list nor the agent thread's search of it.
 inline constexpr int kMaxWaitingAcknowledgements = 256;
+// The most address queries asked by network changes that one session keeps on its exchange list. Each
+// holds every request behind it until it is answered, so a switch that floods network changes could
+// otherwise stall the session's handles and fill its queue. One change needs one query; a few cover the
+// changes that come while one is on its way.
+inline constexpr int kMaxWaitingAddressQueries = 4;
 
 // zel_SendMsg for an event acknowledgement (exchange type ZEL_XT_NOANSWER, no connection, no time-out,
-// no retries), counted in the session's waitingAcknowledgements until it leaves the list.
+// no retries), counted in the session's `waiting` until it leaves the list.
 ZEL_RESULT_T queueAcknowledgement(ZEL_SESSION_T* session, void* sendbuf, unsigned int sendcnt);
 
 // zel_sessionSendRequest for a request whose text and answer are masked in message dumps.

@@ -5,8 +5,10 @@
 
 #include <arpa/inet.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -33,10 +35,6 @@ using zel::trace::error;
 using zel::trace::line;
 
 constexpr unsigned int kIpQueryTimeoutMs = 5000;
-// Address queries waiting at most: each holds every request behind it until it is answered, so a switch
-// that floods network changes could otherwise stall the session's handles and fill its queue. One change
-// needs one query; a few cover the changes that come while one is on its way.
-constexpr int kMostAddressQueries = 4;
 
 using AnswerHandler = void (*)(ZEL_SESSION_T*, const char*, int);
 
@@ -62,28 +60,11 @@ AnswerHandler handlerOf(unsigned int exchangeType) {
     }
 }
 
-// Queues one SML message of a single text made by the session itself.
-ZEL_RESULT_T queueText(ZEL_SESSION_T* session, const char* text, ZEL_MSGGROUP_TYPE_T type,
-                       unsigned int timeout, int retries, int exchangeType, ZEL_CONNECTION_T* connection) {
-    ZEL_FCADDR_T address;
-    zel_sessionGetFCAddr(session, &address);
-    ZEL_SML_REQ_T* message = nullptr;
-    int size = 0;
-    if (const ZEL_RESULT_T rc = zel_smlCreateMessage(&message, &size, text, type, address);
-        rc != ZEL_SUCCESS) {
-        return rc;
-    }
-    const ZEL_RESULT_T rc = zel_SendMsg(session, connection, message, static_cast<unsigned int>(size),
-                                        timeout, retries, exchangeType);
-    std::free(message);
-    return rc;
-}
-
 // What a queued request is besides its exchange type.
 struct Kind {
-    bool secret = false;           // masked in message dumps
-    bool onlyWhenOpen = false;     // refused on a closed session and for a handle being released
-    bool acknowledgement = false;  // an event acknowledgement, counted on the session
+    bool secret = false;                       // masked in message dumps
+    bool onlyWhenOpen = false;                 // refused on a closed session and for a handle being released
+    ZEL_COUNTED_T counted = ZEL_COUNTED_NONE;  // the kind it counts as on the session
 };
 
 ZEL_RESULT_T queue(ZEL_SESSION_T* session, ZEL_CONNECTION_T* connection, void* sendbuf, unsigned int sendcnt,
@@ -118,7 +99,7 @@ ZEL_RESULT_T queue(ZEL_SESSION_T* session, ZEL_CONNECTION_T* connection, void* s
     exchange->message = copy;
     exchange->messageSize = sendcnt;
     exchange->secret = kind.secret ? 1 : 0;
-    exchange->acknowledgement = kind.acknowledgement ? 1 : 0;
+    exchange->counted = kind.counted;
     {
         Held data(session->dataLock);
         if (!data.ok()) {
@@ -143,11 +124,29 @@ ZEL_RESULT_T queue(ZEL_SESSION_T* session, ZEL_CONNECTION_T* connection, void* s
             error(ZEL_ERR_FAILED, kName, "zel_PtrListAddItem failed");
             return ZEL_ERR_FAILED;
         }
-        if (kind.acknowledgement) ++session->waitingAcknowledgements;
+        if (kind.counted != ZEL_COUNTED_NONE) ++session->waiting[kind.counted];
     }
     if (kind.secret) zel::agent::markSecret(session->agent, sequence);
     zel::agent::wake(session->agent);
     return ZEL_SUCCESS;
+}
+
+// Queues one SML message of a single text made by the session itself.
+ZEL_RESULT_T queueText(ZEL_SESSION_T* session, const char* text, ZEL_MSGGROUP_TYPE_T type,
+                       unsigned int timeout, int retries, int exchangeType, ZEL_CONNECTION_T* connection,
+                       Kind kind = {}) {
+    ZEL_FCADDR_T address;
+    zel_sessionGetFCAddr(session, &address);
+    ZEL_SML_REQ_T* message = nullptr;
+    int size = 0;
+    if (const ZEL_RESULT_T rc = zel_smlCreateMessage(&message, &size, text, type, address);
+        rc != ZEL_SUCCESS) {
+        return rc;
+    }
+    const ZEL_RESULT_T rc = queue(session, connection, message, static_cast<unsigned int>(size), timeout,
+                                  retries, exchangeType, kind);
+    std::free(message);
+    return rc;
 }
 
 }  // namespace
@@ -210,7 +209,7 @@ ZEL_API void zel_ClearExchangeList(ZEL_SESSION_T* pSession, int bSignal) {
         freeExchange(exchange);
     }
     list->count = 0;
-    pSession->waitingAcknowledgements = 0;
+    std::fill(std::begin(pSession->waiting), std::end(pSession->waiting), 0);
 }
 
 ZEL_API ZEL_RESULT_T zel_SendNoOpToSwitch(ZEL_SESSION_T* pSession) {
@@ -226,20 +225,14 @@ ZEL_API ZEL_RESULT_T zel_SystemConfigReq(ZEL_SESSION_T* pSession) {
     // one hold, so that an opener that leaves meanwhile finds the query and detaches it.
     Held data(pSession->dataLock);
     if (!data.ok()) return ZEL_ERR_SYNCH_FAILURE;
-    // The list holds a request a connection, the session's own few, and a bounded number of
-    // acknowledgements and address queries: this count is bounded too.
-    int waiting = 0;
-    for (int i = 0; i < pSession->exchangeList->count; ++i) {
-        if (static_cast<const ZEL_EXCHANGE_T*>(pSession->exchangeList->items[i])->exchangeType ==
-            ZEL_XT_IPADDRESS)
-            ++waiting;
-    }
-    if (waiting >= kMostAddressQueries) {
+    const int waiting = pSession->waiting[ZEL_COUNTED_ADDRESSQUERY];
+    if (waiting >= zel::session::kMaxWaitingAddressQueries) {
         line(ZEL_TRACE_ERRS, __func__, "%d address queries waiting: the network change asks none", waiting);
         return ZEL_SUCCESS;
     }
-    const ZEL_RESULT_T rc = queueText(pSession, "Config.System.IPAddress;", ZEL_MGT_SMLGET, kIpQueryTimeoutMs,
-                                      0, ZEL_XT_IPADDRESS, pSession->asyncConnection);
+    const ZEL_RESULT_T rc =
+        queueText(pSession, "Config.System.IPAddress;", ZEL_MGT_SMLGET, kIpQueryTimeoutMs, 0,
+                  ZEL_XT_IPADDRESS, pSession->asyncConnection, {.counted = ZEL_COUNTED_ADDRESSQUERY});
     if (rc != ZEL_SUCCESS) error(rc, __func__, "zel_SendMsg failed");
     return rc;
 }
@@ -288,12 +281,13 @@ void removeHead(ZEL_SESSION_T* session) {
 
 void removeExchange(ZEL_SESSION_T* session, ZEL_EXCHANGE_T* exchange) {
     zel_PtrListRemoveItem(session->exchangeList, exchange);
-    if (exchange->acknowledgement != 0) --session->waitingAcknowledgements;
+    if (exchange->counted != ZEL_COUNTED_NONE) --session->waiting[exchange->counted];
     freeExchange(exchange);
 }
 
 ZEL_RESULT_T queueAcknowledgement(ZEL_SESSION_T* session, void* sendbuf, unsigned int sendcnt) {
-    return queue(session, nullptr, sendbuf, sendcnt, 0, 0, ZEL_XT_NOANSWER, {.acknowledgement = true});
+    return queue(session, nullptr, sendbuf, sendcnt, 0, 0, ZEL_XT_NOANSWER,
+                 {.counted = ZEL_COUNTED_ACKNOWLEDGEMENT});
 }
 
 ZEL_RESULT_T sendRequest(ZEL_SESSION_T* session, ZEL_CONNECTION_T* connection, void* sendbuf,
