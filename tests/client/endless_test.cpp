@@ -52,6 +52,20 @@ zel::sim::AnswerSource answering(std::string text) {
     return [text = std::move(text)](const std::string&) { return zel::sim::Answer::of(text); };
 }
 
+// A list whose later pages only repeat the `perPage` names of its first page, each page with a cursor
+// other than the one it was asked with: the reader is asked on for ever and never given a new name.
+zel::sim::AnswerSource repeatingNames(std::size_t perPage) {
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < perPage; ++i) names.push_back("n" + std::to_string(i));
+    std::string first;  // n0,n1,...,nLast,
+    for (const std::string& name : names) first += name + ",";
+    std::string again = names.back() + ",";  // nLast,n0,...,nLast-1,
+    for (std::size_t i = 0; i + 1 < names.size(); ++i) again += names[i] + ",";
+    return [first, again, cursor = "." + names.back()](const std::string& command) {
+        return zel::sim::Answer::of(command.ends_with(cursor) ? again : first);
+    };
+}
+
 // `number` in `digits` hexadecimal digits, as the endless answers write their entries.
 std::string hex(std::size_t number, int digits) {
     char text[17];
@@ -211,6 +225,31 @@ TEST_F(EndlessLists, AWholeZoneSetReadStopsPastTheZonesAliasesOrMembersADatabase
          [](Switch& s) {
              s.set("Oper.Zoning.ZoneList.0", "");
              s.answerEndlessly("Oper.Zoning.AliasList.0", kNamesPerPage, 8);
+             s.answerFrom("Oper.Zoning.Alias", nothing);
+         },
+         [](ZEL_SWITCH_HANDLE_T h) {
+             ZEL_FZS_ZONESET_T set = nullptr;
+             const ZEL_RESULT_T rc = zel_fzsGetAllZonesAndAliases(h, "all", &set);
+             return zonesetOutcome(rc, set);
+         },
+         "Oper.Zoning.AliasList.0", pagesPast(zel::most::kZoningNames, kNamesPerPage),
+         "Cmd.Zoning.Context.Running"},
+        {"zone names that the pages only repeat",
+         [](Switch& s) {
+             s.answerFrom("Oper.Zoning.ZoneSet.s.ZoneList.1024", repeatingNames(kNamesPerPage));
+             s.answerFrom("Oper.Zoning.Zone", nothing);
+         },
+         [](ZEL_SWITCH_HANDLE_T h) {
+             ZEL_FZS_ZONESET_T set = nullptr;
+             const ZEL_RESULT_T rc = zel_fzsGetZoneset(h, "s", &set);
+             return zonesetOutcome(rc, set);
+         },
+         "Oper.Zoning.ZoneSet.s.ZoneList.1024", pagesPast(zel::most::kZoningNames, kNamesPerPage),
+         "Cmd.Zoning.Context.Running"},
+        {"alias names that the pages only repeat",
+         [](Switch& s) {
+             s.set("Oper.Zoning.ZoneList.0", "");
+             s.answerFrom("Oper.Zoning.AliasList.0", repeatingNames(kNamesPerPage));
              s.answerFrom("Oper.Zoning.Alias", nothing);
          },
          [](ZEL_SWITCH_HANDLE_T h) {
