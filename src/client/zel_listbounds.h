@@ -18,7 +18,8 @@ inline constexpr std::size_t kSwitchPorts = 4096;
 // Devices behind one port: the port record counts its remote ports in 16 signed bits.
 inline constexpr std::size_t kPortDevices = 32767;
 // Devices of one domain: an N_Port ID leaves 16 bits (area and port) below the domain. Also the bound of
-// every fabric-wide device list (visibility, FDMI, security members): fabrics hold some thousands.
+// every fabric-wide device list (visibility, FDMI, security members, the name server's records of all
+// domains together): fabrics hold some thousands.
 inline constexpr std::size_t kDevices = 65536;
 // Zone sets, zones or aliases of a zoning database; older firmware holds 256 zone sets and 256 zones.
 inline constexpr std::size_t kZoningNames = 65536;
