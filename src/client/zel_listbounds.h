@@ -35,8 +35,8 @@ inline constexpr std::size_t kTimeZones = 16384;
 // ENode MACs of one FCoE forwarder, above the forwarder's own limit that the switch gives, which comes
 // first.
 inline constexpr std::size_t kEnodeMacs = 65536;
-// Virtual links of one FCoE forwarder: each virtual host holds an N_Port ID of the forwarder's domain
-// (kDevices), each virtual inter-switch link one of its ports (kSwitchPorts).
+// Virtual links of one switch, all its FCoE forwarders together: each virtual host holds an N_Port ID of
+// the switch's domain (kDevices), each virtual inter-switch link one of its ports (kSwitchPorts).
 inline constexpr std::size_t kVirtualLinks = kDevices + kSwitchPorts;
 // Active faults of the switch or one blade.
 inline constexpr std::size_t kFaults = 65536;
