@@ -96,6 +96,19 @@ std::string hex(std::size_t number, int digits) {
     return text;
 }
 
+// Each zone's members, `perZone` in one page that ends there, none of them a member that any zone held
+// before: two digits of type, then six of port ID. A zone's other keys have no answer.
+zel::sim::AnswerSource freshMembers(std::size_t perZone) {
+    auto given = std::make_shared<std::size_t>(0);
+    return [perZone, given](const std::string& command) {
+        std::string page;
+        if (command.ends_with(".ZoneMemberList.1024")) {
+            for (std::size_t i = 0; i < perZone; ++i) page += (i == 0 ? "" : ",") + hex((*given)++, 8);
+        }
+        return zel::sim::Answer::of(page);
+    };
+}
+
 // Each field of a virtual inter-switch link, in the form the switch writes it.
 std::optional<zel::sim::Answer> vislField(const std::string& command) {
     static const std::map<std::string, std::string, std::less<>> kFields = {
@@ -159,6 +172,7 @@ class EndlessLists : public zel::test::FabricTest {
     }
 
     static constexpr std::size_t kNamesPerPage = 150;  // eight digits and a comma each
+    static constexpr std::size_t kMembersPerZone = 8;
 };
 
 TEST_F(EndlessLists, EveryWayOfReadingAListStopsPastItsBoundAndHandsOutNothing) {
@@ -297,6 +311,20 @@ TEST_F(EndlessLists, AWholeZoneSetReadStopsPastTheZonesAliasesOrMembersADatabase
          },
          "Oper.Zoning.ActiveZone.z.ZoneMemberList.1024", pagesPast(zel::most::kZoneMembers, kNamesPerPage),
          ""},
+        {"members of all the zones of the active zone set together",
+         [](Switch& s) {
+             s.answerEndlessly("Oper.Zoning.ActiveZoneSet.ZoneList.1024", kNamesPerPage, 8);
+             s.answerFrom("Oper.Zoning.ActiveZone", freshMembers(kMembersPerZone));
+         },
+         [](ZEL_SWITCH_HANDLE_T h) {
+             ZEL_FZS_ZONESET_T set = nullptr;
+             const ZEL_RESULT_T rc = zel_fzsGetActiveZoneset(h, &set);
+             return zonesetOutcome(rc, set);
+         },
+         // A pass asks the members of the zones of one page and the next page: the pass that brings the
+         // members past the bound has asked one page more.
+         "Oper.Zoning.ActiveZoneSet.ZoneList.1024",
+         pagesPast(zel::most::kZoneMembers, kNamesPerPage * kMembersPerZone) + 1, ""},
     };
     for (const Case& c : cases) expectStops(sw, c);
 }
