@@ -59,7 +59,8 @@ typedef struct zel_uns_stats_s {
 ZEL_API ZEL_RESULT_T zel_unsGetSwitchNameserverData(ZEL_SWITCH_HANDLE_T hSwitch, int* pRecordCount,
                                                     ZEL_UNS_RECORD_T** ppRecords);
 
-/** The records of every switch of the fabric, in the order of the fabric's switch list. */
+/** The records of every switch of the fabric, in the order of the fabric's switch list. More than 65,536
+ *  records in all its domains together, more than a fabric holds, give ZEL_ERR_INVALID_RESPONSE. */
 ZEL_API ZEL_RESULT_T zel_unsGetFabricNameserverData(ZEL_SWITCH_HANDLE_T hSwitch, int* pRecordCount,
                                                     ZEL_UNS_RECORD_T** ppRecords);
 

@@ -273,9 +273,10 @@ ZEL_API ZEL_RESULT_T zel_fzsGetOrphanZoneList(ZEL_SWITCH_HANDLE_T hSwitch, int* 
 
 /* ---- Whole zone sets from the switch; the caller destroys them with zel_ZonesetDestroy(). ---- */
 
-/* A zone set of more than 65,536 zones or 65,536 aliases, or of more than 262,144 members in all its zones
- * and aliases together, is a switch that does not end a list: the call gives ZEL_ERR_INVALID_RESPONSE
- * with no zone set, and the zoning context is put back as after any failure. */
+/* A zone list or alias list of more than 65,536 names (a name that a page repeats counts again), a zone
+ * set of more than 65,536 aliases, or of more than 262,144 members in all its zones and aliases together,
+ * is a switch that does not end a list: the call gives ZEL_ERR_INVALID_RESPONSE with no zone set, and the
+ * zoning context is put back as after any failure. */
 
 /** The active zone set, whole; ZEL_ERR_NO_ACTIVE_ZONESET when none is active. */
 ZEL_API ZEL_RESULT_T zel_fzsGetActiveZoneset(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_FZS_ZONESET_T* pActiveZoneset);

@@ -18,7 +18,8 @@ inline constexpr std::size_t kSwitchPorts = 4096;
 // Devices behind one port: the port record counts its remote ports in 16 signed bits.
 inline constexpr std::size_t kPortDevices = 32767;
 // Devices of one domain: an N_Port ID leaves 16 bits (area and port) below the domain. Also the bound of
-// every fabric-wide device list (visibility, FDMI, security members): fabrics hold some thousands.
+// every fabric-wide device list (visibility, FDMI, security members, the name server's records of all
+// domains together): fabrics hold some thousands.
 inline constexpr std::size_t kDevices = 65536;
 // Zone sets, zones or aliases of a zoning database; older firmware holds 256 zone sets and 256 zones.
 inline constexpr std::size_t kZoningNames = 65536;
@@ -34,8 +35,8 @@ inline constexpr std::size_t kTimeZones = 16384;
 // ENode MACs of one FCoE forwarder, above the forwarder's own limit that the switch gives, which comes
 // first.
 inline constexpr std::size_t kEnodeMacs = 65536;
-// Virtual links of one FCoE forwarder: each virtual host holds an N_Port ID of the forwarder's domain
-// (kDevices), each virtual inter-switch link one of its ports (kSwitchPorts).
+// Virtual links of one switch, all its FCoE forwarders together: each virtual host holds an N_Port ID of
+// the switch's domain (kDevices), each virtual inter-switch link one of its ports (kSwitchPorts).
 inline constexpr std::size_t kVirtualLinks = kDevices + kSwitchPorts;
 // Active faults of the switch or one blade.
 inline constexpr std::size_t kFaults = 65536;

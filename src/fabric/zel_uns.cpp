@@ -77,12 +77,14 @@ struct Switches {
     }
 };
 
-// The port IDs registered in a domain, from its paged entry list (getNameserverEntriesForDomain).
-ZEL_RESULT_T domainPortIds(ZEL_CONNECTION_T* connection, int domain, std::vector<PortId>& ids) {
+// The port IDs registered in a domain, from its paged entry list (getNameserverEntriesForDomain), at
+// most `most` of them.
+ZEL_RESULT_T domainPortIds(ZEL_CONNECTION_T* connection, int domain, std::size_t most,
+                           std::vector<PortId>& ids) {
     const std::string first = key("Oper.NameServerAll.%d.NsEntryList.0", domain).text;
     const zel::PagedList list{
         .first = first,
-        .most = zel::most::kDevices,
+        .most = most,
         .end = zel::PageEnd::kNoTrailingComma,
         .take =
             [&ids](zel::Page& page) {
@@ -277,7 +279,7 @@ ZEL_RESULT_T domainRecords(ZEL_CONNECTION_T* connection, ZEL_DOMAINID_T domain, 
     ZEL_TRY(switches.read(connection));
     if (switches.byDomain(domain) == nullptr) return ZEL_SUCCESS;
     std::vector<PortId> ids;
-    ZEL_TRY(domainPortIds(connection, domain, ids));
+    ZEL_TRY(domainPortIds(connection, domain, zel::most::kDevices, ids));
     if (area != kWholeDomain) std::erase_if(ids, [area](const PortId& id) { return id[1] != area; });
     return entryRecords(connection, ids, records);
 }
@@ -290,8 +292,11 @@ ZEL_RESULT_T fabricRecords(ZEL_CONNECTION_T* connection, Records& records) {
         return rc;
     }
     for (int i = 0; i < switches.count; ++i) {
+        // The fabric's devices together are bounded as one domain's are: a domain's list that goes past
+        // the records already held would make the fabric's hold more.
         std::vector<PortId> ids;
-        if (const ZEL_RESULT_T rc = domainPortIds(connection, switches.list.get()[i].DomainID, ids);
+        if (const ZEL_RESULT_T rc = domainPortIds(connection, switches.list.get()[i].DomainID,
+                                                  zel::most::kDevices - records.size(), ids);
             rc != ZEL_SUCCESS) {
             error(rc, kName, "Failed getting domain NS entries.");
             return rc;
@@ -317,6 +322,12 @@ ZEL_RESULT_T fabricRecordsBySwitch(ZEL_CONNECTION_T* connection, Records& record
             ZEL_UNS_RECORD_T* list = nullptr;
             ZEL_TRY(zel_unsGetDomainNameserverData(target, sw.DomainID, kWholeDomain, &count, &list));
             const std::unique_ptr<ZEL_UNS_RECORD_T, Freed> held(list);
+            if (static_cast<std::size_t>(count) > zel::most::kDevices - records.size()) {
+                error(ZEL_ERR_INVALID_RESPONSE, "zel_smlGetFabricNameserverData",
+                      "More than %zu devices in the fabric, and the list goes on at domain %d",
+                      zel::most::kDevices, static_cast<int>(sw.DomainID));
+                return ZEL_ERR_INVALID_RESPONSE;
+            }
             records.insert(records.end(), list, list + count);
             return ZEL_SUCCESS;
         });

@@ -3,10 +3,11 @@
 // member lists and zone types, then the aliases the members name and further pages), so that the number
 // of exchanges grows with the depth of the data and not with its size.
 //
-// A switch that never ends a list would make the passes go on for ever, so the set holds at most
-// most::kZoningNames zones and as many aliases, and most::kZoneMembers members in all its zones and
-// aliases together: an answer that would bring one more ends the retrieval with ZEL_ERR_INVALID_RESPONSE
-// before that entry is held.
+// A switch that never ends a list would make the passes go on for ever, so the zone list and the alias
+// list give at most most::kZoningNames names each (a name a page repeats counts again, as in every paged
+// list: pages that only repeat names would otherwise go on without growing the set), the set holds at
+// most as many aliases, and most::kZoneMembers members in all its zones and aliases together: an answer
+// that would bring one more ends the retrieval with ZEL_ERR_INVALID_RESPONSE before that entry is held.
 #include <array>
 #include <cstring>
 #include <memory>
@@ -147,8 +148,8 @@ class Passes {
         return ZEL_ERR_INVALID_RESPONSE;
     }
 
-    // ZEL_ERR_INVALID_RESPONSE when the set already holds `most` entries of the kind `what`, the switch
-    // answering one more for `asked`.
+    // ZEL_ERR_INVALID_RESPONSE when `most` entries of the kind `what` are already in (held by the set, or
+    // given by a list), the switch answering one more for `asked`.
     static ZEL_RESULT_T full(std::size_t held, std::size_t most, const char* what, const Asked& asked) {
         if (held < most) return ZEL_SUCCESS;
         error(ZEL_ERR_INVALID_RESPONSE, "zel_smlGetZoneset", "More than %zu %s, and the list goes on at %s",
@@ -172,8 +173,8 @@ class Passes {
     ZEL_RESULT_T handleZones(const Asked& asked, std::string_view value) {
         const std::vector<std::string_view> names = splitItems(value, EmptyItems::kSkipped);
         for (std::string_view name : names) {
-            if (zel::fzs::findZone(set_, name) == nullptr)
-                ZEL_TRY(full(set_.ZoneList.size(), zel::most::kZoningNames, "zones", asked));
+            ZEL_TRY(full(zoneNames_, zel::most::kZoningNames, "zones", asked));
+            ++zoneNames_;
             const std::string text(name);
             void* zone = zel_ZoneCreate(text.c_str());
             if (zone == nullptr) {
@@ -197,6 +198,8 @@ class Passes {
     ZEL_RESULT_T handleAliases(const Asked& asked, std::string_view value) {
         const std::vector<std::string_view> names = splitItems(value, EmptyItems::kSkipped);
         for (std::string_view name : names) {
+            ZEL_TRY(full(aliasNames_, zel::most::kZoningNames, "aliases", asked));
+            ++aliasNames_;
             if (zel::fzs::findAlias(set_, name) != nullptr) continue;
             ZEL_TRY(newAlias(asked, std::string(name), ZEL_ERR_FAILED));
         }
@@ -267,7 +270,9 @@ class Passes {
     const Retrieval& row_;
     zel_zoneset_s& set_;
     bool types_;
-    std::size_t members_ = 0;  // held in all zones and aliases of the set
+    std::size_t zoneNames_ = 0;   // given by the zone list's pages
+    std::size_t aliasNames_ = 0;  // given by the alias list's pages
+    std::size_t members_ = 0;     // held in all zones and aliases of the set
     std::vector<Asked> next_;
 };
 

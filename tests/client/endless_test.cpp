@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,11 @@
 #include "client/zel_listbounds.h"
 #include "support/fabric_fixture.h"
 #include "zel_api.h"
+
+// The worker of firmware that answers only for its own domain; no such switch logs in, so the test calls
+// it on a switch that would answer for all.
+extern "C" ZEL_RESULT_T zel_smlGetFabricNameserverData(ZEL_SWITCH_HANDLE_T pConnection, int* recordCount,
+                                                       ZEL_UNS_RECORD_T** records);
 
 namespace {
 
@@ -52,11 +58,55 @@ zel::sim::AnswerSource answering(std::string text) {
     return [text = std::move(text)](const std::string&) { return zel::sim::Answer::of(text); };
 }
 
+// A list whose later pages only repeat the `perPage` names of its first page, each page with a cursor
+// other than the one it was asked with: the reader is asked on for ever and never given a new name.
+zel::sim::AnswerSource repeatingNames(std::size_t perPage) {
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < perPage; ++i) names.push_back("n" + std::to_string(i));
+    std::string first;  // n0,n1,...,nLast,
+    for (const std::string& name : names) first += name + ",";
+    std::string again = names.back() + ",";  // nLast,n0,...,nLast-1,
+    for (std::size_t i = 0; i + 1 < names.size(); ++i) again += names[i] + ",";
+    return [first, again, cursor = "." + names.back()](const std::string& command) {
+        return zel::sim::Answer::of(command.ends_with(cursor) ? again : first);
+    };
+}
+
+// A domain's entry list of every port ID its area and port bytes allow, `perPage` a page; the last page
+// has no "," after it, so the list ends there.
+zel::sim::AnswerSource everyPortIdOf(uint8_t domain, std::size_t perPage) {
+    auto given = std::make_shared<std::size_t>(0);
+    return [domain, perPage, given](const std::string&) {
+        std::string page;
+        for (std::size_t i = 0; i < perPage && *given < zel::most::kDevices; ++i, ++*given) {
+            char id[7];
+            std::snprintf(id, sizeof id, "%02x%04zx", domain, *given);
+            page += id;
+            page += ',';
+        }
+        if (*given == zel::most::kDevices && !page.empty()) page.pop_back();
+        return zel::sim::Answer::of(page);
+    };
+}
+
 // `number` in `digits` hexadecimal digits, as the endless answers write their entries.
 std::string hex(std::size_t number, int digits) {
     char text[17];
     std::snprintf(text, sizeof text, "%0*zx", digits, number);
     return text;
+}
+
+// Each zone's members, `perZone` in one page that ends there, none of them a member that any zone held
+// before: two digits of type, then six of port ID. A zone's other keys have no answer.
+zel::sim::AnswerSource freshMembers(std::size_t perZone) {
+    auto given = std::make_shared<std::size_t>(0);
+    return [perZone, given](const std::string& command) {
+        std::string page;
+        if (command.ends_with(".ZoneMemberList.1024")) {
+            for (std::size_t i = 0; i < perZone; ++i) page += (i == 0 ? "" : ",") + hex((*given)++, 8);
+        }
+        return zel::sim::Answer::of(page);
+    };
 }
 
 // Each field of a virtual inter-switch link, in the form the switch writes it.
@@ -122,6 +172,7 @@ class EndlessLists : public zel::test::FabricTest {
     }
 
     static constexpr std::size_t kNamesPerPage = 150;  // eight digits and a comma each
+    static constexpr std::size_t kMembersPerZone = 8;
 };
 
 TEST_F(EndlessLists, EveryWayOfReadingAListStopsPastItsBoundAndHandsOutNothing) {
@@ -220,6 +271,31 @@ TEST_F(EndlessLists, AWholeZoneSetReadStopsPastTheZonesAliasesOrMembersADatabase
          },
          "Oper.Zoning.AliasList.0", pagesPast(zel::most::kZoningNames, kNamesPerPage),
          "Cmd.Zoning.Context.Running"},
+        {"zone names that the pages only repeat",
+         [](Switch& s) {
+             s.answerFrom("Oper.Zoning.ZoneSet.s.ZoneList.1024", repeatingNames(kNamesPerPage));
+             s.answerFrom("Oper.Zoning.Zone", nothing);
+         },
+         [](ZEL_SWITCH_HANDLE_T h) {
+             ZEL_FZS_ZONESET_T set = nullptr;
+             const ZEL_RESULT_T rc = zel_fzsGetZoneset(h, "s", &set);
+             return zonesetOutcome(rc, set);
+         },
+         "Oper.Zoning.ZoneSet.s.ZoneList.1024", pagesPast(zel::most::kZoningNames, kNamesPerPage),
+         "Cmd.Zoning.Context.Running"},
+        {"alias names that the pages only repeat",
+         [](Switch& s) {
+             s.set("Oper.Zoning.ZoneList.0", "");
+             s.answerFrom("Oper.Zoning.AliasList.0", repeatingNames(kNamesPerPage));
+             s.answerFrom("Oper.Zoning.Alias", nothing);
+         },
+         [](ZEL_SWITCH_HANDLE_T h) {
+             ZEL_FZS_ZONESET_T set = nullptr;
+             const ZEL_RESULT_T rc = zel_fzsGetAllZonesAndAliases(h, "all", &set);
+             return zonesetOutcome(rc, set);
+         },
+         "Oper.Zoning.AliasList.0", pagesPast(zel::most::kZoningNames, kNamesPerPage),
+         "Cmd.Zoning.Context.Running"},
         {"members of one zone of the active zone set",
          [](Switch& s) {
              s.answerFrom("Oper.Zoning.ActiveZoneSet", answering("a"));
@@ -235,6 +311,70 @@ TEST_F(EndlessLists, AWholeZoneSetReadStopsPastTheZonesAliasesOrMembersADatabase
          },
          "Oper.Zoning.ActiveZone.z.ZoneMemberList.1024", pagesPast(zel::most::kZoneMembers, kNamesPerPage),
          ""},
+        {"members of all the zones of the active zone set together",
+         [](Switch& s) {
+             s.answerEndlessly("Oper.Zoning.ActiveZoneSet.ZoneList.1024", kNamesPerPage, 8);
+             s.answerFrom("Oper.Zoning.ActiveZone", freshMembers(kMembersPerZone));
+         },
+         [](ZEL_SWITCH_HANDLE_T h) {
+             ZEL_FZS_ZONESET_T set = nullptr;
+             const ZEL_RESULT_T rc = zel_fzsGetActiveZoneset(h, &set);
+             return zonesetOutcome(rc, set);
+         },
+         // A pass asks the members of the zones of one page and the next page: the pass that brings the
+         // members past the bound has asked one page more.
+         "Oper.Zoning.ActiveZoneSet.ZoneList.1024",
+         pagesPast(zel::most::kZoneMembers, kNamesPerPage * kMembersPerZone) + 1, ""},
+    };
+    for (const Case& c : cases) expectStops(sw, c);
+}
+
+// The name server's records of the whole fabric are bounded together, not only domain by domain: a
+// domain whose list ends within its own bound stops past the room the domains before it left.
+TEST_F(EndlessLists, TheFabricsNameServerRecordsStopPastTheDevicesAFabricHolds) {
+    Switch sw = fabric.gateway();
+    Switch other = fabric.addSwitch(static_cast<uint8_t>(sw.domain() + 1));
+    zel::sim::NsDevice device;
+    device.portId = {sw.domain(), 1, 1};
+    device.portWwn = {0x21, 0, 0, 0, 0, sw.domain(), 1, 1};
+    device.nodeWwn = {0x20, 0, 0, 0, 0, sw.domain(), 1, 1};
+    sw.addDevice(device);
+    const std::string otherList = "Oper.NameServerAll." + std::to_string(other.domain()) + ".NsEntryList.0";
+    constexpr std::size_t kPortIdsPerPage = 190;  // six digits and a comma each
+    const Case cases[] = {
+        {"records of all domains together",
+         [&](Switch& s) { s.answerFrom(otherList, everyPortIdOf(other.domain(), kPortIdsPerPage)); },
+         [](ZEL_SWITCH_HANDLE_T h) {
+             int count = -1;
+             ZEL_UNS_RECORD_T* records = nullptr;
+             const ZEL_RESULT_T rc = zel_unsGetFabricNameserverData(h, &count, &records);
+             return outcome(rc, count, records);
+         },
+         // The gateway's one device leaves room for one port ID less than the other domain lists.
+         otherList, pagesPast(zel::most::kDevices - 1, kPortIdsPerPage), ""},
+        {"records of older firmware, read switch by switch",
+         [&](Switch& s) {
+             s.unscript(otherList);
+             other.setNameServerPageSize(kPortIdsPerPage);
+             for (std::size_t n = 0; n < zel::most::kDevices; ++n) {
+                 zel::sim::NsDevice each = device;
+                 const auto high = static_cast<uint8_t>(n >> 8);
+                 const auto low = static_cast<uint8_t>(n);
+                 each.portId = {other.domain(), high, low};
+                 each.portWwn = {0x21, 0, 0, 0, other.domain(), high, low, 0};
+                 each.nodeWwn = {0x20, 0, 0, 0, other.domain(), high, low, 0};
+                 other.addDevice(each);
+             }
+         },
+         [](ZEL_SWITCH_HANDLE_T h) {
+             int count = -1;
+             ZEL_UNS_RECORD_T* records = nullptr;
+             const ZEL_RESULT_T rc = zel_smlGetFabricNameserverData(h, &count, &records);
+             return outcome(rc, count, records);
+         },
+         // Each switch's records are read whole, its own domain's bound holding them, before they count;
+         // the connection to the other switch closes after them.
+         otherList, std::nullopt, "Cmd.Switch.CloseSession"},
     };
     for (const Case& c : cases) expectStops(sw, c);
 }
