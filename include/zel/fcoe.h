@@ -274,16 +274,20 @@ ZEL_API ZEL_RESULT_T zel_fcoeFcfFree(unsigned short fcfCount, ZEL_FCF_T* fcfs);
 /* Virtual links. */
 
 /** The server tree with its virtual hosts. On failure *fcoeServers is NULL and *fcoeServerCount 0.
- *  Free it with zel_fcoeFreeVirtualLinks(). */
+ *  Free it with zel_fcoeFreeVirtualLinks(). A tree of more than 65,536 servers (an ENode each), or of more
+ *  than 69,632 virtual hosts in all its servers together (as many as the switch's virtual links), gives
+ *  ZEL_ERR_INVALID_RESPONSE. */
 ZEL_API ZEL_RESULT_T zel_fcoeGetVirtualLinks(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_FCOE_SERVER_T** fcoeServers,
                                              int* fcoeServerCount);
 /** Frees the first fcoeServerCount servers' hosts and the array *fcoeServers (which is not cleared);
  *  NULL is allowed. Always ZEL_SUCCESS. */
 ZEL_API ZEL_RESULT_T zel_fcoeFreeVirtualLinks(ZEL_FCOE_SERVER_T** fcoeServers, int fcoeServerCount);
 /** All virtual links: from the virtual-link list where the switch offers it (VHOST and VISL records),
- *  else from the server tree (VHOST_OLD records). Free *vlinks with zel_fcoeFreeVLinks(). A virtual-link
- *  list of more than 69,632 links (an N_Port ID of the forwarder's domain for each virtual host, a port
- *  for each virtual inter-switch link) gives ZEL_ERR_INVALID_RESPONSE, *vlinks NULL and *vlinkCount 0. */
+ *  else from the server tree (VHOST_OLD records). Free *vlinks with zel_fcoeFreeVLinks(). More than 69,632
+ *  links (an N_Port ID of the switch's domain for each virtual host, a port for each virtual
+ *  inter-switch link), in either form, or a server tree of more than 65,536 servers, give
+ *  ZEL_ERR_INVALID_RESPONSE: from the list with *vlinks NULL and *vlinkCount 0, from the tree with both as
+ *  they were. */
 ZEL_API ZEL_RESULT_T zel_fcoeGetVLinks(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_VLINK_T** vlinks, size_t* vlinkCount);
 /** Frees the array; NULL is allowed. Always ZEL_SUCCESS. */
 ZEL_API ZEL_RESULT_T zel_fcoeFreeVLinks(ZEL_VLINK_T* vlinks, size_t vlinkCount);

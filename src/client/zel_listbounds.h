@@ -1,5 +1,6 @@
 // The most entries a list of each kind holds on a real fabric: the bounds of the paged lists, the
-// First/Next walks and the counted reads (zel_pager.h, zel::readEntries).
+// First/Next walks, the counted reads (zel_pager.h, zel::readEntries) and the lists read in batches until
+// the switch answers that the next entry does not exist (the FCoE server tree).
 //
 // A switch that goes on past a bound does not end its list, and would fill the client's memory page by
 // page, so the list ends there with ZEL_ERR_INVALID_RESPONSE. Each bound stands far above what a real
@@ -33,10 +34,12 @@ inline constexpr std::size_t kAccounts = 4096;
 // Time zone identifiers; the time zone database has some hundreds.
 inline constexpr std::size_t kTimeZones = 16384;
 // ENode MACs of one FCoE forwarder, above the forwarder's own limit that the switch gives, which comes
-// first.
+// first. Also the servers of the server tree of older firmware: each is an ENode, known by its MAC.
 inline constexpr std::size_t kEnodeMacs = 65536;
 // Virtual links of one switch, all its FCoE forwarders together: each virtual host holds an N_Port ID of
-// the switch's domain (kDevices), each virtual inter-switch link one of its ports (kSwitchPorts).
+// the switch's domain (kDevices), each virtual inter-switch link one of its ports (kSwitchPorts). Also the
+// virtual hosts of the server tree, all its servers together, so that both forms of the links have one
+// bound.
 inline constexpr std::size_t kVirtualLinks = kDevices + kSwitchPorts;
 // Active faults of the switch or one blade.
 inline constexpr std::size_t kFaults = 65536;

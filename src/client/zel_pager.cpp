@@ -21,12 +21,6 @@ ZEL_RESULT_T repeated(const char* functionName, const std::string& key) {
     return ZEL_ERR_INVALID_RESPONSE;
 }
 
-ZEL_RESULT_T endless(const char* functionName, std::size_t most, const std::string& key) {
-    trace::error(ZEL_ERR_INVALID_RESPONSE, functionName, "More than %zu entries, and the list goes on at %s",
-                 most, key.c_str());
-    return ZEL_ERR_INVALID_RESPONSE;
-}
-
 // Reads a later page; `refused` tells a refusal the switch answered from an exchange that failed.
 ZEL_RESULT_T readPage(ZEL_CONNECTION_T* connection, const std::string& key, Value& value, bool& refused) {
     refused = false;
@@ -51,7 +45,7 @@ ZEL_RESULT_T pages(ZEL_CONNECTION_T* connection, const PagedList& list, std::str
         Page page{text, splitItems(text, list.emptyItems), false};
         page.last = list.end == PageEnd::kNoTrailingComma && (text.empty() || text.back() != ',');
         held += page.items.size();
-        if (held > list.most) return endless(kName, list.most, asked);
+        if (held > list.most) return pastBound(kName, list.most, asked);
         ZEL_TRY(list.take(page));
         if (page.last) return ZEL_SUCCESS;
         if (page.cursor().empty()) {
@@ -107,13 +101,19 @@ ZEL_RESULT_T walk(ZEL_CONNECTION_T* connection, const Walk& walk) {
 
 ZEL_RESULT_T walkFrom(const Walk& walk, std::string cursor) {
     for (std::size_t held = 0; !cursor.empty(); ++held) {
-        if (held == walk.most) return endless("zel::walk", walk.most, cursor);
+        if (held == walk.most) return pastBound("zel::walk", walk.most, cursor);
         std::string next;
         ZEL_TRY(walk.step(cursor, next));
         if (next == cursor) return repeated("zel::walk", cursor);
         cursor = std::move(next);
     }
     return ZEL_SUCCESS;
+}
+
+ZEL_RESULT_T pastBound(const char* functionName, std::size_t most, const std::string& key) {
+    trace::error(ZEL_ERR_INVALID_RESPONSE, functionName, "More than %zu entries, and the list goes on at %s",
+                 most, key.c_str());
+    return ZEL_ERR_INVALID_RESPONSE;
 }
 
 ZEL_RESULT_T readCursor(ZEL_CONNECTION_T* connection, const std::string& key, std::string& cursor) {

@@ -115,6 +115,10 @@ ZEL_RESULT_T walk(ZEL_CONNECTION_T* connection, const Walk& walk);
 // The same from a first entry already named (by an answer of an enclosing walk); `walk.first` is unused.
 ZEL_RESULT_T walkFrom(const Walk& walk, std::string firstCursor);
 
+// The end of a list that goes on past `most` entries, at the key that asks for more: traced as such, and
+// ZEL_ERR_INVALID_RESPONSE. For the reads that walk a list of their own.
+ZEL_RESULT_T pastBound(const char* functionName, std::size_t most, const std::string& key);
+
 // Reads one name with zel_smlGetAttribute: the value, or empty when the switch answers that the list
 // has ended (103); any other failure is the result.
 ZEL_RESULT_T readCursor(ZEL_CONNECTION_T* connection, const std::string& key, std::string& cursor);

@@ -1,8 +1,12 @@
 // The server tree of virtual hosts, read in batches of four until the switch answers that the next server
-// or host does not exist; its flattened form; the reset of virtual links.
+// or host does not exist, up to the servers and hosts a real switch can have; its flattened form; the reset
+// of virtual links.
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
+#include "client/zel_listbounds.h"
+#include "client/zel_pager.h"
 #include "fcoe/zel_fcoe_vlinks.h"
 #include "foundation/zel_numbers.h"
 #include "session/zel_smlsingle.h"
@@ -79,90 +83,82 @@ ZEL_RESULT_T textOf(const Response& response, const char*& text) {
     return ZEL_SUCCESS;
 }
 
-ZEL_RESULT_T getFcfHostsBatch(ZEL_CONNECTION_T* pConnection, int serverIdx, bool loginMethod,
-                              std::vector<ZEL_FCOE_VIRTUAL_HOST_T>& hosts, bool& ended) {
-    const int keys = kHostKeysWithoutLoginMethod + (loginMethod ? 1 : 0);
-    const int first = static_cast<int>(hosts.size());
-    Responses batch(pConnection);
-    for (int m = first; m < first + kBatch; ++m) {
-        batch.ask(key("Oper.Fcf.Server.%d.VirtualHost.%d.Port", serverIdx, m));
-        batch.ask(key("Oper.Fcf.Server.%d.VirtualHost.%d.Vlan", serverIdx, m));
-        batch.ask(key("Oper.Fcf.Server.%d.VirtualHost.%d.MAC", serverIdx, m));
-        batch.ask(key("Oper.Fcf.Server.%d.VirtualHost.%d.PortID", serverIdx, m));
-        batch.ask(key("Oper.Fcf.Server.%d.VirtualHost.%d.PWWN", serverIdx, m));
-        batch.ask(key("Oper.Fcf.Server.%d.VirtualHost.%d.Secs", serverIdx, m));
-        batch.ask(key("Oper.Fcf.Server.%d.VirtualHost.%d.State", serverIdx, m));
-        if (loginMethod) batch.ask(key("Oper.Fcf.Server.%d.VirtualHost.%d.LoginMethod", serverIdx, m));
+// The answers of one entry of a batch, each at its own place: a reply that left some out cannot shift them.
+class EntryAnswers {
+  public:
+    EntryAnswers(const Responses& batch, std::size_t first) : batch_(batch), first_(first) {}
+    const Response& operator[](int field) const {
+        return batch_.at(first_ + static_cast<std::size_t>(field));
     }
-    ZEL_TRY(batch.exchange());
-    if (const ZEL_RESULT_T rc = batch.firstRefusal();
-        rc != ZEL_SUCCESS && rc != ZEL_SMLERR_FCOE_VIRTUAL_HOST_DOES_NOT_EXIST) {
-        return rc;
+    const std::string& firstKey() const { return batch_.command(first_); }
+
+  private:
+    const Responses& batch_;
+    std::size_t first_;
+};
+
+// One level of the tree: its entries are asked kBatch at a time, from index 0 on, until the switch answers
+// that the next one does not exist.
+template <typename Entry>
+struct Level {
+    const char* name;           // for the trace
+    ZEL_RESULT_T doesNotExist;  // the answer past the last entry, the one refusal a batch may hold
+    std::size_t keys;           // per entry; the first key's answer tells whether the entry exists
+    std::size_t most;           // the most entries it can hold
+    std::function<void(Responses& batch, int index)> ask;
+    std::function<ZEL_RESULT_T(const EntryAnswers& answers, Entry& entry)> read;
+};
+
+// Reads the entries of `level` into `entries`. An entry past `level.most` is not read: the switch does not
+// end the level, and would fill the client's memory batch by batch.
+template <typename Entry>
+ZEL_RESULT_T readLevel(ZEL_CONNECTION_T* pConnection, const Level<Entry>& level,
+                       std::vector<Entry>& entries) {
+    for (;;) {
+        const int first = static_cast<int>(entries.size());
+        Responses batch(pConnection);
+        for (int index = first; index < first + kBatch; ++index) level.ask(batch, index);
+        ZEL_TRY(batch.exchange());
+        if (const ZEL_RESULT_T rc = batch.firstRefusal(); rc != ZEL_SUCCESS && rc != level.doesNotExist) {
+            return rc;
+        }
+        for (int k = 0; k < kBatch; ++k) {
+            const EntryAnswers answers(batch, static_cast<std::size_t>(k) * level.keys);
+            if (!answers[0].present) return ZEL_ERR_INVALID_RESPONSE;
+            if (absent(answers[0], level.doesNotExist)) return ZEL_SUCCESS;
+            if (entries.size() == level.most) return pastBound(level.name, level.most, answers.firstKey());
+            Entry entry{};
+            ZEL_TRY(level.read(answers, entry));
+            entries.push_back(entry);
+        }
     }
-    for (int k = 0; k < kBatch; ++k) {
-        // Each host's answers at its own place: a reply that left some out cannot shift them.
-        const auto at = [&](int field) -> const Response& {
-            return batch.at((static_cast<std::size_t>(k) * static_cast<std::size_t>(keys)) +
-                            static_cast<std::size_t>(field));
-        };
-        if (!at(kHostPort).present) return ZEL_ERR_INVALID_RESPONSE;
-        if (absent(at(kHostPort), ZEL_SMLERR_FCOE_VIRTUAL_HOST_DOES_NOT_EXIST)) {
-            ended = true;
-            return ZEL_SUCCESS;
-        }
-        ZEL_FCOE_VIRTUAL_HOST_T host{};
-        ZEL_TRY(readU16(at(kHostPort), host.Port));
-        ZEL_TRY(readU16(at(kHostVlan), host.Vlan));
-        ZEL_TRY(parseByteArrayResponse(at(kHostMac), host.FcoeMac, sizeof host.FcoeMac));
-        ZEL_TRY(parseByteArrayResponse(at(kHostPortId), host.PortId, sizeof host.PortId));
-        ZEL_TRY(parseByteArrayResponse(at(kHostPwwn), host.PortWWN, sizeof host.PortWWN));
-        unsigned int secs = 0;
-        ZEL_TRY(parseUintResponse(at(kHostSecs), 10, &secs));
-        host.LoggedInTime = secs;
-        const char* state = "";
-        ZEL_TRY(textOf(at(kHostState), state));
-        std::snprintf(host.State, sizeof host.State, "%.*s", static_cast<int>(kMaxStateText), state);
-        host.VHostState = vhostStateStrToEnum(state);
-        if (loginMethod) {
-            const char* method = "";
-            ZEL_TRY(textOf(at(kHostLoginMethod), method));
-            host.LoginMethod = text::read(kLoginMethods, method);
-        }
-        hosts.push_back(host);
+}
+
+ZEL_RESULT_T readHost(const EntryAnswers& at, bool loginMethod, ZEL_FCOE_VIRTUAL_HOST_T& host) {
+    ZEL_TRY(readU16(at[kHostPort], host.Port));
+    ZEL_TRY(readU16(at[kHostVlan], host.Vlan));
+    ZEL_TRY(parseByteArrayResponse(at[kHostMac], host.FcoeMac, sizeof host.FcoeMac));
+    ZEL_TRY(parseByteArrayResponse(at[kHostPortId], host.PortId, sizeof host.PortId));
+    ZEL_TRY(parseByteArrayResponse(at[kHostPwwn], host.PortWWN, sizeof host.PortWWN));
+    unsigned int secs = 0;
+    ZEL_TRY(parseUintResponse(at[kHostSecs], 10, &secs));
+    host.LoggedInTime = secs;
+    const char* state = "";
+    ZEL_TRY(textOf(at[kHostState], state));
+    std::snprintf(host.State, sizeof host.State, "%.*s", static_cast<int>(kMaxStateText), state);
+    host.VHostState = vhostStateStrToEnum(state);
+    if (loginMethod) {
+        const char* method = "";
+        ZEL_TRY(textOf(at[kHostLoginMethod], method));
+        host.LoginMethod = text::read(kLoginMethods, method);
     }
     return ZEL_SUCCESS;
 }
 
-ZEL_RESULT_T getFcfServersBatch(ZEL_CONNECTION_T* pConnection, std::vector<ZEL_FCOE_SERVER_T>& servers,
-                                bool& ended) {
-    const int first = static_cast<int>(servers.size());
-    Responses batch(pConnection);
-    for (int n = first; n < first + kBatch; ++n) {
-        batch.ask(key("Oper.Fcf.Server.%d.Port", n));
-        batch.ask(key("Oper.Fcf.Server.%d.Vlan", n));
-        batch.ask(key("Oper.Fcf.Server.%d.MAC", n));
-    }
-    ZEL_TRY(batch.exchange());
-    if (const ZEL_RESULT_T rc = batch.firstRefusal();
-        rc != ZEL_SUCCESS && rc != ZEL_SMLERR_FCOE_SERVER_DOES_NOT_EXIST) {
-        return rc;
-    }
-    for (int k = 0; k < kBatch; ++k) {
-        const auto at = [&](int field) -> const Response& {
-            return batch.at((static_cast<std::size_t>(k) * kServerKeys) + static_cast<std::size_t>(field));
-        };
-        if (!at(kServerPort).present) return ZEL_ERR_INVALID_RESPONSE;
-        if (absent(at(kServerPort), ZEL_SMLERR_FCOE_SERVER_DOES_NOT_EXIST)) {
-            ended = true;
-            return ZEL_SUCCESS;
-        }
-        ZEL_FCOE_SERVER_T server{};
-        ZEL_TRY(readU16(at(kServerPort), server.Port));
-        ZEL_TRY(readU16(at(kServerVlan), server.Vlan));
-        ZEL_TRY(parseByteArrayResponse(at(kServerMac), server.CnaMac, sizeof server.CnaMac));
-        servers.push_back(server);
-    }
-    return ZEL_SUCCESS;
+ZEL_RESULT_T readServer(const EntryAnswers& at, ZEL_FCOE_SERVER_T& server) {
+    ZEL_TRY(readU16(at[kServerPort], server.Port));
+    ZEL_TRY(readU16(at[kServerVlan], server.Vlan));
+    return parseByteArrayResponse(at[kServerMac], server.CnaMac, sizeof server.CnaMac);
 }
 
 void freeHosts(std::vector<ZEL_FCOE_SERVER_T>& servers) {
@@ -184,18 +180,50 @@ ZEL_VISL_STATE_T vislStateStrToEnum(const char* str) {
 }
 
 ZEL_RESULT_T getFcfServers(ZEL_CONNECTION_T* pConnection, std::vector<ZEL_FCOE_SERVER_T>& servers) {
-    for (bool ended = false; !ended;) ZEL_TRY(getFcfServersBatch(pConnection, servers, ended));
-    return ZEL_SUCCESS;
+    const Level<ZEL_FCOE_SERVER_T> level{
+        .name = "getFcfServers",
+        .doesNotExist = ZEL_SMLERR_FCOE_SERVER_DOES_NOT_EXIST,
+        .keys = kServerKeys,
+        .most = most::kEnodeMacs,
+        .ask =
+            [](Responses& batch, int n) {
+                batch.ask(key("Oper.Fcf.Server.%d.Port", n));
+                batch.ask(key("Oper.Fcf.Server.%d.Vlan", n));
+                batch.ask(key("Oper.Fcf.Server.%d.MAC", n));
+            },
+        .read = readServer,
+    };
+    return readLevel(pConnection, level, servers);
 }
 
-ZEL_RESULT_T getFcfHosts(ZEL_CONNECTION_T* pConnection, ZEL_FCOE_SERVER_T* server, int serverIdx) {
+ZEL_RESULT_T getFcfHosts(ZEL_CONNECTION_T* pConnection, ZEL_FCOE_SERVER_T* server, int serverIdx,
+                         std::size_t mostHosts) {
     if (pConnection == nullptr || server == nullptr) return ZEL_ERR_INVALID_PARAMETER;
     const bool loginMethod = zel_connGetRevision(pConnection) >= kLoginMethodFrom;
+    const Level<ZEL_FCOE_VIRTUAL_HOST_T> level{
+        .name = "getFcfHosts",
+        .doesNotExist = ZEL_SMLERR_FCOE_VIRTUAL_HOST_DOES_NOT_EXIST,
+        .keys = static_cast<std::size_t>(kHostKeysWithoutLoginMethod) + (loginMethod ? 1U : 0U),
+        .most = mostHosts,
+        .ask =
+            [&](Responses& batch, int m) {
+                batch.ask(key("Oper.Fcf.Server.%d.VirtualHost.%d.Port", serverIdx, m));
+                batch.ask(key("Oper.Fcf.Server.%d.VirtualHost.%d.Vlan", serverIdx, m));
+                batch.ask(key("Oper.Fcf.Server.%d.VirtualHost.%d.MAC", serverIdx, m));
+                batch.ask(key("Oper.Fcf.Server.%d.VirtualHost.%d.PortID", serverIdx, m));
+                batch.ask(key("Oper.Fcf.Server.%d.VirtualHost.%d.PWWN", serverIdx, m));
+                batch.ask(key("Oper.Fcf.Server.%d.VirtualHost.%d.Secs", serverIdx, m));
+                batch.ask(key("Oper.Fcf.Server.%d.VirtualHost.%d.State", serverIdx, m));
+                if (loginMethod)
+                    batch.ask(key("Oper.Fcf.Server.%d.VirtualHost.%d.LoginMethod", serverIdx, m));
+            },
+        .read = [&](const EntryAnswers& at,
+                    ZEL_FCOE_VIRTUAL_HOST_T& host) { return readHost(at, loginMethod, host); },
+    };
     std::vector<ZEL_FCOE_VIRTUAL_HOST_T> hosts;
     server->VHosts = nullptr;
     server->VHostCount = 0;
-    for (bool ended = false; !ended;)
-        ZEL_TRY(getFcfHostsBatch(pConnection, serverIdx, loginMethod, hosts, ended));
+    ZEL_TRY(readLevel(pConnection, level, hosts));
     server->VHosts = mallocCopy(hosts);
     server->VHostCount = static_cast<uint32_t>(hosts.size());
     return ZEL_SUCCESS;
@@ -295,8 +323,12 @@ ZEL_API ZEL_RESULT_T zel_fcoeGetVirtualLinks(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_FC
         std::vector<ZEL_FCOE_SERVER_T> servers;
         const ZEL_RESULT_T rc = zel::guarded([&] {
             ZEL_TRY(zel::fcoe::getFcfServers(hSwitch, servers));
+            // The hosts of all servers count against one bound, as the links of the virtual-link list do.
+            std::size_t hosts = 0;
             for (std::size_t i = 0; i < servers.size(); ++i) {
-                ZEL_TRY(zel::fcoe::getFcfHosts(hSwitch, &servers[i], static_cast<int>(i)));
+                ZEL_TRY(zel::fcoe::getFcfHosts(hSwitch, &servers[i], static_cast<int>(i),
+                                               zel::most::kVirtualLinks - hosts));
+                hosts += servers[i].VHostCount;
             }
             *fcoeServers = zel::mallocCopy(servers);
             *fcoeServerCount = static_cast<int>(servers.size());

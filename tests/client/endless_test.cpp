@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -124,6 +126,38 @@ std::optional<zel::sim::Answer> vislField(const std::string& command) {
     };
     const auto field = kFields.find(std::string_view(command).substr(command.rfind('.') + 1));
     return zel::sim::Answer::of(field != kFields.end() ? field->second : "");
+}
+
+// The server tree of older firmware: `servers` servers of `hosts` virtual hosts each, kNoEnd for a level
+// whose next entry always exists. Past them every key of a server or host is answered as the switch
+// answers for one that does not exist.
+constexpr std::size_t kNoEnd = SIZE_MAX;
+constexpr uint32_t kServerDoesNotExist = 484;
+constexpr uint32_t kHostDoesNotExist = 485;
+
+zel::sim::AnswerSource serverTree(std::size_t servers, std::size_t hosts) {
+    return [servers, hosts](const std::string& command) -> std::optional<zel::sim::Answer> {
+        static const std::map<std::string, std::string, std::less<>> kFields = {
+            {"Port", "1"},
+            {"Vlan", "1002"},
+            {"MAC", "0e0fc0010203"},
+            {"PortID", "010203"},
+            {"PWWN", "2000001122334455"},
+            {"Secs", "60"},
+            {"State", "HOST_STATE_LOGGED_IN"},
+        };
+        // "Oper.Fcf.Server.<n>.<field>" or "Oper.Fcf.Server.<n>.VirtualHost.<m>.<field>"
+        char* rest = nullptr;
+        const std::size_t server =
+            std::strtoull(command.c_str() + std::strlen("Oper.Fcf.Server."), &rest, 10);
+        if (server >= servers) return zel::sim::Answer::fail(kServerDoesNotExist);
+        if (std::string_view(rest).starts_with(".VirtualHost.") &&
+            std::strtoull(rest + std::strlen(".VirtualHost."), nullptr, 10) >= hosts) {
+            return zel::sim::Answer::fail(kHostDoesNotExist);
+        }
+        const auto field = kFields.find(std::string_view(command).substr(command.rfind('.') + 1));
+        return zel::sim::Answer::of(field != kFields.end() ? field->second : "");
+    };
 }
 
 struct Case {
@@ -400,6 +434,54 @@ TEST_F(EndlessLists, TheVirtualLinkListStopsPastTheLinksAForwarderCanHave) {
          // Nine fields a link: the last page asked follows the last link the bound lets in.
          "Oper.Fcf.VLinkList.64", std::nullopt,
          "Oper.Fcf.VLinkList.64." + hex(zel::most::kVirtualLinks - 1, 8) + "-FCF"},
+    };
+    for (const Case& c : cases) expectStops(sw, c);
+}
+
+// The server tree of older firmware is read in batches of four until the switch answers that the next
+// server or host does not exist. Its servers are ENodes; its virtual hosts, all servers together, are as
+// many as the virtual links of the newer list can be.
+TEST_F(EndlessLists, TheServerTreeStopsPastTheServersOrTheHostsOfOneServerASwitchCanHave) {
+    Switch sw = fabric.gateway();
+    sw.set("Oper.Switch.FCOEFeature", "True");
+    const auto tree = [](ZEL_SWITCH_HANDLE_T h) {
+        int count = -1;
+        ZEL_FCOE_SERVER_T* servers = nullptr;
+        const ZEL_RESULT_T rc = zel_fcoeGetVirtualLinks(h, &servers, &count);
+        const bool handed = servers != nullptr;
+        zel_fcoeFreeVirtualLinks(&servers, count);
+        return Outcome{rc, count, handed};
+    };
+    const Case cases[] = {
+        {"servers of the tree", [](Switch& s) { s.answerFrom("Oper.Fcf.Server", serverTree(kNoEnd, 0)); },
+         tree, "Oper.Fcf.Server.",
+         // Three keys a server, in batches of four: the batch that holds the first server past the bound.
+         3 * (zel::most::kEnodeMacs + 4),
+         "Oper.Fcf.Server." + std::to_string(zel::most::kEnodeMacs + 3) + ".MAC"},
+        {"virtual hosts of one server",
+         [](Switch& s) { s.answerFrom("Oper.Fcf.Server", serverTree(1, kNoEnd)); }, tree,
+         "Oper.Fcf.Server.0.VirtualHost.", std::nullopt,
+         "Oper.Fcf.Server.0.VirtualHost." + std::to_string(zel::most::kVirtualLinks + 3) + ".State"},
+    };
+    for (const Case& c : cases) expectStops(sw, c);
+}
+
+// A switch without the newer list: its virtual links are the hosts of the tree, 4,095 a server here. The
+// first 17 servers hold 69,615 of them, 17 short of the bound that all servers share.
+TEST_F(EndlessLists, VirtualLinksFromTheServerTreeStopPastTheLinksAForwarderCanHave) {
+    Switch sw = fabric.gateway();
+    sw.set("Oper.Switch.FCOEFeature", "True");
+    const Case cases[] = {
+        {"virtual links from the tree, its hosts spread over servers",
+         [](Switch& s) { s.answerFrom("Oper.Fcf.Server", serverTree(18, 4095)); },
+         [](ZEL_SWITCH_HANDLE_T h) {
+             // The tree's form leaves both as they were on a failure.
+             size_t count = 0;
+             ZEL_VLINK_T* links = nullptr;
+             const ZEL_RESULT_T rc = zel_fcoeGetVLinks(h, &links, &count);
+             return outcome(rc, static_cast<int>(count), links);
+         },
+         "Oper.Fcf.Server.", std::nullopt, "Oper.Fcf.Server.17.VirtualHost.19.State"},
     };
     for (const Case& c : cases) expectStops(sw, c);
 }
