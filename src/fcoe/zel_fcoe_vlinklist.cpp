@@ -8,6 +8,7 @@
 
 #include "client/zel_pager.h"
 #include "fcoe/zel_fcoe_vlinks.h"
+#include "foundation/zel_hash.h"
 #include "session/zel_smlsingle.h"
 #include "zel/convert.h"
 
@@ -26,7 +27,7 @@ struct proto_vlink {
 // The links in the order of their first answer, found by name at once however many there are.
 struct vlink_incubator {
     std::vector<proto_vlink> protolist;
-    std::unordered_map<std::string, std::size_t> positions;
+    std::unordered_map<std::string, std::size_t, zel::hash::Keyed> positions;
     std::size_t listed = 0;  // names the list pages gave so far
 
     proto_vlink& named(const std::string& name) {

@@ -19,6 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "foundation/zel_hash.h"
 #include "zel/zoning.h"
 
 struct zel_zoneset_s;
@@ -27,15 +28,10 @@ namespace zel::fzs {
 
 struct Group;
 
-// Names are looked up as views, so that a search or a removal never allocates (and never throws).
-struct NameHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view name) const noexcept {
-        return std::hash<std::string_view>{}(name);
-    }
-};
+// Names come from the switch and are looked up as views, so that a search or a removal never allocates
+// (and never throws), and under the process's keyed hash, so that no switch can choose names that collide.
 template <typename T>
-using NameIndex = std::unordered_map<std::string, T*, NameHash, std::equal_to<>>;
+using NameIndex = std::unordered_map<std::string, T*, zel::hash::Keyed, std::equal_to<>>;
 
 // Makes room for one more entry of a list, doubling its room when it is full, so that adding an entry
 // costs the same however long the list is; throws std::bad_alloc with the list unchanged.
@@ -68,7 +64,7 @@ namespace zel::fzs {
 using Identity = std::array<char, 1 + sizeof(ZEL_FZS_ZONEMEMBER_IDENTIFIER_T)>;
 struct IdentityHash {
     std::size_t operator()(const Identity& identity) const noexcept {
-        return std::hash<std::string_view>{}(std::string_view(identity.data(), identity.size()));
+        return zel::hash::Keyed{}(std::string_view(identity.data(), identity.size()));
     }
 };
 // None for a type outside the enumeration, which is never found.
