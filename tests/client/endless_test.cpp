@@ -50,6 +50,25 @@ Outcome zonesetOutcome(ZEL_RESULT_T rc, ZEL_FZS_ZONESET_T set) {
     return Outcome{rc, 0, handed};
 }
 
+// The whole zone set reads of the table below.
+Outcome zonesetS(ZEL_SWITCH_HANDLE_T h) {
+    ZEL_FZS_ZONESET_T set = nullptr;
+    const ZEL_RESULT_T rc = zel_fzsGetZoneset(h, "s", &set);
+    return zonesetOutcome(rc, set);
+}
+
+Outcome allZonesAndAliases(ZEL_SWITCH_HANDLE_T h) {
+    ZEL_FZS_ZONESET_T set = nullptr;
+    const ZEL_RESULT_T rc = zel_fzsGetAllZonesAndAliases(h, "all", &set);
+    return zonesetOutcome(rc, set);
+}
+
+Outcome activeZoneset(ZEL_SWITCH_HANDLE_T h) {
+    ZEL_FZS_ZONESET_T set = nullptr;
+    const ZEL_RESULT_T rc = zel_fzsGetActiveZoneset(h, &set);
+    return zonesetOutcome(rc, set);
+}
+
 // An answer that holds nothing, which a whole zone set read passes over.
 std::optional<zel::sim::Answer> nothing(const std::string&) {
     return zel::sim::Answer::of("");
@@ -285,12 +304,7 @@ TEST_F(EndlessLists, AWholeZoneSetReadStopsPastTheZonesAliasesOrMembersADatabase
              s.answerEndlessly("Oper.Zoning.ZoneSet.s.ZoneList.1024", kNamesPerPage, 8);
              s.answerFrom("Oper.Zoning.Zone", nothing);
          },
-         [](ZEL_SWITCH_HANDLE_T h) {
-             ZEL_FZS_ZONESET_T set = nullptr;
-             const ZEL_RESULT_T rc = zel_fzsGetZoneset(h, "s", &set);
-             return zonesetOutcome(rc, set);
-         },
-         "Oper.Zoning.ZoneSet.s.ZoneList.1024", pagesPast(zel::most::kZoningNames, kNamesPerPage),
+         zonesetS, "Oper.Zoning.ZoneSet.s.ZoneList.1024", pagesPast(zel::most::kZoningNames, kNamesPerPage),
          "Cmd.Zoning.Context.Running"},
         {"aliases of all zones and aliases",
          [](Switch& s) {
@@ -298,24 +312,14 @@ TEST_F(EndlessLists, AWholeZoneSetReadStopsPastTheZonesAliasesOrMembersADatabase
              s.answerEndlessly("Oper.Zoning.AliasList.0", kNamesPerPage, 8);
              s.answerFrom("Oper.Zoning.Alias", nothing);
          },
-         [](ZEL_SWITCH_HANDLE_T h) {
-             ZEL_FZS_ZONESET_T set = nullptr;
-             const ZEL_RESULT_T rc = zel_fzsGetAllZonesAndAliases(h, "all", &set);
-             return zonesetOutcome(rc, set);
-         },
-         "Oper.Zoning.AliasList.0", pagesPast(zel::most::kZoningNames, kNamesPerPage),
+         allZonesAndAliases, "Oper.Zoning.AliasList.0", pagesPast(zel::most::kZoningNames, kNamesPerPage),
          "Cmd.Zoning.Context.Running"},
         {"zone names that the pages only repeat",
          [](Switch& s) {
              s.answerFrom("Oper.Zoning.ZoneSet.s.ZoneList.1024", repeatingNames(kNamesPerPage));
              s.answerFrom("Oper.Zoning.Zone", nothing);
          },
-         [](ZEL_SWITCH_HANDLE_T h) {
-             ZEL_FZS_ZONESET_T set = nullptr;
-             const ZEL_RESULT_T rc = zel_fzsGetZoneset(h, "s", &set);
-             return zonesetOutcome(rc, set);
-         },
-         "Oper.Zoning.ZoneSet.s.ZoneList.1024", pagesPast(zel::most::kZoningNames, kNamesPerPage),
+         zonesetS, "Oper.Zoning.ZoneSet.s.ZoneList.1024", pagesPast(zel::most::kZoningNames, kNamesPerPage),
          "Cmd.Zoning.Context.Running"},
         {"alias names that the pages only repeat",
          [](Switch& s) {
@@ -323,12 +327,7 @@ TEST_F(EndlessLists, AWholeZoneSetReadStopsPastTheZonesAliasesOrMembersADatabase
              s.answerFrom("Oper.Zoning.AliasList.0", repeatingNames(kNamesPerPage));
              s.answerFrom("Oper.Zoning.Alias", nothing);
          },
-         [](ZEL_SWITCH_HANDLE_T h) {
-             ZEL_FZS_ZONESET_T set = nullptr;
-             const ZEL_RESULT_T rc = zel_fzsGetAllZonesAndAliases(h, "all", &set);
-             return zonesetOutcome(rc, set);
-         },
-         "Oper.Zoning.AliasList.0", pagesPast(zel::most::kZoningNames, kNamesPerPage),
+         allZonesAndAliases, "Oper.Zoning.AliasList.0", pagesPast(zel::most::kZoningNames, kNamesPerPage),
          "Cmd.Zoning.Context.Running"},
         {"members of one zone of the active zone set",
          [](Switch& s) {
@@ -338,23 +337,14 @@ TEST_F(EndlessLists, AWholeZoneSetReadStopsPastTheZonesAliasesOrMembersADatabase
              // Two digits of type, then six of port ID: a member that no page held before.
              s.answerEndlessly("Oper.Zoning.ActiveZone.z.ZoneMemberList.1024", kNamesPerPage, 8);
          },
-         [](ZEL_SWITCH_HANDLE_T h) {
-             ZEL_FZS_ZONESET_T set = nullptr;
-             const ZEL_RESULT_T rc = zel_fzsGetActiveZoneset(h, &set);
-             return zonesetOutcome(rc, set);
-         },
-         "Oper.Zoning.ActiveZone.z.ZoneMemberList.1024", pagesPast(zel::most::kZoneMembers, kNamesPerPage),
-         ""},
+         activeZoneset, "Oper.Zoning.ActiveZone.z.ZoneMemberList.1024",
+         pagesPast(zel::most::kZoneMembers, kNamesPerPage), ""},
         {"members of all the zones of the active zone set together",
          [](Switch& s) {
              s.answerEndlessly("Oper.Zoning.ActiveZoneSet.ZoneList.1024", kNamesPerPage, 8);
              s.answerFrom("Oper.Zoning.ActiveZone", freshMembers(kMembersPerZone));
          },
-         [](ZEL_SWITCH_HANDLE_T h) {
-             ZEL_FZS_ZONESET_T set = nullptr;
-             const ZEL_RESULT_T rc = zel_fzsGetActiveZoneset(h, &set);
-             return zonesetOutcome(rc, set);
-         },
+         activeZoneset,
          // A pass asks the members of the zones of one page and the next page: the pass that brings the
          // members past the bound has asked one page more.
          "Oper.Zoning.ActiveZoneSet.ZoneList.1024",
