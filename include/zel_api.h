@@ -35,7 +35,7 @@
  *   the same: the re-open does not renew them.
  * - Events waiting for a handle's callback: at most 4,096 events wait per handle; past it the oldest is
  *   dropped (traced at level 1).
- * - A list the switch never ends: every list read in pages or entry by entry ends with
+ * - A list the switch never ends: every list read in pages, in batches or entry by entry ends with
  *   ZEL_ERR_INVALID_RESPONSE once it holds more entries than a real fabric has of its kind; the comment
  *   of each such call names its bound.
  */
