@@ -527,13 +527,14 @@ TEST_F(Events, NetworkChangesQueueAFewAddressQueriesAtMost) {
     ASSERT_EQ(zel_connAddInternalListener(handle, Listened::listener, &listened), ZEL_SUCCESS);
     fabric.clearLog();
     TraceCapture trace{ZEL_TRACE_ERRS};
-    for (int n = 0; n < kChanges; ++n) {
+    const auto change = [&](int port) {
         zel::sim::Event event;
         event.code = ZEL_EVENT_NETWORK_CFG_CHANGE;
         event.tag = "16_" + wwn();
-        event.port = n;
-        ASSERT_EQ(fabric.gateway().push(event), 1);
-    }
+        event.port = port;
+        return fabric.gateway().push(event);
+    };
+    for (int n = 0; n < kChanges; ++n) ASSERT_EQ(change(n), 1);
     ASSERT_TRUE(
         listened.waitFor([](const ZEL_EVENTOBJ_T& e) { return e.Event.Source.Port == kChanges - 1; }));
     char* value = nullptr;
@@ -541,6 +542,9 @@ TEST_F(Events, NetworkChangesQueueAFewAddressQueriesAtMost) {
     zel_libFreeMemory(value);
     EXPECT_EQ(count("Config.System.IPAddress"), 4);
     EXPECT_TRUE(trace.has("4 address queries waiting: the network change asks none"));
+    // The queries answered before that request left room: the next change asks again.
+    ASSERT_EQ(change(kChanges), 1);
+    EXPECT_TRUE(fabric.waitFor([&] { return count("Config.System.IPAddress") == 5; }));
     EXPECT_EQ(zel_connRemoveInternalListener(handle, Listened::listener), ZEL_SUCCESS);
 }
 
