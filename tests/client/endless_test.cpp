@@ -465,11 +465,15 @@ TEST_F(EndlessLists, VirtualLinksFromTheServerTreeStopPastTheLinksAForwarderCanH
         {"virtual links from the tree, its hosts spread over servers",
          [](Switch& s) { s.answerFrom("Oper.Fcf.Server", serverTree(18, 4095)); },
          [](ZEL_SWITCH_HANDLE_T h) {
-             // The tree's form leaves both as they were on a failure.
-             size_t count = 0;
-             ZEL_VLINK_T* links = nullptr;
+             // The tree's form leaves both as they were on a failure: that is what passes as nothing
+             // handed out here.
+             size_t count = 5;
+             ZEL_VLINK_T before{};
+             ZEL_VLINK_T* links = &before;
              const ZEL_RESULT_T rc = zel_fcoeGetVLinks(h, &links, &count);
-             return outcome(rc, static_cast<int>(count), links);
+             const bool untouched = count == 5 && links == &before;
+             if (links != &before) std::free(links);
+             return Outcome{rc, untouched ? 0 : static_cast<int>(count), !untouched};
          },
          "Oper.Fcf.Server.", std::nullopt, "Oper.Fcf.Server.17.VirtualHost.19.State"},
     };
