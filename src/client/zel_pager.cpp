@@ -39,7 +39,7 @@ ZEL_RESULT_T pages(ZEL_CONNECTION_T* connection, const PagedList& list, std::str
     static constexpr const char* kName = "zel::readPages";
     Value value{};
     std::string asked = list.first;
-    std::size_t held = 0;
+    std::size_t held = list.before;
     for (;;) {
         if (list.end == PageEnd::kEmptyPage && text.empty()) return ZEL_SUCCESS;
         Page page{text, splitItems(text, list.emptyItems), false};

@@ -78,8 +78,9 @@ struct Page {
 };
 
 struct PagedList {
-    std::string first;     // the first page's key
-    std::size_t most = 0;  // the most items it can hold, a bound of zel::most; none unless given
+    std::string first;       // the first page's key
+    std::size_t most = 0;    // the most items it can hold, a bound of zel::most; none unless given
+    std::size_t before = 0;  // items that an enclosing read already counted against `most`
     PageEnd end = PageEnd::kEmptyPage;
     EmptyItems emptyItems = EmptyItems::kKept;
     LaterPage laterPage = LaterPage::kFailureFails;

@@ -78,13 +78,14 @@ struct Switches {
 };
 
 // The port IDs registered in a domain, from its paged entry list (getNameserverEntriesForDomain), at
-// most `most` of them.
-ZEL_RESULT_T domainPortIds(ZEL_CONNECTION_T* connection, int domain, std::size_t most,
+// most most::kDevices of them with the `before` that other domains gave.
+ZEL_RESULT_T domainPortIds(ZEL_CONNECTION_T* connection, int domain, std::size_t before,
                            std::vector<PortId>& ids) {
     const std::string first = key("Oper.NameServerAll.%d.NsEntryList.0", domain).text;
     const zel::PagedList list{
         .first = first,
-        .most = most,
+        .most = zel::most::kDevices,
+        .before = before,
         .end = zel::PageEnd::kNoTrailingComma,
         .take =
             [&ids](zel::Page& page) {
@@ -279,7 +280,7 @@ ZEL_RESULT_T domainRecords(ZEL_CONNECTION_T* connection, ZEL_DOMAINID_T domain, 
     ZEL_TRY(switches.read(connection));
     if (switches.byDomain(domain) == nullptr) return ZEL_SUCCESS;
     std::vector<PortId> ids;
-    ZEL_TRY(domainPortIds(connection, domain, zel::most::kDevices, ids));
+    ZEL_TRY(domainPortIds(connection, domain, 0, ids));
     if (area != kWholeDomain) std::erase_if(ids, [area](const PortId& id) { return id[1] != area; });
     return entryRecords(connection, ids, records);
 }
@@ -295,8 +296,8 @@ ZEL_RESULT_T fabricRecords(ZEL_CONNECTION_T* connection, Records& records) {
         // The fabric's devices together are bounded as one domain's are: a domain's list that goes past
         // the records already held would make the fabric's hold more.
         std::vector<PortId> ids;
-        if (const ZEL_RESULT_T rc = domainPortIds(connection, switches.list.get()[i].DomainID,
-                                                  zel::most::kDevices - records.size(), ids);
+        if (const ZEL_RESULT_T rc =
+                domainPortIds(connection, switches.list.get()[i].DomainID, records.size(), ids);
             rc != ZEL_SUCCESS) {
             error(rc, kName, "Failed getting domain NS entries.");
             return rc;

@@ -50,10 +50,11 @@ ZEL_VISL_STATE_T vislStateStrToEnum(const char* str);
 inline constexpr std::size_t kMaxStateText = 50;
 
 // The two levels of the server tree: every server, and the virtual hosts of one. More than
-// most::kEnodeMacs servers, or more than `mostHosts` hosts of the server, give ZEL_ERR_INVALID_RESPONSE.
+// most::kEnodeMacs servers, or more than most::kVirtualLinks hosts with the `hostsBefore` of the servers
+// before, give ZEL_ERR_INVALID_RESPONSE.
 ZEL_RESULT_T getFcfServers(ZEL_CONNECTION_T* pConnection, std::vector<ZEL_FCOE_SERVER_T>& servers);
 ZEL_RESULT_T getFcfHosts(ZEL_CONNECTION_T* pConnection, ZEL_FCOE_SERVER_T* server, int serverIdx,
-                         std::size_t mostHosts);
+                         std::size_t hostsBefore);
 
 ZEL_RESULT_T get_vlinks_via_old_sml(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_VLINK_T** vlinks, size_t* vlinkCount);
 ZEL_RESULT_T get_vlinks_via_new_sml(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_VLINK_T** vlinks, size_t* vlinkCount);

@@ -105,6 +105,7 @@ struct Level {
     ZEL_RESULT_T doesNotExist;  // the answer past the last entry, the one refusal a batch may hold
     std::size_t keys;           // per entry; the first key's answer tells whether the entry exists
     std::size_t most;           // the most entries it can hold
+    std::size_t before;         // entries of other levels already counted against `most`
     std::function<void(Responses& batch, int index)> ask;
     std::function<ZEL_RESULT_T(const EntryAnswers& answers, Entry& entry)> read;
 };
@@ -126,7 +127,8 @@ ZEL_RESULT_T readLevel(ZEL_CONNECTION_T* pConnection, const Level<Entry>& level,
             const EntryAnswers answers(batch, static_cast<std::size_t>(k) * level.keys);
             if (!answers[0].present) return ZEL_ERR_INVALID_RESPONSE;
             if (absent(answers[0], level.doesNotExist)) return ZEL_SUCCESS;
-            if (entries.size() == level.most) return pastBound(level.name, level.most, answers.firstKey());
+            if (level.before + entries.size() == level.most)
+                return pastBound(level.name, level.most, answers.firstKey());
             Entry entry{};
             ZEL_TRY(level.read(answers, entry));
             entries.push_back(entry);
@@ -185,6 +187,7 @@ ZEL_RESULT_T getFcfServers(ZEL_CONNECTION_T* pConnection, std::vector<ZEL_FCOE_S
         .doesNotExist = ZEL_SMLERR_FCOE_SERVER_DOES_NOT_EXIST,
         .keys = kServerKeys,
         .most = most::kEnodeMacs,
+        .before = 0,
         .ask =
             [](Responses& batch, int n) {
                 batch.ask(key("Oper.Fcf.Server.%d.Port", n));
@@ -197,14 +200,15 @@ ZEL_RESULT_T getFcfServers(ZEL_CONNECTION_T* pConnection, std::vector<ZEL_FCOE_S
 }
 
 ZEL_RESULT_T getFcfHosts(ZEL_CONNECTION_T* pConnection, ZEL_FCOE_SERVER_T* server, int serverIdx,
-                         std::size_t mostHosts) {
+                         std::size_t hostsBefore) {
     if (pConnection == nullptr || server == nullptr) return ZEL_ERR_INVALID_PARAMETER;
     const bool loginMethod = zel_connGetRevision(pConnection) >= kLoginMethodFrom;
     const Level<ZEL_FCOE_VIRTUAL_HOST_T> level{
         .name = "getFcfHosts",
         .doesNotExist = ZEL_SMLERR_FCOE_VIRTUAL_HOST_DOES_NOT_EXIST,
         .keys = static_cast<std::size_t>(kHostKeysWithoutLoginMethod) + (loginMethod ? 1U : 0U),
-        .most = mostHosts,
+        .most = most::kVirtualLinks,
+        .before = hostsBefore,
         .ask =
             [&](Responses& batch, int m) {
                 batch.ask(key("Oper.Fcf.Server.%d.VirtualHost.%d.Port", serverIdx, m));
@@ -326,8 +330,7 @@ ZEL_API ZEL_RESULT_T zel_fcoeGetVirtualLinks(ZEL_SWITCH_HANDLE_T hSwitch, ZEL_FC
             // The hosts of all servers count against one bound, as the links of the virtual-link list do.
             std::size_t hosts = 0;
             for (std::size_t i = 0; i < servers.size(); ++i) {
-                ZEL_TRY(zel::fcoe::getFcfHosts(hSwitch, &servers[i], static_cast<int>(i),
-                                               zel::most::kVirtualLinks - hosts));
+                ZEL_TRY(zel::fcoe::getFcfHosts(hSwitch, &servers[i], static_cast<int>(i), hosts));
                 hosts += servers[i].VHostCount;
             }
             *fcoeServers = zel::mallocCopy(servers);

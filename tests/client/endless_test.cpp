@@ -19,6 +19,7 @@
 
 #include "client/zel_listbounds.h"
 #include "support/fabric_fixture.h"
+#include "support/zel_test.h"
 #include "zel_api.h"
 
 // The worker of firmware that answers only for its own domain; no such switch logs in, so the test calls
@@ -400,7 +401,10 @@ TEST_F(EndlessLists, TheFabricsNameServerRecordsStopPastTheDevicesAFabricHolds) 
          // the connection to the other switch closes after them.
          otherList, std::nullopt, "Cmd.Switch.CloseSession"},
     };
+    const zel::test::TraceCapture trace(ZEL_TRACE_ERRS);
     for (const Case& c : cases) expectStops(sw, c);
+    // The bound traced is the fabric's, not the room a domain had left.
+    EXPECT_TRUE(trace.has("More than 65536 entries, and the list goes on at " + otherList)) << trace.text();
 }
 
 // The virtual-link list of newer firmware asks each link's fields in the pass after its page.
@@ -477,7 +481,12 @@ TEST_F(EndlessLists, VirtualLinksFromTheServerTreeStopPastTheLinksAForwarderCanH
          },
          "Oper.Fcf.Server.", std::nullopt, "Oper.Fcf.Server.17.VirtualHost.19.State"},
     };
+    const zel::test::TraceCapture trace(ZEL_TRACE_ERRS);
     for (const Case& c : cases) expectStops(sw, c);
+    // The bound traced is that of all servers together, not the room the last one had left.
+    EXPECT_TRUE(
+        trace.has("More than 69632 entries, and the list goes on at Oper.Fcf.Server.17.VirtualHost.17.Port"))
+        << trace.text();
 }
 
 }  // namespace
