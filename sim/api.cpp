@@ -42,6 +42,12 @@ Fault Fault::garbage(Bytes prefix, int times) {
     return fault;
 }
 
+Fault Fault::burst(Bytes prefix, int times) {
+    Fault fault = make(Kind::Burst, times);
+    fault.bytes = std::move(prefix);
+    return fault;
+}
+
 Fault Fault::withStatus(uint8_t status, int times) {
     Fault fault = make(Kind::Status, times);
     fault.status = status;

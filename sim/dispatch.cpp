@@ -33,6 +33,7 @@ bool executes(Fault::Kind kind) {
         case Fault::Kind::Split:
         case Fault::Kind::Duplicate:
         case Fault::Kind::Garbage:
+        case Fault::Kind::Burst:
             return true;
         default:
             return false;
@@ -185,6 +186,13 @@ void deliver(Core& core, Link& link, int index, Bytes reply, const std::optional
             core.queue(link, fault->bytes);
             core.send(link, index, std::move(reply));
             break;
+        case Fault::Kind::Burst: {
+            core.logSent(link, index, reply);
+            Bytes burst = fault->bytes;
+            burst.insert(burst.end(), reply.begin(), reply.end());
+            core.queue(link, std::move(burst));
+            break;
+        }
         default:
             core.send(link, index, std::move(reply));
             break;

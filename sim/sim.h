@@ -20,7 +20,8 @@
 //   an open edit of their database and wait in the edit until it is saved. Any other command gets SML
 //   error 4 unless a test scripts it (answers(), answerFrom() or fail(), matched by key prefix).
 // - Pings every PingTimer seconds to a session that registered them: "None", or the busy text while a
-//   reply of that session is held. Tests whose library clock runs fast shorten it with setPingPeriod().
+//   reply of that session is held. Tests whose library clock runs fast shorten it with setPingPeriod(),
+//   and a test that wants no pings lengthens it.
 // - A reply holds the items that fit into one message (or up to the item cap); the commands left out are
 //   not executed, so they can be sent again.
 #pragma once
@@ -146,6 +147,8 @@ struct Fault {
         Split,      // executed; the reply goes out in `pieces` writes, `delay` apart
         Duplicate,  // executed; the reply goes out twice
         Garbage,    // executed; `bytes` go out in front of the reply
+        Burst,      // executed; `bytes` and the reply behind them go out in one write: over TLS one
+                    // record, when they come to at most 16 KiB
         Status,     // not executed; a reply with `status` in its header (and a zeroed body)
         Text,       // not executed; an SML reply carrying `text` verbatim
         Raw,        // not executed; `bytes` go out in place of the reply
@@ -169,6 +172,7 @@ struct Fault {
     static Fault split(int pieces, milliseconds gap = milliseconds{10}, int times = 1);
     static Fault duplicate(int times = 1) { return make(Kind::Duplicate, times); }
     static Fault garbage(Bytes prefix, int times = 1);
+    static Fault burst(Bytes prefix, int times = 1);
     static Fault withStatus(uint8_t status, int times = 1);
     static Fault withText(std::string text, int times = 1);
     static Fault raw(Bytes bytes, int times = 1);

@@ -401,4 +401,54 @@ TEST_F(Agent, APourOfMessagesLeavesEachPassItsSending) {
     fabric.stopPouring();
 }
 
+class AgentTls : public zel::test::FabricTest {
+  protected:
+    AgentTls() {
+        const std::string seed = dir.file("seed");
+        zel::test::writeFile(seed, std::string(1024, 'r'));
+        ZEL_LIB_INITSSL_T options{const_cast<char*>(seed.c_str())};
+        EXPECT_EQ(zel_libInitializeSSL(&options), ZEL_SUCCESS);
+        // An hour between pings: within a test the switch sends nothing of its own accord.
+        fabric.setPingPeriod(std::chrono::hours(1));
+    }
+
+    void connectSecurely() {
+        ASSERT_EQ(zel_SSLConnect(fabric.address().c_str(), kUser, kPassword, nullptr, ZEL_FALSE, &handle),
+                  ZEL_SUCCESS);
+    }
+
+    zel::test::TempDir dir;
+};
+
+// Bytes that the TLS layer has decrypted have left the socket, and poll cannot see them. An answer at the
+// end of one TLS record, behind 56 port events that come to some 14 KiB (more than one pass reads), is
+// read in the passes right after, though nothing more comes over the link: the session sends nothing
+// while it waits for that answer, and the switch sends no pings. Every event comes whole and in order.
+TEST_F(AgentTls, AnAnswerLeftInTheTlsLayerIsReadWithoutAnotherByte) {
+    connectSecurely();
+    zel::sim::Switch gateway = fabric.gateway();
+    PortEvents events;
+    events.registerOn(handle);
+    const std::string tag = "13_" + zel::sim::wwnText(gateway.wwn());
+    constexpr int kEvents = 56;
+    zel::sim::Bytes burst;
+    std::vector<int> ports;
+    for (int port = 1; port <= kEvents; ++port) {
+        const std::string text = tag + ";1;1;0;" + std::to_string(port) + ";" + std::string(200, 'x');
+        const zel::sim::Bytes event = notification(gateway.address(), 0, text);
+        burst.insert(burst.end(), event.begin(), event.end());
+        ports.push_back(port);
+    }
+    // Well beyond the 8 KiB one pass reads, and within one 16 KiB record together with the answer.
+    ASSERT_GT(burst.size(), 13u * 1024);
+    ASSERT_LT(burst.size(), 15u * 1024);
+    gateway.set("Oper.Switch.Colour", "Rust");
+    gateway.fault(zel::sim::Match::sml("Oper.Switch.Colour"), zel::sim::Fault::burst(burst));
+    char* value = nullptr;
+    EXPECT_EQ(zel_smlGet(handle, "Oper.Switch.Colour", &value, nullptr), ZEL_SUCCESS);
+    EXPECT_STREQ(value, "Rust");
+    zel_libFreeMemory(value);
+    EXPECT_EQ(events.waitFor(kEvents, 5000ms), ports);
+}
+
 }  // namespace
