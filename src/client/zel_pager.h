@@ -93,7 +93,8 @@ struct PagedList {
 // Reads the pages of `list`, from its first key on. A page that is not the last gives
 // ZEL_ERR_INVALID_RESPONSE when its cursor is empty or missing, when `next` gives nothing, or when the
 // next key equals the key just asked: the switch would answer the same page for ever. So does a page
-// that would bring the items past `list.most`, before `take` sees it, and no further page is asked.
+// that would bring the items, with `list.before`, past `list.most`, before `take` sees it, and no further
+// page is asked.
 ZEL_RESULT_T readPages(ZEL_CONNECTION_T* connection, const PagedList& list);
 // The same, with the first page already in hand as the answer to `list.first`.
 ZEL_RESULT_T readPagesFrom(ZEL_CONNECTION_T* connection, const PagedList& list, std::string_view firstPage);

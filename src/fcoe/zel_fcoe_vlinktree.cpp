@@ -105,13 +105,14 @@ struct Level {
     ZEL_RESULT_T doesNotExist;  // the answer past the last entry, the one refusal a batch may hold
     std::size_t keys;           // per entry; the first key's answer tells whether the entry exists
     std::size_t most;           // the most entries it can hold
-    std::size_t before;         // entries of other levels already counted against `most`
+    std::size_t before;         // entries the reads before it counted against `most`: the hosts of the
+                                // servers before
     std::function<void(Responses& batch, int index)> ask;
     std::function<ZEL_RESULT_T(const EntryAnswers& answers, Entry& entry)> read;
 };
 
-// Reads the entries of `level` into `entries`. An entry past `level.most` is not read: the switch does not
-// end the level, and would fill the client's memory batch by batch.
+// Reads the entries of `level` into `entries`. An entry past `level.most`, `level.before` counted, is not
+// read: the switch does not end the level, and would fill the client's memory batch by batch.
 template <typename Entry>
 ZEL_RESULT_T readLevel(ZEL_CONNECTION_T* pConnection, const Level<Entry>& level,
                        std::vector<Entry>& entries) {

@@ -403,8 +403,13 @@ TEST_F(EndlessLists, TheFabricsNameServerRecordsStopPastTheDevicesAFabricHolds) 
     };
     const zel::test::TraceCapture trace(ZEL_TRACE_ERRS);
     for (const Case& c : cases) expectStops(sw, c);
-    // The bound traced is the fabric's, not the room a domain had left.
-    EXPECT_TRUE(trace.has("More than 65536 entries, and the list goes on at " + otherList)) << trace.text();
+    // The bound traced is the fabric's, not the room a domain had left, at the page after the last port
+    // ID of the pages before the one that passed it.
+    const std::size_t lastHeld =
+        (pagesPast(zel::most::kDevices - 1, kPortIdsPerPage) - 1) * kPortIdsPerPage - 1;
+    EXPECT_TRUE(trace.has("More than 65536 entries, and the list goes on at " + otherList + "." +
+                          hex(other.domain(), 2) + hex(lastHeld, 4)))
+        << trace.text();
 }
 
 // The virtual-link list of newer firmware asks each link's fields in the pass after its page.
