@@ -80,9 +80,13 @@ TEST_F(Stress, AnswersReachTheirOwnRequests) {
             }
         });
     }
-    // The switch misbehaves meanwhile.
+    // The switch misbehaves meanwhile: one reply dropped and one sent twice every 100 ms at most. The
+    // faults not yet used are cleared first, or they would pile up while the links are down and then
+    // drop every reply, leaving the run with nothing to check.
     threads.emplace_back([&] {
         for (int i = 0; !stop; ++i) {
+            gateway.clearFaults();
+            inband.clearFaults();
             gateway.fault(zel::sim::Match::util(0x400), zel::sim::Fault::drop(1));
             inband.fault(zel::sim::Match::util(0x400), zel::sim::Fault::duplicate(1));
             if (i % 5 == 4) fabric.closeLinks();
