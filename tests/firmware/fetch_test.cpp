@@ -162,10 +162,12 @@ TEST_F(Fetch, FailedUnpackGivesItsOwnResult) {
 
 TEST_F(Fetch, MissingEventsEndAfterTheirTimeOuts) {
     constexpr unsigned kFaster = 400;
-    zel::test::FastClock fast(kFaster);
     fabric.setPingPeriod(std::chrono::milliseconds(5000 / kFaster));
     disconnect();
+    // Connected at the real pace: an emulated build may answer a handshake slower than time-outs run
+    // at the fast clock allow.
     connect();
+    zel::test::FastClock fast(kFaster);
     for (const auto& [tftp, unpack, least] :
          {std::tuple<bool, bool, std::chrono::seconds>{false, true, 240s},
           std::tuple<bool, bool, std::chrono::seconds>{true, false, 180s}}) {

@@ -195,9 +195,11 @@ TEST_F(CodeLoad, RefusedUnpackReturnsItsOwnResultWithoutWaiting) {
 
 TEST_F(CodeLoad, MissingUnpackEventEndsAfterThreeMinutes) {
     constexpr unsigned kFaster = 200;
-    zel::test::FastClock fast(kFaster);
     fabric.setPingPeriod(std::chrono::milliseconds(5000 / kFaster));
+    // Connected at the real pace: an emulated build may answer a handshake slower than time-outs run
+    // at the fast clock allow.
     ready();
+    zel::test::FastClock fast(kFaster);
     zel::sim::Switch sw = fabric.gateway();
     sw.setUnpackText(std::nullopt);
     std::string image = zel::test::payloadOf(100);

@@ -86,9 +86,11 @@ TEST_F(Exchange, TheAnswerMustFitTheCallersBuffer) {
 
 TEST_F(Exchange, TheCallerWaitsForEveryTryAndTwoSecondsMore) {
     constexpr int kFaster = 50;
-    zel::test::FastClock fast(kFaster);
     fabric.setPingPeriod(std::chrono::milliseconds(5000 / kFaster));
+    // Connected at the real pace: an emulated build may answer a handshake slower than time-outs run
+    // at the fast clock allow.
     connect();
+    zel::test::FastClock fast(kFaster);
     struct Case {
         unsigned int timeout;
         int retries;

@@ -115,9 +115,11 @@ TEST_F(UtilCommands, UnansweredVersionEndsAtTheCallersDeadline) {
 
 // A time-out above a minute is a minute: the caller gives up after (60000 + 100) x 2 + 2000 ms.
 TEST_F(UtilCommands, ConfigurationTimeoutIsCutToAMinute) {
-    zel::test::FastClock fast(100);
-    fabric.setPingPeriod(50ms);  // five seconds of the library's time
+    fabric.setPingPeriod(50ms);  // five seconds of the library's time at the fast clock
+    // Connected at the real pace: an emulated build may answer a handshake slower than time-outs run
+    // at the fast clock allow.
     connect();
+    zel::test::FastClock fast(100);
     fabric.gateway().fault(Match::util(48), Fault::drop(-1));
     const auto start = zel::clock::now();
     EXPECT_EQ(zel_umSimpleConfigCommand(handle, 0x1234, 100000), ZEL_ERR_NO_RESPONSE);
