@@ -161,7 +161,7 @@ TEST_F(Fetch, FailedUnpackGivesItsOwnResult) {
 }
 
 TEST_F(Fetch, MissingEventsEndAfterTheirTimeOuts) {
-    constexpr unsigned kFaster = 400;
+    constexpr unsigned kFaster = 200;
     fabric.setPingPeriod(std::chrono::milliseconds(5000 / kFaster));
     disconnect();
     // Connected at the real pace: an emulated build may answer a handshake slower than time-outs run

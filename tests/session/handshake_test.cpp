@@ -342,9 +342,9 @@ class OpenerGone : public zel::test::FabricTest {
 // names no connection any more, so that nothing is posted to the opener's freed one.
 TEST_F(OpenerGone, QueuedHandshakeStepsForgetTheOpener) {
     constexpr int kFaster = 50;
-    zel::test::FastClock fast(kFaster);
     fabric.setPingPeriod(std::chrono::milliseconds(5000 / kFaster));
-    connect();
+    connect();  // at the real pace: only the target's handshake runs at the fast clock
+    zel::test::FastClock fast(kFaster);
     zel::sim::Switch target = fabric.at(1);
     // The settings are carried out, so the switch pings "Waiting" while it holds their answer.
     target.fault(zel::sim::Match::sml("Cmd.Switch.PingTimer"), zel::sim::Fault::hold());
@@ -364,8 +364,9 @@ TEST_F(OpenerGone, QueuedHandshakeStepsForgetTheOpener) {
 // handshake there, and no features query follows.
 TEST_F(OpenerGone, ALateIdentificationStartsNoFeaturesQuery) {
     constexpr int kFaster = 50;
+    fabric.setPingPeriod(std::chrono::milliseconds(5000 / kFaster));
+    connect();  // at the real pace: only the target's handshake runs at the fast clock
     zel::test::FastClock fast(kFaster);
-    connect();
     zel::sim::Switch target = fabric.at(1);
     // Three lost logins bring the identification close to the opener's deadline; its answers wait.
     target.fault(zel::sim::Match::util(48), zel::sim::Fault::drop(3));

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -26,11 +27,19 @@ using namespace std::chrono_literals;
 using zel::sim::Fault;
 using zel::sim::Match;
 
-// The library runs `kFaster` times as fast; the switch's pings keep their five library seconds.
+// The library runs `kFaster` times as fast once connected; the switch's pings keep their five library
+// seconds.
 template <unsigned kFaster>
 class Supervised : public zel::test::FabricTest {
   protected:
     Supervised() { fabric.setPingPeriod(std::chrono::milliseconds(5000 / kFaster)); }
+
+    // Connected at the real pace: an emulated build may answer a handshake slower than time-outs run
+    // at the fast clock allow.
+    void connect() {
+        FabricTest::connect();
+        fast.emplace(kFaster);
+    }
 
     // Ping notifications the gateway sent carrying `text`.
     int pings(const std::string& text) const {
@@ -50,7 +59,7 @@ class Supervised : public zel::test::FabricTest {
         return out;
     }
 
-    zel::test::FastClock fast{kFaster};
+    std::optional<zel::test::FastClock> fast;
 };
 
 using Pings = Supervised<20>;

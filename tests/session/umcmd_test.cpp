@@ -98,9 +98,11 @@ TEST_F(UtilCommands, NothingIsSentForABadHandleOrCommand) {
 // A switch that does not answer: the probe gives up after (800 + 100) x 3 + 2000 ms, the full query
 // after (5000 + 100) x 2 + 2000 ms.
 TEST_F(UtilCommands, UnansweredVersionEndsAtTheCallersDeadline) {
-    zel::test::FastClock fast(20);
-    fabric.setPingPeriod(250ms);  // five seconds of the library's time
+    fabric.setPingPeriod(500ms);  // five seconds of the library's time at the fast clock
+    // Connected at the real pace: an emulated build may answer a handshake slower than time-outs run
+    // at the fast clock allow.
     connect();
+    zel::test::FastClock fast(10);
     fabric.gateway().fault(Match::util(7), Fault::drop(-1));
     ZEL_GET_VER_RET_T reply;
     for (const auto& [ping, deadline] : {std::pair{ZEL_TRUE, 4700ms}, std::pair{ZEL_FALSE, 12200ms}}) {

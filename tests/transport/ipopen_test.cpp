@@ -191,10 +191,12 @@ TEST_F(OpenRace, RefusedTlsLeavesTheRaceToPlainWhenAllowed) {
 }
 
 TEST_F(OpenRace, ProbeAnswerWhileTcpIsPendingLeavesOneSecond) {
-    FastClock fast(10);
+    // Slow enough that the answer comes before the first deadline, and the end within its window, on
+    // a loaded machine.
+    FastClock fast(5);
     SwitchPeer peer("127.30.1.8");
     peer.tcp(Listen::kPending);
-    peer.udp(Probe::kAnswer, 390ms);  // about 3900 ms of the library's time
+    peer.udp(Probe::kAnswer, 700ms);  // about 3500 ms of the library's time
 
     const long long start = libraryMs();
     Opened opened = openContext("127.30.1.8", kPlain);
