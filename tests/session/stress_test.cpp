@@ -80,9 +80,10 @@ TEST_F(Stress, AnswersReachTheirOwnRequests) {
             }
         });
     }
-    // The switch misbehaves meanwhile: one reply dropped and one sent twice every 100 ms at most. The
-    // faults not yet used are cleared first, or they would pile up while the links are down and then
-    // drop every reply, leaving the run with nothing to check.
+    // The switch misbehaves meanwhile: every 100 ms at most, one gateway query goes unanswered and one
+    // in-band query is answered twice. The faults not yet used are cleared first: while the links are
+    // down, or the askers sit out the time-outs of dropped answers, they would pile up and then drop
+    // every answer, leaving the run with nothing to check.
     threads.emplace_back([&] {
         for (int i = 0; !stop; ++i) {
             gateway.clearFaults();
