@@ -35,10 +35,13 @@ class Supervised : public zel::test::FabricTest {
     Supervised() { fabric.setPingPeriod(std::chrono::milliseconds(5000 / kFaster)); }
 
     // Connected at the real pace: an emulated build may answer a handshake slower than time-outs run
-    // at the fast clock allow.
+    // at the fast clock allow. The agent may still sleep toward a deadline it reckoned at the real
+    // pace: the next ping wakes it, and it reckons every later sleep at the fast clock.
     void connect() {
         FabricTest::connect();
         fast.emplace(kFaster);
+        const int before = pings("None");
+        EXPECT_TRUE(fabric.waitFor([&] { return pings("None") > before; }));
     }
 
     // Ping notifications the gateway sent carrying `text`.
@@ -265,6 +268,7 @@ TEST_F(SilentSwitch, FourExpiriesCloseTheSessionOnce) {
         if (line.find("Session closed due to PING timeout") != std::string::npos) ++closings;
     }
     EXPECT_EQ(closings, 1);
+    disconnect();  // before `lost` goes: no later re-open may raise an event into it
     fabric.gateway().refuseLogins(0);
 }
 
