@@ -39,9 +39,11 @@ class PortTest : public FabricTest {
         sw.set("Oper.Switch." + name + "Feature", on ? "True" : "False");
     }
 
-    // Connects and forgets the conversation of the login, so that commands() shows the call's own.
+    // Connects and forgets the conversation of the login and the first keep-alive, so that commands()
+    // and the trace show the call's own.
     void open() {
         connect();
+        EXPECT_TRUE(firstKeepAliveArrived());
         fabric.clearLog();
     }
 };

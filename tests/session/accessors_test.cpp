@@ -6,7 +6,6 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 
-#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -86,13 +85,10 @@ TEST_F(Accessors, SlotCountIsAskedOnlyOfABladedSwitchAndKept) {
 TEST_F(Accessors, OperatingModeReaddressesTheSession) {
     fabric.gateway().setDomain(5);
     connect();
-    // The session's first keep-alive goes out at once. It must reach the switch before the mode moves
-    // the session to an address this switch does not have: sent there, it would come back re-routed,
-    // and the answer would teach the session the switch's own address.
-    ASSERT_TRUE(fabric.waitFor([&] {
-        const std::vector<std::string> sent = fabric.commands();
-        return std::find(sent.begin(), sent.end(), "Oper.Switch.Nop") != sent.end();
-    }));
+    // The keep-alive must reach the switch before the mode moves the session to an address this switch
+    // does not have: sent there, it would come back re-routed, and the answer would teach the session
+    // the switch's own address.
+    ASSERT_TRUE(firstKeepAliveArrived());
     const ZEL_OPERATING_MODE_T mode = zel_connGetOperatingMode(handle);
     ASSERT_NE(mode, ZEL_OM_HARVON);
     ZEL_FCADDR_T address;

@@ -1,5 +1,6 @@
 #include "support/fabric_fixture.h"
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 #include <thread>
@@ -64,6 +65,13 @@ std::vector<std::string> FabricTest::messages() const {
         if (sml && message.text != "Oper.Switch.Nop") texts.push_back(message.text);
     }
     return texts;
+}
+
+bool FabricTest::firstKeepAliveArrived() const {
+    return fabric.waitFor([&] {
+        const std::vector<std::string> received = fabric.commands();
+        return std::find(received.begin(), received.end(), "Oper.Switch.Nop") != received.end();
+    });
 }
 
 void FabricTest::disconnect() {
