@@ -34,9 +34,9 @@ class FabricTest : public ::testing::Test {
     // Connects plainly with the simulated switch's account; fails the test when that does not work.
     ZEL_SWITCH_HANDLE_T connect();
     void disconnect();
-    // Waits until the switch has the keep-alive that a session sends as soon as it is open, so that a
+    // Waits until the switch has a keep-alive, as a session sends one as soon as it is open, so that a
     // test whose checks it would disturb (in the trace, or sent to an address the test gave the session)
-    // begins after it. false when none came.
+    // begins after it; one from an earlier session of the test counts too. false when none came.
     bool firstKeepAliveArrived() const;
 
     // The SML commands the fabric received, without the keep-alives that come at their own pace.
